@@ -1,0 +1,16 @@
+#include "platform/calc/calc.h"
+#include "platform/datamodule/globals.h"
+#include "platform/framework/tables.h"
+
+namespace qt1cv {
+
+bool O_VERSELFSV(const std::string& kind, const std::string& code) {
+  auto& f = framework::frameworkFiles();
+  f.hiddenRows.clear();
+  f.hiddenRows.GRUPO = KRF.GRUPO.clip();
+  f.hiddenRows.CLASE = clip(kind);
+  f.hiddenRows.CODIGO = clip(code);
+  return f.hiddenRowsFile.tryFetch(f.hiddenRows.SFVLLAVE) != Level::Benign;
+}
+
+}  // namespace qt1cv

@@ -1,0 +1,69 @@
+// The framework library's calls as the module makes them: rights, control and field rules,
+// audit log, sign-on and the administration of users and rights.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qt1cv {
+
+// Rights of `user` on `procedure` of `application`: false refuses the procedure; otherwise the
+// four rights flags are left in KRF.A_ADI, KRF.A_MOD, KRF.A_BOR and KRF.A_VERONLY.
+bool O_VERIFI(const std::string& user, const std::string& application, const std::string& procedure);
+// "1" when control rules exist for the procedure.
+std::string LEERSPR(const std::string& application, const std::string& procedure);
+// Mode and letter of the rule of one control for a group (two characters, blank when none).
+std::string LEERSCC(const std::string& application, const std::string& procedure, const std::string& control,
+                    const std::string& group);
+// 21 characters: 1-18 audit key, 19 field rules on, 20 group switch, 21 form forbidden.
+std::string LEERSFL(const std::string& fileTag, int unused = 0);
+// 25 characters: 1-20 prompt text, then the flags not-enabled, not-required, required, hidden,
+// disabled-on-change.
+std::string LEERSFC(const std::string& fileTag, const std::string& control, const std::string& group);
+// One audit entry; the image is kept as given (1500 bytes).
+void MAKELOG(const std::string& key, const std::string& fileTag, const std::string& image, int action,
+             const std::string& user, long date, long time);
+
+namespace framework {
+
+// The application code of the rights checks.
+inline const char* kApplication = "QT1CV";
+
+struct SignOn {
+  bool accepted = false;
+  std::string user;
+  std::string message;  // why it was refused
+};
+// Signs on the authenticated identity: the operating-system account on the embedded database,
+// the database session user on PostgreSQL. The first user of a new database becomes its
+// administrator. Sets the KRF: and GLO: user globals.
+SignOn signOn();
+// The identity signOn() would use.
+std::string authenticatedUser();
+
+// Administration, allowed to administrators only (false and a message otherwise).
+struct AdminResult {
+  bool ok = false;
+  std::string message;
+};
+AdminResult addUser(const std::string& user, const std::string& group, bool admin);
+AdminResult grantRights(const std::string& group, const std::string& procedure, bool add, bool change, bool remove,
+                        bool viewOnly);
+AdminResult setControlRule(const std::string& procedure, const std::string& control, const std::string& group,
+                           const std::string& mode, const std::string& letter);
+AdminResult setFileSettings(const std::string& fileTag, const std::string& auditKey, char fieldRulesOn,
+                            char groupSwitch, char forbidden);
+AdminResult setFieldRule(const std::string& fileTag, const std::string& control, const std::string& group,
+                         const std::string& prompt, const std::string& flags /* five characters */);
+bool currentUserIsAdmin();
+
+struct AuditEntry {
+  std::string key, fileTag, image, user;
+  int action = 0;
+  long date = 0, time = 0;
+};
+// The audit entries of a key, oldest first; administrators only (empty otherwise).
+std::vector<AuditEntry> auditEntries(const std::string& key);
+
+}  // namespace framework
+}  // namespace qt1cv

@@ -1,0 +1,121 @@
+// Users, groups and rights per procedure.
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/datamodule/globals.h"
+#include "platform/framework/krf.h"
+#include "platform/framework/tables.h"
+#include "runtime/data/database.h"
+
+namespace qt1cv {
+
+namespace {
+
+using framework::frameworkFiles;
+
+bool findUser(const std::string& user) {
+  auto& f = frameworkFiles();
+  f.users.clear();
+  f.users.USUARIO = user;
+  return f.usersFile.tryFetch(f.users.USRLLAVE) == Level::Benign;
+}
+
+void setFlags(int add, int change, int remove, int viewOnly) {
+  KRF.A_ADI = static_cast<unsigned char>(add);
+  KRF.A_MOD = static_cast<unsigned char>(change);
+  KRF.A_BOR = static_cast<unsigned char>(remove);
+  KRF.A_VERONLY = static_cast<unsigned char>(viewOnly);
+}
+
+}  // namespace
+
+bool O_VERIFI(const std::string& user, const std::string& application, const std::string& procedure) {
+  auto& f = frameworkFiles();
+  if (!findUser(clip(user))) return false;
+  if (f.users.ADMIN.lng() == 1) {
+    setFlags(1, 1, 1, 0);
+    return true;
+  }
+  f.rights.clear();
+  f.rights.APLICACION = clip(application);
+  f.rights.GRUPO = f.users.GRUPO.clip();
+  f.rights.PROCEDIMIENTO = clip(procedure);
+  if (f.rightsFile.tryFetch(f.rights.DERLLAVE) != Level::Benign) return false;
+  setFlags(f.rights.A_ADI.lng(), f.rights.A_MOD.lng(), f.rights.A_BOR.lng(), f.rights.A_VERONLY.lng());
+  return true;
+}
+
+namespace framework {
+
+std::string authenticatedUser() {
+  if (Database::config().kind == DatabaseConfig::Kind::PostgreSQL) return Database::connection().sessionUser();
+  if (const passwd* pw = ::getpwuid(::geteuid())) return pw->pw_name;
+  return std::to_string(::geteuid());
+}
+
+SignOn signOn() {
+  SignOn result;
+  result.user = authenticatedUser();
+  auto& f = frameworkFiles();
+  if (f.usersFile.records() == 0) {
+    // The creator of a new database administers it.
+    f.users.clear();
+    f.users.USUARIO = result.user;
+    f.users.GRUPO = "ADM";
+    f.users.NOMBRE = result.user;
+    f.users.ADMIN = 1;
+    f.users.CIAUSR = "01";
+    f.users.EMPRESA = "Empresa";
+    f.usersFile.insert();
+  }
+  if (!findUser(result.user)) {
+    result.message = "El usuario " + result.user + " no esta registrado en QT1CV";
+    return result;
+  }
+  KRF.USUARIO = result.user;
+  KRF.GRUPO = f.users.GRUPO.clip();
+  KRF.APLICACION = kApplication;
+  GLO.USUARIO = result.user;
+  GLO.EMPRESA = f.users.EMPRESA.clip();
+  GLO.CIAUSR = f.users.CIAUSR.clip();
+  result.accepted = true;
+  return result;
+}
+
+bool currentUserIsAdmin() { return findUser(KRF.USUARIO.clip()) && frameworkFiles().users.ADMIN.lng() == 1; }
+
+namespace {
+AdminResult refused() { return {false, "Solo un administrador puede definir usuarios, derechos y reglas"}; }
+}  // namespace
+
+AdminResult addUser(const std::string& user, const std::string& group, bool admin) {
+  if (!currentUserIsAdmin()) return refused();
+  auto& f = frameworkFiles();
+  bool exists = findUser(user);
+  f.users.USUARIO = user;
+  f.users.GRUPO = group;
+  f.users.ADMIN = admin ? 1 : 0;
+  if (f.users.NOMBRE.clip().empty()) f.users.NOMBRE = user;
+  Level l = exists ? f.usersFile.tryUpdate() : f.usersFile.tryInsert();
+  return {l == Level::Benign, l == Level::Benign ? "" : errorStatus().text};
+}
+
+AdminResult grantRights(const std::string& group, const std::string& procedure, bool add, bool change, bool remove,
+                        bool viewOnly) {
+  if (!currentUserIsAdmin()) return refused();
+  auto& f = frameworkFiles();
+  f.rights.clear();
+  f.rights.APLICACION = kApplication;
+  f.rights.GRUPO = group;
+  f.rights.PROCEDIMIENTO = procedure;
+  bool exists = f.rightsFile.tryFetch(f.rights.DERLLAVE) == Level::Benign;
+  f.rights.A_ADI = add ? 1 : 0;
+  f.rights.A_MOD = change ? 1 : 0;
+  f.rights.A_BOR = remove ? 1 : 0;
+  f.rights.A_VERONLY = viewOnly ? 1 : 0;
+  Level l = exists ? f.rightsFile.tryUpdate() : f.rightsFile.tryInsert();
+  return {l == Level::Benign, l == Level::Benign ? "" : errorStatus().text};
+}
+
+}  // namespace framework
+}  // namespace qt1cv

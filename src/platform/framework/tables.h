@@ -1,0 +1,125 @@
+// The framework library's own tables: users and their groups, rights per group and procedure,
+// control rules, file settings and field rules, and the audit log.
+#pragma once
+#include "runtime/data/file_manager.h"
+#include "runtime/data/record.h"
+
+namespace qt1cv::framework {
+
+const FileLayout& usersLayout();
+const FileLayout& rightsLayout();
+const FileLayout& controlRulesLayout();
+const FileLayout& fileSettingsLayout();
+const FileLayout& fieldRulesLayout();
+const FileLayout& auditLayout();
+const FileLayout& hiddenRowsLayout();
+
+// KUSR: a user, the group it belongs to, and whether it administers the application.
+struct UserRecord : Record {
+  UserRecord() : Record(usersLayout()) {}
+  Field USUARIO{*this, "USUARIO"};
+  Field GRUPO{*this, "GRUPO"};
+  Field NOMBRE{*this, "NOMBRE"};
+  Field EMPRESA{*this, "EMPRESA"};
+  Field CIAUSR{*this, "CIAUSR"};
+  Field ADMIN{*this, "ADMIN"};
+  Key USRLLAVE{*this, "USRLLAVE"};
+};
+
+// KDER: the rights of a group on a procedure of an application.
+struct RightRecord : Record {
+  RightRecord() : Record(rightsLayout()) {}
+  Field APLICACION{*this, "APLICACION"};
+  Field GRUPO{*this, "GRUPO"};
+  Field PROCEDIMIENTO{*this, "PROCEDIMIENTO"};
+  Field A_ADI{*this, "A_ADI"};
+  Field A_MOD{*this, "A_MOD"};
+  Field A_BOR{*this, "A_BOR"};
+  Field A_VERONLY{*this, "A_VERONLY"};
+  Key DERLLAVE{*this, "DERLLAVE"};
+};
+
+// KSCC: a control rule of a procedure for a group: mode and letter.
+struct ControlRuleRecord : Record {
+  ControlRuleRecord() : Record(controlRulesLayout()) {}
+  Field APLICACION{*this, "APLICACION"};
+  Field PROCEDIMIENTO{*this, "PROCEDIMIENTO"};
+  Field CONTROL{*this, "CONTROL"};
+  Field GRUPO{*this, "GRUPO"};
+  Field MODO{*this, "MODO"};
+  Field LETRA{*this, "LETRA"};
+  Key SCCLLAVE{*this, "SCCLLAVE"};
+};
+
+// KSFL: the audit key and field-rule switches of a file tag.
+struct FileSettingsRecord : Record {
+  FileSettingsRecord() : Record(fileSettingsLayout()) {}
+  Field ARCHIVO{*this, "ARCHIVO"};
+  Field LLAVELOG{*this, "LLAVELOG"};
+  Field SEGC{*this, "SEGC"};
+  Field SEGU{*this, "SEGU"};
+  Field SEGT{*this, "SEGT"};
+  Key SFLLLAVE{*this, "SFLLLAVE"};
+};
+
+// KSFC: the rule of one field of a file tag for a group.
+struct FieldRuleRecord : Record {
+  FieldRuleRecord() : Record(fieldRulesLayout()) {}
+  Field ARCHIVO{*this, "ARCHIVO"};
+  Field CONTROL{*this, "CONTROL"};
+  Field GRUPO{*this, "GRUPO"};
+  Field PROMPT{*this, "PROMPT"};
+  Field NC{*this, "NC"};
+  Field NR{*this, "NR"};
+  Field SR{*this, "SR"};
+  Field NV{*this, "NV"};
+  Field NM{*this, "NM"};
+  Key SFCLLAVE{*this, "SFCLLAVE"};
+};
+
+// KLOG: one audit entry.
+struct AuditRecord : Record {
+  AuditRecord() : Record(auditLayout()) {}
+  Field LLAVE{*this, "LLAVE"};
+  Field ARCHIVO{*this, "ARCHIVO"};
+  Field IMAGEN{*this, "IMAGEN"};
+  Field ACCION{*this, "ACCION"};
+  Field USUARIO{*this, "USUARIO"};
+  Field FECHA{*this, "FECHA"};
+  Field HORA{*this, "HORA"};
+  Key LOGLLAVE{*this, "LOGLLAVE"};
+};
+
+// KSFV: a code of a kind (concept, trade, ...) that a group may not see in the lists.
+struct HiddenRowRecord : Record {
+  HiddenRowRecord() : Record(hiddenRowsLayout()) {}
+  Field GRUPO{*this, "GRUPO"};
+  Field CLASE{*this, "CLASE"};
+  Field CODIGO{*this, "CODIGO"};
+  Key SFVLLAVE{*this, "SFVLLAVE"};
+};
+
+// Per-thread buffers and file managers of the framework's tables.
+struct FrameworkFiles {
+  UserRecord users;
+  RightRecord rights;
+  ControlRuleRecord controlRules;
+  FileSettingsRecord fileSettings;
+  FieldRuleRecord fieldRules;
+  AuditRecord audit;
+  HiddenRowRecord hiddenRows;
+  FileManager usersFile{users};
+  FileManager rightsFile{rights};
+  FileManager controlRulesFile{controlRules};
+  FileManager fileSettingsFile{fileSettings};
+  FileManager fieldRulesFile{fieldRules};
+  FileManager auditFile{audit};
+  FileManager hiddenRowsFile{hiddenRows};
+  FrameworkFiles();
+  ~FrameworkFiles();
+};
+FrameworkFiles& frameworkFiles();
+
+void registerFrameworkTables();
+
+}  // namespace qt1cv::framework

@@ -1,0 +1,207 @@
+#include "runtime/data/database.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "runtime/core/text.h"
+
+namespace qt1cv {
+
+namespace {
+
+struct State {
+  std::mutex mutex;
+  DatabaseConfig config;
+  bool configured = false;
+  std::atomic<long> generation{0};
+  std::map<std::string, FileLayout> layouts;
+  std::set<std::string> made;  // prefixes whose schema exists in this generation
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+struct ThreadConnection {
+  std::unique_ptr<Connection> connection;
+  long generation = -1;
+};
+thread_local ThreadConnection threadConnection;
+
+std::string lowerName(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string createTableSql(const FileLayout& layout, Dialect dialect) {
+  std::string sql = "CREATE TABLE IF NOT EXISTS " + layout.prefix + " (_rid ";
+  sql += dialect == Dialect::SQLite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY";
+  for (const auto& f : layout.fields) sql += ", " + f.name + " " + Database::columnType(f, dialect);
+  return sql + ")";
+}
+
+std::string keyColumn(const FieldDesc& f, bool noCase, Dialect dialect) {
+  if (!noCase || (f.type != FieldType::CString && f.type != FieldType::String)) return f.name;
+  return dialect == Dialect::SQLite ? f.name + " COLLATE NOCASE" : "lower(" + f.name + ")";
+}
+
+std::string createIndexSql(const FileLayout& layout, const KeyDesc& key, Dialect dialect) {
+  std::string sql = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + layout.prefix +
+                    "_" + key.name + " ON " + layout.prefix + " (";
+  for (std::size_t i = 0; i < key.fields.size(); ++i) {
+    if (i) sql += ", ";
+    sql += keyColumn(layout.fields[static_cast<std::size_t>(key.fields[i])], key.noCase, dialect);
+  }
+  if (!key.unique) sql += ", _rid";
+  return sql + ")";
+}
+
+void makeSchema(Connection& c, const FileLayout& layout) {
+  Dialect d = c.dialect();
+  if (c.tableExists(layout.prefix)) {
+    // A table made by an older layout gets the columns it lacks.
+    auto columns = c.tableColumns(layout.prefix);
+    std::set<std::string> have;
+    for (auto& col : columns) have.insert(lowerName(col));
+    for (const auto& f : layout.fields)
+      if (!have.count(lowerName(f.name)))
+        c.execute("ALTER TABLE " + layout.prefix + " ADD COLUMN " + f.name + " " + Database::columnType(f, d));
+  } else {
+    c.execute(createTableSql(layout, d));
+  }
+  for (const auto& k : layout.keys) c.execute(createIndexSql(layout, k, d));
+}
+
+}  // namespace
+
+void Database::configure(const DatabaseConfig& config) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.config = config;
+  s.configured = true;
+  ++s.generation;
+  s.made.clear();
+}
+
+const DatabaseConfig& Database::config() { return state().config; }
+bool Database::configured() { return state().configured; }
+
+long Database::generation() { return state().generation.load(); }
+
+Connection& Database::connection() {
+  State& s = state();
+  DatabaseConfig config;
+  long generation;
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.configured) throw DbError(DbErrorKind::Other, "no database configured");
+    config = s.config;
+    generation = s.generation;
+  }
+  ThreadConnection& tc = threadConnection;
+  if (!tc.connection || tc.generation != generation) {
+    tc.connection.reset();
+    tc.connection = config.kind == DatabaseConfig::Kind::SQLite ? openSqlite(config.location) : openPostgres(config.location);
+    tc.generation = generation;
+  }
+  return *tc.connection;
+}
+
+void Database::closeThreadConnection() { threadConnection.connection.reset(); }
+
+void Database::registerLayout(const FileLayout& layout) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.layouts[layout.prefix] = layout;
+}
+
+void Database::ensureSchema(const FileLayout& layout) {
+  State& s = state();
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.made.count(layout.prefix)) return;
+  }
+  Connection& c = connection();
+  // Schema changes of several threads at once are serialised here.
+  static std::mutex schemaMutex;
+  std::lock_guard schemaLock(schemaMutex);
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.made.count(layout.prefix)) return;
+  }
+  makeSchema(c, layout);
+  std::lock_guard lock(s.mutex);
+  s.made.insert(layout.prefix);
+}
+
+void Database::ensureAllSchemas() {
+  std::vector<FileLayout> layouts;
+  {
+    std::lock_guard lock(state().mutex);
+    for (auto& [prefix, layout] : state().layouts) layouts.push_back(layout);
+  }
+  for (auto& l : layouts) ensureSchema(l);
+}
+
+void Database::resetSchemaCache() {
+  std::lock_guard lock(state().mutex);
+  state().made.clear();
+}
+
+std::string Database::columnType(const FieldDesc& f, Dialect dialect) {
+  bool lite = dialect == Dialect::SQLite;
+  switch (f.type) {
+    case FieldType::CString:
+    case FieldType::String: return lite ? "TEXT" : "TEXT COLLATE \"C\"";
+    case FieldType::Byte:
+    case FieldType::Short: return lite ? "INTEGER" : "SMALLINT";
+    case FieldType::Long:
+    case FieldType::Date:
+    case FieldType::Time: return lite ? "INTEGER" : "INTEGER";
+    case FieldType::Real: return lite ? "REAL" : "DOUBLE PRECISION";
+    case FieldType::Decimal:
+      return lite ? "NUMERIC" : "NUMERIC(" + std::to_string(f.precision) + "," + std::to_string(f.scale) + ")";
+    case FieldType::Reserved: return lite ? "BLOB" : "BYTEA";
+  }
+  return "TEXT";
+}
+
+// Transactions nest: the outermost begins and commits, inner ones are savepoints.
+thread_local int transactionDepth = 0;
+
+Transaction::Transaction() : depth_(transactionDepth) {
+  Connection& c = Database::connection();
+  if (depth_ == 0) c.begin();
+  else c.execute("SAVEPOINT qt1cv_" + std::to_string(depth_));
+  ++transactionDepth;
+}
+
+Transaction::~Transaction() {
+  if (!open_) return;
+  --transactionDepth;
+  try {
+    Connection& c = Database::connection();
+    if (depth_ == 0) {
+      c.rollback();
+    } else {
+      c.execute("ROLLBACK TO SAVEPOINT qt1cv_" + std::to_string(depth_));
+      c.execute("RELEASE SAVEPOINT qt1cv_" + std::to_string(depth_));
+    }
+  } catch (...) {
+  }
+}
+
+void Transaction::commit() {
+  Connection& c = Database::connection();
+  if (depth_ == 0) c.commit();
+  else c.execute("RELEASE SAVEPOINT qt1cv_" + std::to_string(depth_));
+  open_ = false;
+  --transactionDepth;
+}
+
+}  // namespace qt1cv

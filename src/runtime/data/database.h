@@ -1,0 +1,56 @@
+// The database of the process: which driver and where, one connection per thread, and the
+// schema of every registered data file created on first use.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "runtime/data/driver.h"
+#include "runtime/data/layout.h"
+
+namespace qt1cv {
+
+struct DatabaseConfig {
+  enum class Kind { SQLite, PostgreSQL } kind = Kind::SQLite;
+  std::string location;  // SQLite file path, or libpq connection string
+};
+
+class Database {
+ public:
+  // Sets where the process's data lives; closes nothing already open on other threads.
+  static void configure(const DatabaseConfig& config);
+  static const DatabaseConfig& config();
+  static bool configured();
+  // Changes with every configure(): what was prepared on an older connection is stale.
+  static long generation();
+  // The calling thread's connection, opened on first use.
+  static Connection& connection();
+  // Closes the calling thread's connection (a thread that ends closes its own).
+  static void closeThreadConnection();
+  // Registers a file layout; its table and indexes are created when first opened.
+  static void registerLayout(const FileLayout& layout);
+  // Creates the table and indexes of `layout` if they are missing (once per process and layout).
+  static void ensureSchema(const FileLayout& layout);
+  // Creates every registered file's schema.
+  static void ensureAllSchemas();
+  // Forgets what schema was made (tests that start a new database).
+  static void resetSchemaCache();
+  // Column type of a field for the configured database.
+  static std::string columnType(const FieldDesc& field, Dialect dialect);
+};
+
+// One transaction on the calling thread's connection; rolls back unless committed.
+// Inside another transaction it is a savepoint of that one.
+class Transaction {
+ public:
+  Transaction();
+  ~Transaction();
+  void commit();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+ private:
+  bool open_ = true;
+  int depth_;
+};
+
+}  // namespace qt1cv

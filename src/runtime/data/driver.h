@@ -1,0 +1,63 @@
+// The one small interface behind which each database lives. Statements use '?' for parameters;
+// each driver maps them to its own form. A connection belongs to one thread.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/data/value.h"
+
+namespace qt1cv {
+
+enum class DbErrorKind { DuplicateKey, Syntax, Busy, Other };
+
+class DbError : public std::runtime_error {
+ public:
+  DbError(DbErrorKind kind, const std::string& message, std::string code = {})
+      : std::runtime_error(message), kind_(kind), code_(std::move(code)) {}
+  DbErrorKind kind() const { return kind_; }
+  const std::string& code() const { return code_; }  // the driver's own error code as text
+
+ private:
+  DbErrorKind kind_;
+  std::string code_;
+};
+
+class Statement {
+ public:
+  virtual ~Statement() = default;
+  virtual void bind(int index, const Value& value) = 0;  // 1-based
+  // Runs the statement (first call) or moves to the next row; false when no row is left.
+  virtual bool step() = 0;
+  virtual int columnCount() const = 0;
+  virtual std::string columnName(int index) const = 0;  // 0-based
+  virtual Value column(int index) const = 0;            // 0-based, of the current row
+  virtual void reset() = 0;                             // ready to bind and run again
+};
+
+enum class Dialect { SQLite, PostgreSQL };
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  virtual Dialect dialect() const = 0;
+  virtual void execute(const std::string& sql) = 0;  // no parameters, no rows
+  virtual std::unique_ptr<Statement> prepare(const std::string& sql) = 0;
+  virtual void begin() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+  virtual bool tableExists(const std::string& table) = 0;
+  virtual std::vector<std::string> tableColumns(const std::string& table) = 0;
+  // Row id of the last row added on this connection; drivers that return it from the INSERT
+  // itself (RETURNING) answer -1.
+  virtual std::int64_t lastInsertRowId() { return -1; }
+  // The authenticated user of the session (PostgreSQL), or empty.
+  virtual std::string sessionUser() = 0;
+};
+
+std::unique_ptr<Connection> openSqlite(const std::string& path);
+std::unique_ptr<Connection> openPostgres(const std::string& conninfo);
+
+}  // namespace qt1cv

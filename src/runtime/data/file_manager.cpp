@@ -1,0 +1,541 @@
+#include "runtime/data/file_manager.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <deque>
+#include <unordered_map>
+
+#include "runtime/data/database.h"
+
+namespace qt1cv {
+
+namespace {
+
+constexpr std::size_t kFirstPage = 32;
+// Slots of the prepared statements of a file manager.
+constexpr int kInsertSlot = 0, kUpdateSlot = 1, kDeleteSlot = 2, kRegetSlot = 3, kCountSlot = 4;
+constexpr int kFetchSlot = 16;   // + key
+constexpr int kPageSlot = 1024;  // + key, anchor, direction and page size
+constexpr std::size_t kLargestPage = 512;
+
+bool isText(const FieldDesc& f) { return f.type == FieldType::CString || f.type == FieldType::String; }
+
+std::string lowerName(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string columnList(const FileLayout& layout) {
+  std::string out = "_rid";
+  for (const auto& f : layout.fields) out += ", " + f.name;
+  return out;
+}
+
+}  // namespace
+
+// Where the next page of a key-order read starts, and the rows of the page read.
+struct FileManager::Cursor {
+  enum class Anchor { Start, FromValues, AfterRow, Sql };
+  Anchor anchor = Anchor::Start;
+  int key = -1;
+  bool forward = true;
+  std::vector<Value> keyValues;  // FromValues and AfterRow
+  std::int64_t rowId = 0;        // AfterRow
+  std::deque<std::vector<Value>> rows;
+  std::size_t pageSize = kFirstPage;
+  bool exhausted = false;
+  // SQL pass-through
+  std::unique_ptr<Statement> statement;
+  bool pending = false;  // the statement's first row is waiting to be taken
+  std::vector<int> columnToField;  // -1 for columns that fill no field, -2 for the row id
+};
+
+FileManager::FileManager(Record& buffer) : record_(buffer) {}
+FileManager::~FileManager() = default;
+
+Level FileManager::open() {
+  try {
+    Database::ensureSchema(record_.layout());
+  } catch (const std::exception& e) {
+    return failed(e, true);
+  }
+  ++openCount_;
+  return Level::Benign;
+}
+
+Level FileManager::close() {
+  if (openCount_ == 0) return Level::Notify;
+  if (--openCount_ == 0) {
+    cursor_.reset();
+    statements_.clear();
+  }
+  return Level::Benign;
+}
+
+Level FileManager::report(Level level) {
+  if (level != Level::Benign && errors_) errors_->throwFileError(errorStatus().code, prefix());
+  else if (level != Level::Benign) defaultErrorManager().throwFileError(errorStatus().code, prefix());
+  return level;
+}
+
+Level FileManager::failed(const std::exception& e, bool reporting) {
+  auto* db = dynamic_cast<const DbError*>(&e);
+  int code = db && db->kind() == DbErrorKind::DuplicateKey ? ErrorCode::DuplicateKey : ErrorCode::FileSystemError;
+  errorStatus().set(code, prefix(), e.what(), db ? db->code() : std::string());
+  if (code == ErrorCode::DuplicateKey) return Level::Notify;
+  return reporting ? report(Level::Fatal) : Level::Fatal;
+}
+
+Statement& FileManager::prepared(int slot, const std::function<std::string()>& build) {
+  // Statements prepared on the connection of an earlier configuration are dropped.
+  long generation = Database::generation();
+  if (generation != generation_) {
+    statements_.clear();
+    generation_ = generation;
+    Database::ensureSchema(record_.layout());
+  }
+  auto it = statements_.find(slot);
+  if (it != statements_.end()) {
+    it->second->reset();
+    return *it->second;
+  }
+  auto st = Database::connection().prepare(build());
+  Statement& ref = *st;
+  statements_[slot] = std::move(st);
+  return ref;
+}
+
+void FileManager::loadRow(Statement& st, int firstColumn) {
+  position_ = valueToInt(st.column(0));
+  int n = static_cast<int>(record_.layout().fields.size());
+  for (int i = 0; i < n; ++i) record_.setValue(i, st.column(firstColumn + i));
+}
+
+void FileManager::requireOpen() {
+  if (openCount_ == 0) throw DbError(DbErrorKind::Other, prefix() + " is not open");
+}
+
+namespace {
+
+// Key expressions and the comparison of a row with a position, for one key.
+struct KeySql {
+  std::vector<std::string> columns;  // as compared and ordered
+  std::vector<int> fields;
+  bool unique;
+};
+
+KeySql keySql(const FileLayout& layout, const KeyDesc& key, Dialect dialect) {
+  KeySql k;
+  k.unique = key.unique;
+  for (int f : key.fields) {
+    const auto& fd = layout.fields[static_cast<std::size_t>(f)];
+    std::string col = fd.name;
+    if (key.noCase && isText(fd)) col = dialect == Dialect::SQLite ? col + " COLLATE NOCASE" : "lower(" + col + ")";
+    k.columns.push_back(col);
+    k.fields.push_back(f);
+  }
+  return k;
+}
+
+std::string joined(const std::vector<std::string>& parts, const std::string& sep) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? sep : "") + parts[i];
+  return out;
+}
+
+std::string placeholders(std::size_t n, bool lower) {
+  std::vector<std::string> p(n, lower ? "lower(?)" : "?");
+  return joined(p, ", ");
+}
+
+}  // namespace
+
+Level FileManager::fetchByKey(const Key& key, bool reporting) {
+  try {
+    requireOpen();
+    Statement& st = prepared(kFetchSlot + key.index(), [&] {
+      Dialect d = Database::connection().dialect();
+      KeySql k = keySql(record_.layout(), key.desc(), d);
+      std::vector<std::string> conds;
+      for (std::size_t i = 0; i < k.columns.size(); ++i)
+        conds.push_back(k.columns[i] + (key.desc().noCase && d == Dialect::PostgreSQL ? " = lower(?)" : " = ?"));
+      return "SELECT " + columnList(record_.layout()) + " FROM " + prefix() + " WHERE " + joined(conds, " AND ") +
+             " LIMIT 1";
+    });
+    const auto& fields = key.desc().fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) st.bind(static_cast<int>(i) + 1, record_.value(fields[i]));
+    if (!st.step()) {
+      errorStatus().set(ErrorCode::RecordNotFound, prefix());
+      return reporting ? report(Level::Notify) : Level::Notify;
+    }
+    loadRow(st, 1);
+    errorStatus().clear();
+    return Level::Benign;
+  } catch (const std::exception& e) {
+    return failed(e, reporting);
+  }
+}
+
+Level FileManager::fetch(const Key& key) { return fetchByKey(key, true); }
+Level FileManager::tryFetch(const Key& key) { return fetchByKey(key, false); }
+
+void FileManager::setFrom(const Key& key) {
+  cursor_ = std::make_unique<Cursor>();
+  cursor_->anchor = Cursor::Anchor::FromValues;
+  cursor_->key = key.index();
+  for (int f : key.desc().fields) cursor_->keyValues.push_back(record_.value(f));
+}
+
+void FileManager::setStart(const Key& key) {
+  cursor_ = std::make_unique<Cursor>();
+  cursor_->anchor = Cursor::Anchor::Start;
+  cursor_->key = key.index();
+}
+
+Level FileManager::readPage(bool forward) {
+  Cursor& c = *cursor_;
+  const KeyDesc& key = record_.layout().keys[static_cast<std::size_t>(c.key)];
+  std::vector<Value> params = c.keyValues;
+  if (c.anchor == Cursor::Anchor::AfterRow && !key.unique) params.push_back(c.rowId);
+  int pageBits = static_cast<int>(c.pageSize == kLargestPage ? 0 : std::countr_zero(c.pageSize));
+  int slot = kPageSlot + ((c.key * 4 + static_cast<int>(c.anchor)) * 2 + (forward ? 1 : 0)) * 16 + pageBits;
+  Statement& st = prepared(slot, [&] {
+    Dialect d = Database::connection().dialect();
+    KeySql k = keySql(record_.layout(), key, d);
+    bool lowerParams = key.noCase && d == Dialect::PostgreSQL;
+    std::vector<std::string> order = k.columns;
+    if (!k.unique) order.push_back("_rid");
+    std::string where;
+    if (c.anchor == Cursor::Anchor::FromValues) {
+      where = " WHERE (" + joined(k.columns, ", ") + ") " + (forward ? ">=" : "<=") + " (" +
+              placeholders(k.columns.size(), lowerParams) + ")";
+    } else if (c.anchor == Cursor::Anchor::AfterRow) {
+      std::vector<std::string> lhs = k.columns;
+      std::string rhs = placeholders(k.columns.size(), lowerParams);
+      if (!k.unique) {
+        lhs.push_back("_rid");
+        rhs += ", ?";
+      }
+      where = " WHERE (" + joined(lhs, ", ") + ") " + (forward ? ">" : "<") + " (" + rhs + ")";
+    }
+    std::vector<std::string> orderDir;
+    for (auto& o : order) orderDir.push_back(o + (forward ? "" : " DESC"));
+    return "/*page*/SELECT " + columnList(record_.layout()) + " FROM " + prefix() + where + " ORDER BY " +
+           joined(orderDir, ", ") + " LIMIT " + std::to_string(c.pageSize);
+  });
+  for (std::size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
+  std::size_t got = 0;
+  int n = st.columnCount();
+  while (st.step()) {
+    std::vector<Value> row;
+    row.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) row.push_back(st.column(i));
+    c.rows.push_back(std::move(row));
+    ++got;
+  }
+  st.reset();
+  if (got < c.pageSize) c.exhausted = true;
+  c.pageSize = std::min(c.pageSize * 2, kLargestPage);
+  return Level::Benign;
+}
+
+namespace {
+
+// The next row of a pass-through statement into the buffer, columns matched to fields by name.
+void mapColumns(Statement& st, const FileLayout& layout, std::vector<int>& columnToField) {
+  columnToField.clear();
+  std::unordered_map<std::string, int> byName;
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) byName[lowerName(layout.fields[i].name)] = static_cast<int>(i);
+  for (int i = 0; i < st.columnCount(); ++i) {
+    std::string name = lowerName(st.columnName(i));
+    auto dot = name.rfind('.');
+    if (dot != std::string::npos) name = name.substr(dot + 1);
+    if (name == "_rid") columnToField.push_back(-2);
+    else if (auto it = byName.find(name); it != byName.end()) columnToField.push_back(it->second);
+    else columnToField.push_back(-1);
+  }
+}
+
+}  // namespace
+
+Level FileManager::next() {
+  if (!cursor_) {
+    errorStatus().set(ErrorCode::RecordNotAvailable, prefix());
+    return Level::Notify;
+  }
+  Cursor& c = *cursor_;
+  try {
+    if (c.anchor == Cursor::Anchor::Sql) {
+      if (!c.pending && !c.statement->step()) {
+        errorStatus().set(ErrorCode::RecordNotAvailable, prefix());
+        return Level::Notify;
+      }
+      c.pending = false;
+      Statement& st = *c.statement;
+      position_ = 0;
+      for (std::size_t i = 0; i < c.columnToField.size(); ++i) {
+        int f = c.columnToField[i];
+        if (f == -2) position_ = valueToInt(st.column(static_cast<int>(i)));
+        else if (f >= 0) record_.setValue(f, st.column(static_cast<int>(i)));
+      }
+      errorStatus().clear();
+      return Level::Benign;
+    }
+    if (!c.forward) {
+      // Turning round: read on from the record last read.
+      c.forward = true;
+      c.rows.clear();
+      c.exhausted = false;
+      c.pageSize = kFirstPage;
+      if (c.anchor == Cursor::Anchor::AfterRow || position_ != 0) {
+        c.anchor = Cursor::Anchor::AfterRow;
+        c.keyValues.clear();
+        for (int f : record_.layout().keys[static_cast<std::size_t>(c.key)].fields) c.keyValues.push_back(record_.value(f));
+        c.rowId = position_;
+      }
+    }
+    return takeRow();
+  } catch (const std::exception& e) {
+    return failed(e, true);
+  }
+}
+
+Level FileManager::previous() {
+  if (!cursor_ || cursor_->anchor == Cursor::Anchor::Sql) {
+    errorStatus().set(ErrorCode::RecordNotAvailable, prefix());
+    return Level::Notify;
+  }
+  Cursor& c = *cursor_;
+  try {
+    if (c.forward) {
+      bool started = c.anchor == Cursor::Anchor::AfterRow;
+      c.forward = false;
+      c.rows.clear();
+      c.exhausted = false;
+      c.pageSize = kFirstPage;
+      if (started) {
+        c.keyValues.clear();
+        for (int f : record_.layout().keys[static_cast<std::size_t>(c.key)].fields) c.keyValues.push_back(record_.value(f));
+        c.rowId = position_;
+      }
+    }
+    return takeRow();
+  } catch (const std::exception& e) {
+    return failed(e, true);
+  }
+}
+
+Level FileManager::takeRow() {
+  Cursor& c = *cursor_;
+  if (c.rows.empty() && !c.exhausted) readPage(c.forward);
+  if (c.rows.empty()) {
+    errorStatus().set(ErrorCode::RecordNotAvailable, prefix());
+    return Level::Notify;
+  }
+  std::vector<Value> row = std::move(c.rows.front());
+  c.rows.pop_front();
+  position_ = valueToInt(row[0]);
+  int n = static_cast<int>(record_.layout().fields.size());
+  for (int i = 0; i < n; ++i) record_.setValue(i, row[static_cast<std::size_t>(i) + 1]);
+  // The next page continues after this row.
+  c.anchor = Cursor::Anchor::AfterRow;
+  c.keyValues.clear();
+  for (int f : record_.layout().keys[static_cast<std::size_t>(c.key)].fields) c.keyValues.push_back(record_.value(f));
+  c.rowId = position_;
+  errorStatus().clear();
+  return Level::Benign;
+}
+
+Level FileManager::doInsert(bool reporting) {
+  try {
+    requireOpen();
+    const FileLayout& layout = record_.layout();
+    Connection& connection = Database::connection();
+    bool returning = connection.dialect() == Dialect::PostgreSQL;
+    Statement& st = prepared(kInsertSlot, [&] {
+      std::vector<std::string> names;
+      for (const auto& f : layout.fields) names.push_back(f.name);
+      return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
+             (returning ? ") RETURNING _rid" : ")");
+    });
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) st.bind(static_cast<int>(i) + 1, record_.value(static_cast<int>(i)));
+    if (st.step()) position_ = valueToInt(st.column(0));
+    if (!returning) position_ = connection.lastInsertRowId();
+    errorStatus().clear();
+    return Level::Benign;
+  } catch (const std::exception& e) {
+    return failed(e, reporting);
+  }
+}
+
+Level FileManager::insert() { return doInsert(true); }
+Level FileManager::tryInsert() { return doInsert(false); }
+
+Level FileManager::doUpdate(bool reporting) {
+  try {
+    requireOpen();
+    if (position_ == 0) {
+      errorStatus().set(ErrorCode::NoCurrentRecord, prefix());
+      return reporting ? report(Level::Notify) : Level::Notify;
+    }
+    const FileLayout& layout = record_.layout();
+    Statement& st = prepared(kUpdateSlot, [&] {
+      std::vector<std::string> sets;
+      for (const auto& f : layout.fields) sets.push_back(f.name + " = ?");
+      return "UPDATE " + prefix() + " SET " + joined(sets, ", ") + " WHERE _rid = ?";
+    });
+    int n = static_cast<int>(layout.fields.size());
+    for (int i = 0; i < n; ++i) st.bind(i + 1, record_.value(i));
+    st.bind(n + 1, position_);
+    st.step();
+    st.reset();
+    errorStatus().clear();
+    return Level::Benign;
+  } catch (const std::exception& e) {
+    return failed(e, reporting);
+  }
+}
+
+Level FileManager::update() { return doUpdate(true); }
+Level FileManager::tryUpdate() { return doUpdate(false); }
+
+Level FileManager::doRemove(bool reporting) {
+  try {
+    requireOpen();
+    if (position_ == 0) {
+      errorStatus().set(ErrorCode::NoCurrentRecord, prefix());
+      return reporting ? report(Level::Notify) : Level::Notify;
+    }
+    Statement& st = prepared(kDeleteSlot, [&] { return "DELETE FROM " + prefix() + " WHERE _rid = ?"; });
+    st.bind(1, position_);
+    st.step();
+    st.reset();
+    position_ = 0;
+    errorStatus().clear();
+    return Level::Benign;
+  } catch (const std::exception& e) {
+    return failed(e, reporting);
+  }
+}
+
+Level FileManager::remove() { return doRemove(true); }
+Level FileManager::tryRemove() { return doRemove(false); }
+
+Level FileManager::sql(const SqlText& statement) {
+  cursor_ = std::make_unique<Cursor>();
+  cursor_->anchor = Cursor::Anchor::Sql;
+  try {
+    auto st = Database::connection().prepare(statement.parameterized());
+    auto params = statement.parameters();
+    for (std::size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i) + 1, params[i]);
+    cursor_->pending = st->step();
+    mapColumns(*st, record_.layout(), cursor_->columnToField);
+    cursor_->statement = std::move(st);
+    errorStatus().clear();
+    return Level::Benign;
+  } catch (const std::exception& e) {
+    auto* db = dynamic_cast<const DbError*>(&e);
+    errorStatus().set(ErrorCode::FileSystemError, prefix(), e.what(), db ? db->code() : std::string());
+    cursor_.reset();
+    return Level::Notify;
+  }
+}
+
+Level FileManager::reget(std::int64_t position) {
+  try {
+    requireOpen();
+    Statement& st = prepared(kRegetSlot, [&] { return "SELECT " + columnList(record_.layout()) + " FROM " + prefix() + " WHERE _rid = ?"; });
+    st.bind(1, position);
+    if (!st.step()) {
+      errorStatus().set(ErrorCode::RecordNotFound, prefix());
+      return Level::Notify;
+    }
+    loadRow(st, 1);
+    st.reset();
+    return Level::Benign;
+  } catch (const std::exception& e) {
+    return failed(e, false);
+  }
+}
+
+long FileManager::records() {
+  try {
+    Statement& st = prepared(kCountSlot, [&] { return "SELECT COUNT(*) FROM " + prefix(); });
+    long n = st.step() ? static_cast<long>(valueToInt(st.column(0))) : 0;
+    st.reset();
+    return n;
+  } catch (const std::exception& e) {
+    failed(e, false);
+    return 0;
+  }
+}
+
+Level RelationManager::open() {
+  Level l = file_.open();
+  if (l != Level::Benign) return l;
+  for (auto& r : relations_) r.child->file().open();
+  return Level::Benign;
+}
+
+Level RelationManager::close() {
+  for (auto& r : relations_) r.child->file().close();
+  return file_.close();
+}
+
+Level RelationManager::removeChildren(const Relation& relation) {
+  FileManager& child = relation.child->file();
+  Record& parent = file_.buffer();
+  Record& rec = child.buffer();
+  const KeyDesc& key = rec.layout().keys[static_cast<std::size_t>(relation.childKey)];
+  std::string where;
+  SqlText stmt = SqlText("SELECT _rid FROM ") + child.prefix() + " WHERE ";
+  for (std::size_t i = 0; i < relation.parentFields.size(); ++i) {
+    const auto& cf = rec.layout().fields[static_cast<std::size_t>(key.fields[i])];
+    stmt += SqlText(i ? " AND " : "") + cf.name + " = " + SqlText::literal(valueToText(parent.value(relation.parentFields[i])));
+  }
+  auto st = Database::connection().prepare(stmt.parameterized());
+  auto params = stmt.parameters();
+  for (std::size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i) + 1, params[i]);
+  std::vector<std::int64_t> ids;
+  while (st->step()) ids.push_back(valueToInt(st->column(0)));
+  if (ids.empty()) return Level::Benign;
+  if (relation.onDelete == OnDelete::Restrict) {
+    errorStatus().set(ErrorCode::FileSystemError, file_.prefix(), "Existen registros relacionados en " + child.prefix());
+    return Level::Notify;
+  }
+  for (auto id : ids) {
+    if (child.reget(id) != Level::Benign) continue;
+    Level l = relation.onDelete == OnDelete::Cascade ? relation.child->remove(false) : Level::Benign;
+    if (relation.onDelete == OnDelete::Clear) {
+      for (std::size_t i = 0; i < relation.parentFields.size(); ++i) rec.setText(key.fields[i], "");
+      l = child.tryUpdate();
+    }
+    if (l != Level::Benign) return l;
+  }
+  return Level::Benign;
+}
+
+Level RelationManager::remove(bool reporting) {
+  try {
+    Transaction tx;
+    std::int64_t position = file_.position();
+    for (const auto& r : relations_) {
+      if (r.onDelete == OnDelete::None) continue;
+      Level l = removeChildren(r);
+      if (l != Level::Benign) {
+        if (reporting) defaultErrorManager().throwFileError(errorStatus().code, file_.prefix());
+        return l;
+      }
+    }
+    if (file_.position() != position) file_.reget(position);
+    Level l = reporting ? file_.remove() : file_.tryRemove();
+    if (l == Level::Benign) tx.commit();
+    return l;
+  } catch (const std::exception& e) {
+    errorStatus().set(ErrorCode::FileSystemError, file_.prefix(), e.what());
+    return Level::Fatal;
+  }
+}
+
+}  // namespace qt1cv

@@ -1,0 +1,127 @@
+// A data file as one thread sees it: its record buffer, its keys, and the operations the
+// procedures use (open and close counted, fetch by key, set and read in key order, add, put,
+// delete, SQL pass-through). Errors go to the thread's ErrorStatus and, for the reporting
+// variants, to the bound error manager.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/levels.h"
+#include "runtime/data/error.h"
+#include "runtime/data/record.h"
+#include "runtime/data/sql.h"
+
+namespace qt1cv {
+
+class Statement;
+
+class FileManager {
+ public:
+  explicit FileManager(Record& buffer);
+  ~FileManager();
+  FileManager(const FileManager&) = delete;
+  FileManager& operator=(const FileManager&) = delete;
+
+  const std::string& prefix() const { return record_.layout().prefix; }
+  Record& buffer() const { return record_; }
+
+  // Opening is counted: nested windows may open the same file; the last close closes it.
+  Level open();
+  Level close();
+  bool isOpen() const { return openCount_ > 0; }
+  int openCount() const { return openCount_; }
+
+  void setErrors(ErrorClass* errors) { errors_ = errors; }
+  ErrorClass* errors() const { return errors_; }
+
+  // Reads the record whose key equals the buffer's key fields. fetch reports a missing record;
+  // tryFetch is silent and leaves the buffer as it was when nothing is found.
+  Level fetch(const Key& key);
+  Level tryFetch(const Key& key);
+
+  // Positions before the first record of `key` at or after the buffer's key values (SET(key,key)),
+  // or before the very first record in key order (SET(key)).
+  void setFrom(const Key& key);
+  void setStart(const Key& key);
+  // Reads the next or previous record in key order; Level::Notify when none is left.
+  Level next();
+  Level previous();
+
+  // ADD: a duplicate key is ErrorCode::DuplicateKey. insert reports other errors; tryInsert
+  // reports none.
+  Level insert();
+  Level tryInsert();
+  // PUT and DELETE of the record last read.
+  Level update();
+  Level tryUpdate();
+  Level remove();
+  Level tryRemove();
+
+  // SQL pass-through: runs `statement` (its literals bound) and makes its rows available to
+  // next(), each row filling the buffer by column name in field order. A statement that the
+  // database refuses leaves ErrorStatus set and returns Level::Notify; nothing is shown here.
+  Level sql(const SqlText& statement);
+
+  // Position of the record last read or added (its row id), 0 when none.
+  std::int64_t position() const { return position_; }
+  // Reads the record at a position again.
+  Level reget(std::int64_t position);
+  // Number of records in the file.
+  long records();
+
+ private:
+  struct Cursor;
+  Level report(Level level);
+  Level readPage(bool forward);
+  Level takeRow();
+  Level fetchByKey(const Key& key, bool reporting);
+  Level doInsert(bool reporting);
+  Level doUpdate(bool reporting);
+  Level doRemove(bool reporting);
+  Level failed(const std::exception& e, bool reporting);
+  Statement& prepared(int slot, const std::function<std::string()>& build);
+  void loadRow(Statement& st, int firstColumn);
+  void requireOpen();
+
+  Record& record_;
+  ErrorClass* errors_ = nullptr;
+  int openCount_ = 0;
+  std::int64_t position_ = 0;
+  long generation_ = -1;
+  std::unique_ptr<Cursor> cursor_;
+  std::unordered_map<int, std::unique_ptr<Statement>> statements_;
+};
+
+// A file with the files related to it: opening opens them too; deleting a record applies the
+// relation rules the data module defines (cascade deletes the children, restrict refuses while
+// children exist).
+class RelationManager {
+ public:
+  enum class OnDelete { None, Cascade, Restrict, Clear };
+  struct Relation {
+    RelationManager* child;
+    std::vector<int> parentFields;  // fields of this file
+    int childKey;                   // key of the child whose first components match
+    OnDelete onDelete;
+  };
+
+  explicit RelationManager(FileManager& file) : file_(file) {}
+  FileManager& file() const { return file_; }
+  void addRelation(Relation relation) { relations_.push_back(std::move(relation)); }
+
+  Level open();   // this file and its related files
+  Level close();  // closes what open opened
+  // Deletes the record last read, applying the relation rules inside one transaction.
+  Level remove(bool reporting = true);
+
+ private:
+  Level removeChildren(const Relation& relation);
+  FileManager& file_;
+  std::vector<Relation> relations_;
+};
+
+}  // namespace qt1cv

@@ -1,0 +1,598 @@
+// A PostgreSQL server through libpq, for a firm whose users share one database. Statements are
+// prepared once per connection and text; every run fetches its whole result before the caller
+// sees the first row, so the caller may write to the tables it is reading. Inside a transaction
+// each statement runs under a savepoint: a failed statement leaves the transaction usable, as it
+// does in SQLite.
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "runtime/data/driver.h"
+
+namespace qt1cv {
+
+namespace {
+
+// Type OIDs of the server's built-in types (pg_type.dat).
+constexpr Oid kByteaOid = 17;
+constexpr Oid kInt8Oid = 20;
+constexpr Oid kInt2Oid = 21;
+constexpr Oid kInt4Oid = 23;
+constexpr Oid kTextOid = 25;
+constexpr Oid kFloat4Oid = 700;
+constexpr Oid kFloat8Oid = 701;
+constexpr Oid kNumericOid = 1700;
+
+constexpr const char* kGuardSavepoint = "qt1cv_statement";
+// Prepared statements kept per connection beyond those in use.
+constexpr std::size_t kPreparedCacheSize = 256;
+constexpr int kMostParameters = 65535;  // of the protocol
+
+struct ResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+std::string trimmed(std::string_view s) {
+  auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  return std::string(s);
+}
+
+bool succeeded(const PGresult* r) {
+  ExecStatusType status = PQresultStatus(r);
+  return r && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
+}
+
+std::string sqlStateOf(const PGresult* r) {
+  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  return state ? state : "";
+}
+
+DbErrorKind kindOf(std::string_view sqlState) {
+  if (sqlState == "23505") return DbErrorKind::DuplicateKey;
+  if (sqlState.starts_with("42")) return DbErrorKind::Syntax;
+  if (sqlState == "40001" || sqlState == "40P01" || sqlState == "55P03") return DbErrorKind::Busy;
+  return DbErrorKind::Other;
+}
+
+[[noreturn]] void fail(PGconn* conn, const PGresult* r) {
+  std::string message = r ? trimmed(PQresultErrorMessage(r)) : "";
+  if (message.empty()) message = trimmed(PQerrorMessage(conn));
+  if (message.empty()) message = "the server gave no result";
+  std::string state = sqlStateOf(r);
+  throw DbError(kindOf(state), message, state);
+}
+
+Result checked(PGconn* conn, Result r) {
+  if (!succeeded(r.get())) fail(conn, r.get());
+  return r;
+}
+
+// '?' placeholders become $1..$n; string literals, quoted identifiers, comments and
+// dollar-quoted bodies are copied as they are.
+class PlaceholderNumbering {
+ public:
+  explicit PlaceholderNumbering(std::string_view sql) : in_(sql) {
+    out_.reserve(sql.size() + 16);
+    while (i_ < in_.size()) next();
+  }
+  const std::string& sql() const { return out_; }
+  int parameters() const { return parameters_; }
+
+ private:
+  static bool identifierChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+           static_cast<unsigned char>(c) >= 0x80;
+  }
+  char at(std::size_t k) const { return k < in_.size() ? in_[k] : '\0'; }
+  bool afterIdentifier(std::size_t k) const { return k > 0 && identifierChar(in_[k - 1]); }
+
+  void next() {
+    char c = in_[i_];
+    if (c == '?') {
+      out_ += '$' + std::to_string(++parameters_);
+      ++i_;
+    } else if (c == '\'') {
+      bool escapes = i_ > 0 && (in_[i_ - 1] == 'E' || in_[i_ - 1] == 'e') && !afterIdentifier(i_ - 1);
+      copyTo(quotedEnd(i_, '\'', escapes));
+    } else if (c == '"') {
+      copyTo(quotedEnd(i_, '"', false));
+    } else if (c == '-' && at(i_ + 1) == '-') {
+      std::size_t end = in_.find('\n', i_);
+      copyTo(end == std::string_view::npos ? in_.size() : end);
+    } else if (c == '/' && at(i_ + 1) == '*') {
+      copyTo(blockCommentEnd());
+    } else if (c == '$' && !afterIdentifier(i_)) {
+      copyTo(dollarQuotedEnd());
+    } else {
+      out_ += c;
+      ++i_;
+    }
+  }
+
+  void copyTo(std::size_t end) {
+    out_.append(in_.substr(i_, end - i_));
+    i_ = end;
+  }
+
+  std::size_t quotedEnd(std::size_t open, char quote, bool backslashEscapes) const {
+    for (std::size_t k = open + 1; k < in_.size(); ++k) {
+      if (backslashEscapes && in_[k] == '\\') {
+        ++k;
+      } else if (in_[k] == quote) {
+        if (at(k + 1) != quote) return k + 1;
+        ++k;
+      }
+    }
+    return in_.size();
+  }
+
+  std::size_t blockCommentEnd() const {
+    int depth = 0;
+    for (std::size_t k = i_; k + 1 < in_.size(); ++k) {
+      if (in_[k] == '/' && in_[k + 1] == '*') {
+        ++depth;
+        ++k;
+      } else if (in_[k] == '*' && in_[k + 1] == '/') {
+        ++k;
+        if (--depth == 0) return k + 1;
+      }
+    }
+    return in_.size();
+  }
+
+  // $tag$ ... $tag$; a '$' that opens no tag is copied alone.
+  std::size_t dollarQuotedEnd() const {
+    std::size_t k = i_ + 1;
+    if (k < in_.size() && in_[k] >= '0' && in_[k] <= '9') return i_ + 1;
+    while (k < in_.size() && in_[k] != '$' && identifierChar(in_[k])) ++k;
+    if (at(k) != '$') return i_ + 1;
+    std::string_view tag = in_.substr(i_, k - i_ + 1);
+    std::size_t close = in_.find(tag, k + 1);
+    return close == std::string_view::npos ? in_.size() : close + tag.size();
+  }
+
+  std::string_view in_;
+  std::size_t i_ = 0;
+  std::string out_;
+  int parameters_ = 0;
+};
+
+// BEGIN, COMMIT, SAVEPOINT and their kind run as they are, never under a savepoint of ours.
+bool controlsTransaction(std::string_view sql) {
+  std::size_t start = sql.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return false;
+  std::size_t end = start;
+  while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end]))) ++end;
+  std::string word;
+  for (char c : sql.substr(start, end - start)) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* keyword : {"begin", "start", "commit", "end", "rollback", "abort", "savepoint", "release"})
+    if (word == keyword) return true;
+  return false;
+}
+
+// Identifiers without quotes are folded to lower case by the server.
+std::string foldedIdentifier(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+// The type a parameter is declared with when the server cannot infer it.
+Oid declaredType(const Value& v) {
+  if (std::holds_alternative<std::int64_t>(v)) return kInt8Oid;
+  if (std::holds_alternative<double>(v)) return kFloat8Oid;
+  if (std::holds_alternative<Blob>(v)) return kByteaOid;
+  return kTextOid;
+}
+
+// Values as libpq takes them: text, except bytes in binary; null as a null pointer.
+class BoundParameters {
+ public:
+  explicit BoundParameters(const std::vector<Value>& params) {
+    numbers_.reserve(params.size());
+    for (const Value& v : params) add(v);
+  }
+  int count() const { return static_cast<int>(values_.size()); }
+  const char* const* values() const { return values_.data(); }
+  const int* lengths() const { return lengths_.data(); }
+  const int* formats() const { return formats_.data(); }
+
+ private:
+  void add(const Value& v) {
+    int length = 0, format = 0;
+    const char* text = nullptr;
+    if (auto s = std::get_if<std::string>(&v)) {
+      text = s->c_str();
+    } else if (auto b = std::get_if<Blob>(&v)) {
+      static const char empty = 0;  // an empty value, not a null one
+      text = b->bytes.empty() ? &empty : reinterpret_cast<const char*>(b->bytes.data());
+      length = static_cast<int>(b->bytes.size());
+      format = 1;
+    } else if (!std::holds_alternative<std::monostate>(v)) {
+      numbers_.push_back(valueToText(v));
+      text = numbers_.back().c_str();
+    }
+    values_.push_back(text);
+    lengths_.push_back(length);
+    formats_.push_back(format);
+  }
+
+  std::vector<std::string> numbers_;
+  std::vector<const char*> values_;
+  std::vector<int> lengths_, formats_;
+};
+
+template <typename Number>
+std::optional<Number> parsed(const char* text, int length) {
+  Number n{};
+  auto [end, error] = std::from_chars(text, text + length, n);
+  if (error != std::errc() || end != text + length) return std::nullopt;
+  return n;
+}
+
+Value decoded(const PGresult* r, int row, int column) {
+  if (PQgetisnull(r, row, column)) return std::monostate{};
+  const char* text = PQgetvalue(r, row, column);
+  int length = PQgetlength(r, row, column);
+  switch (PQftype(r, column)) {
+    case kInt2Oid:
+    case kInt4Oid:
+    case kInt8Oid:
+      if (auto n = parsed<std::int64_t>(text, length)) return *n;
+      break;
+    case kFloat4Oid:
+    case kFloat8Oid:
+    case kNumericOid:
+      if (auto d = parsed<double>(text, length)) return *d;
+      break;
+    case kByteaOid: {
+      std::size_t size = 0;
+      unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+      if (!bytes) throw DbError(DbErrorKind::Other, "out of memory decoding a bytea value");
+      Blob blob{std::vector<unsigned char>(bytes, bytes + size)};
+      PQfreemem(bytes);
+      return blob;
+    }
+  }
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+// A statement prepared on the server under its own name.
+struct Prepared {
+  std::string name;
+  std::string sql;  // with $n placeholders
+  int parameters = 0;
+  bool transactionControl = false;
+  // The server could not infer the parameters' types: each run prepares by the values' types.
+  bool typedByValues = false;
+  std::optional<std::vector<std::string>> columns;  // described on demand
+};
+
+// The connection itself, shared by the statements prepared on it; they outlive it harmlessly.
+class Session {
+ public:
+  explicit Session(PGconn* conn) : conn_(conn) {}
+  ~Session() { PQfinish(conn_); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs a command with no parameters as it is, outside any savepoint of ours.
+  Result command(const std::string& sql) { return checked(conn_, Result(PQexec(conn_, sql.c_str()))); }
+
+  // Runs text that may hold several commands.
+  void execute(const std::string& sql) {
+    if (!guarded(sql)) {
+      command(sql);
+      return;
+    }
+    command(std::string("SAVEPOINT ") + kGuardSavepoint);
+    Result r(PQexec(conn_, sql.c_str()));
+    if (succeeded(r.get())) {
+      command(std::string("RELEASE SAVEPOINT ") + kGuardSavepoint);
+      return;
+    }
+    restoreGuard();
+    fail(conn_, r.get());
+  }
+
+  // The statement prepared for `sql`, prepared now if it is new; `stale` is replaced.
+  std::shared_ptr<Prepared> prepared(const std::string& sql, const Prepared* stale = nullptr) {
+    auto it = cache_.find(sql);
+    if (it != cache_.end() && it->second.get() != stale) return it->second;
+    if (cache_.size() >= kPreparedCacheSize) pruneCache();
+    auto p = std::make_shared<Prepared>();
+    PlaceholderNumbering numbered(sql);
+    p->sql = numbered.sql();
+    p->parameters = numbered.parameters();
+    p->transactionControl = controlsTransaction(sql);
+    p->name = prepareOnServer(*p, nullptr);
+    if (p->name.empty()) p->typedByValues = true;
+    cache_[sql] = p;
+    return p;
+  }
+
+  Result checkedResult(Result r) { return checked(conn_, std::move(r)); }
+
+  Result run(const Prepared& p, const std::vector<Value>& params) {
+    std::string name = p.typedByValues ? typedName(p, params) : p.name;
+    BoundParameters bound(params);
+    if (bound.count() > kMostParameters) throw DbError(DbErrorKind::Other, "too many parameters in one statement");
+    return runGuarded(p.transactionControl, [&] {
+      return PQsendQueryPrepared(conn_, name.c_str(), bound.count(), bound.values(), bound.lengths(), bound.formats(), 0);
+    });
+  }
+
+  const std::vector<std::string>& columns(Prepared& p, const std::vector<Value>& params) {
+    if (!p.columns) {
+      std::string name = p.typedByValues ? typedName(p, params) : p.name;
+      Result r = checked(conn_, Result(PQdescribePrepared(conn_, name.c_str())));
+      std::vector<std::string> names;
+      for (int i = 0; i < PQnfields(r.get()); ++i) names.emplace_back(PQfname(r.get(), i));
+      p.columns = std::move(names);
+    }
+    return *p.columns;
+  }
+
+ private:
+  bool inTransaction() const { return PQtransactionStatus(conn_) == PQTRANS_INTRANS; }
+  bool guarded(const std::string& sql) const { return inTransaction() && !controlsTransaction(sql); }
+
+  // Prepares `p` under a new name, with declared types or left to the server; returns an empty
+  // name when the server cannot infer a parameter's type.
+  std::string prepareOnServer(const Prepared& p, const std::vector<Oid>* types) {
+    std::string name = "qt1cv_" + std::to_string(++statementCount_);
+    Result r = runGuarded(p.transactionControl, [&] {
+      return PQsendPrepare(conn_, name.c_str(), p.sql.c_str(), p.parameters, types ? types->data() : nullptr);
+    });
+    if (succeeded(r.get())) return name;
+    std::string state = sqlStateOf(r.get());
+    // indeterminate_datatype, ambiguous_function
+    if (!types && (state == "42P18" || state == "42725")) return {};
+    fail(conn_, r.get());
+  }
+
+  // The statement prepared for the types of `params`.
+  std::string typedName(const Prepared& p, const std::vector<Value>& params) {
+    std::vector<Oid> types;
+    std::string key = p.sql;
+    key += '\0';
+    for (const Value& v : params) {
+      types.push_back(declaredType(v));
+      key += std::to_string(types.back()) + ",";
+    }
+    auto it = typed_.find(key);
+    if (it != typed_.end()) return it->second;
+    std::string name = prepareOnServer(p, &types);
+    typed_[key] = name;
+    return name;
+  }
+
+  // Sends one extended-protocol message and takes its result; inside a transaction it runs
+  // between a savepoint and its release, all in one round trip.
+  Result runGuarded(bool controls, const std::function<int()>& send) {
+    if (!inTransaction() || controls) {
+      if (!send()) fail(conn_, nullptr);
+      Result last;
+      while (PGresult* r = PQgetResult(conn_)) last.reset(r);
+      return last;
+    }
+    if (!PQenterPipelineMode(conn_)) fail(conn_, nullptr);
+    std::string savepoint = std::string("SAVEPOINT ") + kGuardSavepoint;
+    std::string release = std::string("RELEASE SAVEPOINT ") + kGuardSavepoint;
+    // Only a broken connection fails to take a message.
+    bool sent = PQsendQueryParams(conn_, savepoint.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) && send() &&
+                PQsendQueryParams(conn_, release.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    std::string sendError = sent ? "" : PQerrorMessage(conn_);
+    std::vector<Result> results;
+    if (PQpipelineSync(conn_)) results = pipelineResults(3);
+    PQexitPipelineMode(conn_);
+    if (!sent) throw DbError(DbErrorKind::Other, trimmed(sendError));
+    if (results.size() < 2) fail(conn_, nullptr);
+    // The first failure is the one to report; what followed it was skipped.
+    Result outcome = std::move(succeeded(results[0].get()) ? results[1] : results[0]);
+    if (!succeeded(outcome.get())) restoreGuard();
+    return outcome;
+  }
+
+  std::vector<Result> pipelineResults(int commands) {
+    std::vector<Result> results;
+    int ends = 0;
+    for (;;) {
+      PGresult* r = PQgetResult(conn_);
+      if (!r) {
+        if (++ends > commands || PQstatus(conn_) != CONNECTION_OK) break;
+        continue;
+      }
+      if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+        PQclear(r);
+        break;
+      }
+      results.emplace_back(r);
+    }
+    return results;
+  }
+
+  // Undoes a failed statement so that the transaction goes on.
+  void restoreGuard() {
+    if (PQtransactionStatus(conn_) != PQTRANS_INERROR) return;
+    Result r(PQexec(conn_, (std::string("ROLLBACK TO SAVEPOINT ") + kGuardSavepoint + "; RELEASE SAVEPOINT " +
+                            kGuardSavepoint)
+                               .c_str()));
+  }
+
+  // Forgets the statements no one holds, on the server too.
+  void pruneCache() {
+    std::string deallocate;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+      if (it->second.use_count() == 1) {
+        if (!it->second->name.empty()) deallocate += "DEALLOCATE " + it->second->name + ";";
+        it = cache_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (!deallocate.empty()) command(deallocate);
+  }
+
+  PGconn* conn_;
+  long statementCount_ = 0;
+  std::unordered_map<std::string, std::shared_ptr<Prepared>> cache_;
+  std::unordered_map<std::string, std::string> typed_;
+};
+
+class PgStatement : public Statement {
+ public:
+  PgStatement(std::shared_ptr<Session> session, std::string sql)
+      : session_(session), sql_(std::move(sql)), prepared_(session->prepared(sql_)) {
+    params_.resize(static_cast<std::size_t>(prepared_->parameters));
+  }
+
+  void bind(int index, const Value& value) override {
+    if (index < 1 || index > static_cast<int>(params_.size()))
+      throw DbError(DbErrorKind::Other, "parameter " + std::to_string(index) + " out of range (the statement has " +
+                                            std::to_string(params_.size()) + ")");
+    params_[static_cast<std::size_t>(index - 1)] = value;
+  }
+
+  bool step() override {
+    if (!result_) {
+      run();
+      row_ = 0;
+    } else if (row_ < PQntuples(result_.get())) {
+      ++row_;
+    }
+    return row_ < PQntuples(result_.get());
+  }
+
+  int columnCount() const override {
+    if (result_) return PQnfields(result_.get());
+    return static_cast<int>(session()->columns(*prepared_, params_).size());
+  }
+
+  std::string columnName(int index) const override {
+    requireColumn(index);
+    if (result_) return PQfname(result_.get(), index);
+    return session()->columns(*prepared_, params_)[static_cast<std::size_t>(index)];
+  }
+
+  Value column(int index) const override {
+    requireColumn(index);
+    if (!result_ || row_ >= PQntuples(result_.get())) throw DbError(DbErrorKind::Other, "no current row");
+    return decoded(result_.get(), row_, index);
+  }
+
+  void reset() override {
+    result_.reset();
+    row_ = 0;
+    std::fill(params_.begin(), params_.end(), Value{});
+  }
+
+ private:
+  std::shared_ptr<Session> session() const {
+    auto s = session_.lock();
+    if (!s) throw DbError(DbErrorKind::Other, "the connection is closed");
+    return s;
+  }
+
+  void requireColumn(int index) const {
+    if (index < 0 || index >= columnCount())
+      throw DbError(DbErrorKind::Other, "column " + std::to_string(index) + " out of range");
+  }
+
+  void run() {
+    auto s = session();
+    Result r = s->run(*prepared_, params_);
+    // A table changed since the statement was prepared ("cached plan must not change result type").
+    if (!succeeded(r.get()) && sqlStateOf(r.get()) == "0A000") {
+      prepared_ = s->prepared(sql_, prepared_.get());
+      r = s->run(*prepared_, params_);
+    }
+    result_ = s->checkedResult(std::move(r));
+  }
+
+  std::weak_ptr<Session> session_;
+  std::string sql_;
+  std::shared_ptr<Prepared> prepared_;
+  std::vector<Value> params_;
+  Result result_;
+  int row_ = 0;
+};
+
+class PgConnection : public Connection {
+ public:
+  explicit PgConnection(PGconn* conn) : session_(std::make_shared<Session>(conn)) {}
+
+  Dialect dialect() const override { return Dialect::PostgreSQL; }
+  void execute(const std::string& sql) override { session_->execute(sql); }
+  std::unique_ptr<Statement> prepare(const std::string& sql) override {
+    return std::make_unique<PgStatement>(session_, sql);
+  }
+
+  void begin() override { session_->command("BEGIN"); }
+  void commit() override {
+    Result r = session_->command("COMMIT");
+    // The server answers a COMMIT of a failed transaction by rolling it back.
+    if (std::string_view(PQcmdStatus(r.get())) == "ROLLBACK")
+      throw DbError(DbErrorKind::Other, "the transaction had failed and was rolled back");
+  }
+  void rollback() override { session_->command("ROLLBACK"); }
+
+  bool tableExists(const std::string& table) override {
+    auto st = prepare(
+        "SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND c.relname = ? AND c.relkind IN ('r', 'p', 'v', 'm', 'f')");
+    st->bind(1, foldedIdentifier(table));
+    return st->step();
+  }
+
+  std::vector<std::string> tableColumns(const std::string& table) override {
+    auto st = prepare(
+        "SELECT a.attname FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+        "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped "
+        "ORDER BY a.attnum");
+    st->bind(1, foldedIdentifier(table));
+    std::vector<std::string> columns;
+    while (st->step()) columns.push_back(foldedIdentifier(valueToText(st->column(0))));
+    return columns;
+  }
+
+  std::string sessionUser() override {
+    auto st = prepare("SELECT session_user");
+    return st->step() ? valueToText(st->column(0)) : std::string();
+  }
+
+ private:
+  std::shared_ptr<Session> session_;
+};
+
+void ignoreNotice(void*, const char*) {}
+
+}  // namespace
+
+std::unique_ptr<Connection> openPostgres(const std::string& conninfo) {
+  PGconn* conn = PQconnectdb(conninfo.c_str());
+  if (!conn) throw DbError(DbErrorKind::Other, "out of memory opening a database connection");
+  if (PQstatus(conn) != CONNECTION_OK) {
+    std::string message = trimmed(PQerrorMessage(conn));
+    PQfinish(conn);
+    throw DbError(DbErrorKind::Other, message);
+  }
+  PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
+  auto connection = std::make_unique<PgConnection>(conn);
+  // Float output in its shortest exact form also from servers set up otherwise.
+  connection->execute(
+      "SET client_encoding = 'UTF8'; SET standard_conforming_strings = on; SET extra_float_digits = 3");
+  return connection;
+}
+
+}  // namespace qt1cv

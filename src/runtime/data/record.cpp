@@ -1,0 +1,233 @@
+#include "runtime/data/record.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "runtime/core/text.h"
+
+namespace qt1cv {
+
+namespace {
+
+template <typename T>
+T load(const unsigned char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <typename T>
+void store(unsigned char* p, T v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+bool isIntegerType(FieldType t) {
+  return t == FieldType::Byte || t == FieldType::Short || t == FieldType::Long || t == FieldType::Date ||
+         t == FieldType::Time;
+}
+
+}  // namespace
+
+Record::Record(const FileLayout& layout) : layout_(&layout), image_(static_cast<std::size_t>(layout.size)) { clear(); }
+
+Record& Record::operator=(const Record& other) {
+  if (this == &other) return *this;
+  if (other.layout_ != layout_ && other.image_.size() != image_.size())
+    throw std::logic_error("record assignment between different files");
+  image_ = other.image_;
+  return *this;
+}
+
+void Record::setImage(const std::vector<unsigned char>& image) {
+  if (image.size() != image_.size()) throw std::logic_error(layout_->prefix + ": record image of wrong size");
+  image_ = image;
+}
+
+void Record::clear() {
+  std::fill(image_.begin(), image_.end(), 0);
+  for (const auto& f : layout_->fields) {
+    if (f.type == FieldType::String) std::fill_n(image_.begin() + f.offset, f.size, ' ');
+    if (f.type == FieldType::Decimal) Decimal(0, f.scale).toPacked(image_.data() + f.offset, f.precision);
+  }
+}
+
+bool Record::isTextField(int field) const {
+  auto t = desc(field).type;
+  return t == FieldType::CString || t == FieldType::String || t == FieldType::Reserved;
+}
+
+bool Record::isNumericField(int field) const { return !isTextField(field); }
+
+std::string Record::text(int field) const {
+  const auto& f = desc(field);
+  const char* p = reinterpret_cast<const char*>(image_.data() + f.offset);
+  switch (f.type) {
+    case FieldType::CString: return std::string(p, strnlen(p, static_cast<std::size_t>(f.size)));
+    case FieldType::String:
+    case FieldType::Reserved: return std::string(p, static_cast<std::size_t>(f.size));
+    case FieldType::Real: return valueToText(real(field));
+    case FieldType::Decimal: return decimal(field).toString();
+    default: return std::to_string(integer(field));
+  }
+}
+
+void Record::setText(int field, std::string_view value) {
+  const auto& f = desc(field);
+  unsigned char* p = image_.data() + f.offset;
+  switch (f.type) {
+    case FieldType::CString: {
+      std::string cut = cutToWidth(value, static_cast<std::size_t>(f.size - 1));
+      std::fill_n(p, f.size, 0);
+      std::memcpy(p, cut.data(), cut.size());
+      return;
+    }
+    case FieldType::String: {
+      std::string padded = padToWidth(value, static_cast<std::size_t>(f.size));
+      std::memcpy(p, padded.data(), padded.size());
+      return;
+    }
+    case FieldType::Reserved: {
+      std::fill_n(p, f.size, 0);
+      std::memcpy(p, value.data(), std::min(value.size(), static_cast<std::size_t>(f.size)));
+      return;
+    }
+    case FieldType::Real: setReal(field, std::strtod(std::string(value).c_str(), nullptr)); return;
+    case FieldType::Decimal: setDecimal(field, Decimal::parse(trim(value), f.scale).value_or(Decimal(0, f.scale))); return;
+    default: setInteger(field, std::strtol(std::string(value).c_str(), nullptr, 10)); return;
+  }
+}
+
+long Record::integer(int field) const {
+  const auto& f = desc(field);
+  const unsigned char* p = image_.data() + f.offset;
+  switch (f.type) {
+    case FieldType::Byte: return *p;
+    case FieldType::Short: return load<std::int16_t>(p);
+    case FieldType::Long:
+    case FieldType::Date:
+    case FieldType::Time: return load<std::int32_t>(p);
+    case FieldType::Real: return static_cast<long>(load<double>(p));
+    case FieldType::Decimal: return static_cast<long>(decimal(field).toDouble());
+    default: return std::strtol(text(field).c_str(), nullptr, 10);
+  }
+}
+
+void Record::setInteger(int field, long value) {
+  const auto& f = desc(field);
+  unsigned char* p = image_.data() + f.offset;
+  switch (f.type) {
+    case FieldType::Byte: *p = static_cast<unsigned char>(value); return;
+    case FieldType::Short: store(p, static_cast<std::int16_t>(value)); return;
+    case FieldType::Long:
+    case FieldType::Date:
+    case FieldType::Time: store(p, static_cast<std::int32_t>(value)); return;
+    case FieldType::Real: store(p, static_cast<double>(value)); return;
+    case FieldType::Decimal: setDecimal(field, Decimal::fromLong(value, f.scale)); return;
+    default: setText(field, std::to_string(value)); return;
+  }
+}
+
+double Record::real(int field) const {
+  const auto& f = desc(field);
+  if (f.type == FieldType::Real) return load<double>(image_.data() + f.offset);
+  if (f.type == FieldType::Decimal) return decimal(field).toDouble();
+  if (isIntegerType(f.type)) return static_cast<double>(integer(field));
+  return std::strtod(text(field).c_str(), nullptr);
+}
+
+void Record::setReal(int field, double value) {
+  const auto& f = desc(field);
+  if (f.type == FieldType::Real) return store(image_.data() + f.offset, value);
+  if (f.type == FieldType::Decimal) return setDecimal(field, Decimal::fromDouble(value, f.scale));
+  if (isIntegerType(f.type)) return setInteger(field, static_cast<long>(value));
+  setText(field, valueToText(value));
+}
+
+Decimal Record::decimal(int field) const {
+  const auto& f = desc(field);
+  if (f.type == FieldType::Decimal) return Decimal::fromPacked(image_.data() + f.offset, f.precision, f.scale);
+  return Decimal::fromDouble(real(field), 2);
+}
+
+void Record::setDecimal(int field, const Decimal& value) {
+  const auto& f = desc(field);
+  if (f.type == FieldType::Decimal) return value.rescaled(f.scale).toPacked(image_.data() + f.offset, f.precision);
+  setReal(field, value.toDouble());
+}
+
+Value Record::value(int field) const {
+  const auto& f = desc(field);
+  switch (f.type) {
+    case FieldType::CString:
+    case FieldType::String: return clip(text(field));
+    case FieldType::Reserved: {
+      const unsigned char* p = image_.data() + f.offset;
+      return Blob{std::vector<unsigned char>(p, p + f.size)};
+    }
+    case FieldType::Real: return real(field);
+    case FieldType::Decimal: return decimal(field).toString();
+    default: return static_cast<std::int64_t>(integer(field));
+  }
+}
+
+void Record::setValue(int field, const Value& v) {
+  const auto& f = desc(field);
+  switch (f.type) {
+    case FieldType::CString:
+    case FieldType::String: setText(field, valueToText(v)); return;
+    case FieldType::Reserved: {
+      unsigned char* p = image_.data() + f.offset;
+      std::fill_n(p, f.size, 0);
+      if (auto b = std::get_if<Blob>(&v))
+        std::memcpy(p, b->bytes.data(), std::min(b->bytes.size(), static_cast<std::size_t>(f.size)));
+      else
+        setText(field, valueToText(v));
+      return;
+    }
+    case FieldType::Real: setReal(field, valueToReal(v)); return;
+    case FieldType::Decimal:
+      if (auto s = std::get_if<std::string>(&v)) {
+        setDecimal(field, Decimal::parse(*s, f.scale).value_or(Decimal(0, f.scale)));
+      } else {
+        setDecimal(field, Decimal::fromDouble(valueToReal(v), f.scale));
+      }
+      return;
+    default: setInteger(field, static_cast<long>(valueToInt(v))); return;
+  }
+}
+
+Field::Field(Record& record, std::string_view name) : record_(&record), index_(record.layout().fieldIndex(name)) {
+  if (index_ < 0) throw std::logic_error(record.layout().prefix + ": no field " + std::string(name));
+}
+
+Field& Field::operator=(double v) {
+  record_->setReal(index_, v);
+  return *this;
+}
+
+Field& Field::setNumber(long v) {
+  record_->setInteger(index_, v);
+  return *this;
+}
+
+Field& Field::assign(const Field& other) {
+  if (this == &other) return *this;
+  if (record_->isTextField(index_)) {
+    record_->setText(index_, other.str());
+  } else if (desc().type == FieldType::Real || desc().type == FieldType::Decimal) {
+    record_->setReal(index_, other.num());
+  } else {
+    record_->setInteger(index_, other.lng());
+  }
+  return *this;
+}
+
+std::string Field::str() const { return record_->text(index_); }
+std::string Field::clip() const { return qt1cv::clip(str()); }
+bool Field::operator==(std::string_view v) const { return sameText(str(), v); }
+
+Key::Key(Record& record, std::string_view name) : record_(&record), index_(record.layout().keyIndex(name)) {
+  if (index_ < 0) throw std::logic_error(record.layout().prefix + ": no key " + std::string(name));
+}
+
+}  // namespace qt1cv

@@ -1,0 +1,182 @@
+// The embedded database: one SQLite file in WAL mode, one connection per thread.
+#include <sqlite3.h>
+
+#include "runtime/data/driver.h"
+
+namespace qt1cv {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, int rc) {
+  int extended = db ? sqlite3_extended_errcode(db) : rc;
+  std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  DbErrorKind kind = DbErrorKind::Other;
+  if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY) kind = DbErrorKind::DuplicateKey;
+  else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) kind = DbErrorKind::Busy;
+  else if (rc == SQLITE_ERROR && message.find("syntax") != std::string::npos) kind = DbErrorKind::Syntax;
+  else if (rc == SQLITE_ERROR && (message.find("no such") != std::string::npos)) kind = DbErrorKind::Syntax;
+  throw DbError(kind, message, std::to_string(extended));
+}
+
+class SqliteStatement : public Statement {
+ public:
+  SqliteStatement(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st) {}
+  ~SqliteStatement() override { sqlite3_finalize(st_); }
+
+  void bind(int index, const Value& v) override {
+    int rc = SQLITE_OK;
+    if (auto i = std::get_if<std::int64_t>(&v)) rc = sqlite3_bind_int64(st_, index, *i);
+    else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st_, index, *d);
+    else if (auto s = std::get_if<std::string>(&v)) rc = sqlite3_bind_text(st_, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    else if (auto b = std::get_if<Blob>(&v)) rc = sqlite3_bind_blob(st_, index, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
+    else rc = sqlite3_bind_null(st_, index);
+    if (rc != SQLITE_OK) fail(db_, rc);
+  }
+
+  bool step() override {
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(st_);
+    fail(db_, rc);
+  }
+
+  int columnCount() const override { return sqlite3_column_count(st_); }
+  std::string columnName(int index) const override { return sqlite3_column_name(st_, index); }
+
+  Value column(int index) const override {
+    switch (sqlite3_column_type(st_, index)) {
+      case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(st_, index));
+      case SQLITE_FLOAT: return sqlite3_column_double(st_, index);
+      case SQLITE_TEXT: {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, index));
+        return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, index)));
+      }
+      case SQLITE_BLOB: {
+        auto p = static_cast<const unsigned char*>(sqlite3_column_blob(st_, index));
+        return Blob{std::vector<unsigned char>(p, p + sqlite3_column_bytes(st_, index))};
+      }
+      default: return std::monostate{};
+    }
+  }
+
+  void reset() override {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* st_;
+};
+
+// Rows of a statement taken whole before the caller sees the first one, so that the caller can
+// write to the same tables while it reads them.
+class MaterializedStatement : public Statement {
+ public:
+  explicit MaterializedStatement(std::unique_ptr<SqliteStatement> inner) : inner_(std::move(inner)) {}
+  void bind(int index, const Value& v) override { inner_->bind(index, v); }
+  bool step() override {
+    if (!ran_) run();
+    if (next_ >= rows_.size()) return false;
+    current_ = next_++;
+    return true;
+  }
+  int columnCount() const override { return inner_->columnCount(); }
+  std::string columnName(int index) const override { return inner_->columnName(index); }
+  Value column(int index) const override { return rows_[current_][static_cast<std::size_t>(index)]; }
+  void reset() override {
+    inner_->reset();
+    rows_.clear();
+    ran_ = false;
+    next_ = current_ = 0;
+  }
+
+ private:
+  void run() {
+    ran_ = true;
+    int n = inner_->columnCount();
+    while (inner_->step()) {
+      std::vector<Value> row;
+      row.reserve(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) row.push_back(inner_->column(i));
+      rows_.push_back(std::move(row));
+    }
+    inner_->reset();
+  }
+  std::unique_ptr<SqliteStatement> inner_;
+  std::vector<std::vector<Value>> rows_;
+  bool ran_ = false;
+  std::size_t next_ = 0, current_ = 0;
+};
+
+class SqliteConnection : public Connection {
+ public:
+  explicit SqliteConnection(const std::string& path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw DbError(DbErrorKind::Other, path + ": " + message, std::to_string(rc));
+    }
+    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_extended_result_codes(db_, 1);
+    execute("PRAGMA journal_mode=WAL");
+    execute("PRAGMA synchronous=NORMAL");
+    execute("PRAGMA foreign_keys=OFF");
+  }
+  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+
+  Dialect dialect() const override { return Dialect::SQLite; }
+
+  void execute(const std::string& sql) override {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    if (err) sqlite3_free(err);
+    if (rc != SQLITE_OK) fail(db_, rc);
+  }
+
+  std::unique_ptr<Statement> prepare(const std::string& sql) override {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) fail(db_, rc);
+    if (!st) throw DbError(DbErrorKind::Syntax, "empty statement");
+    auto inner = std::make_unique<SqliteStatement>(db_, st);
+    if (sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0 && !cursorStatement(sql))
+      return std::make_unique<MaterializedStatement>(std::move(inner));
+    return inner;
+  }
+
+  void begin() override { execute("BEGIN IMMEDIATE"); }
+  void commit() override { execute("COMMIT"); }
+  void rollback() override { execute("ROLLBACK"); }
+
+  bool tableExists(const std::string& table) override {
+    auto st = prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE");
+    st->bind(1, table);
+    return st->step();
+  }
+
+  std::vector<std::string> tableColumns(const std::string& table) override {
+    std::vector<std::string> out;
+    auto st = prepare("SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    st->bind(1, table);
+    while (st->step()) out.push_back(valueToText(st->column(0)));
+    return out;
+  }
+
+  std::int64_t lastInsertRowId() override { return sqlite3_last_insert_rowid(db_); }
+  std::string sessionUser() override { return {}; }
+
+ private:
+  // Key-order page reads are small and run on their own; everything else is taken whole.
+  static bool cursorStatement(const std::string& sql) { return sql.rfind("/*page*/", 0) == 0; }
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> openSqlite(const std::string& path) { return std::make_unique<SqliteConnection>(path); }
+
+}  // namespace qt1cv

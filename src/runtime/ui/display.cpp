@@ -1,0 +1,31 @@
+#include "runtime/ui/display.h"
+
+#include <atomic>
+
+namespace qt1cv {
+
+namespace {
+std::atomic<Display*> installed{nullptr};
+}
+
+Display* display() { return installed.load(); }
+void setDisplay(Display* d) { installed.store(d); }
+
+std::vector<std::string> MessageRequest::lines() const {
+  std::vector<std::string> out(1);
+  for (char c : text) {
+    if (c == '|') out.emplace_back();
+    else out.back() += c;
+  }
+  return out;
+}
+
+std::vector<int> MessageRequest::buttonList() const {
+  std::vector<int> out;
+  for (int b : {MessageButton::Ok, MessageButton::Yes, MessageButton::No, MessageButton::Abort, MessageButton::Retry,
+                MessageButton::Ignore, MessageButton::Cancel})
+    if (buttons & b) out.push_back(b);
+  return out;
+}
+
+}  // namespace qt1cv

@@ -1,0 +1,65 @@
+// The display renders window models and message boxes and sends the user's input back.
+// Every call below comes from a procedure thread (the window's own); a display that draws on a
+// thread of its own must hand the work over and return at once, except messageBox and pickDate,
+// which block the calling thread until the user answers.
+//
+// To draw, a display takes WindowModel::snapshot() (from any thread, whenever it likes); to send
+// the user's actions, it calls WindowModel::post() with an Input. Lists show ListState::rows and
+// ask for more with Input::Kind::Scroll (top, bottom, page up/down, row up/down, locate by typed
+// text); choosing a row is Input::Kind::ChooseRow, a double-click is that followed by
+// Input::Kind::Key with KeyCode::MouseLeft2.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/ui/window.h"
+
+namespace qt1cv {
+
+enum class Icon { None, Stop, Question, Exclamation, Information };
+
+namespace MessageButton {
+constexpr int Ok = 1;
+constexpr int Yes = 2;
+constexpr int No = 4;
+constexpr int Abort = 8;
+constexpr int Retry = 16;
+constexpr int Ignore = 32;
+constexpr int Cancel = 64;
+}  // namespace MessageButton
+
+struct MessageRequest {
+  std::string text;  // '|' starts a new line
+  std::string caption;
+  Icon icon = Icon::None;
+  int buttons = MessageButton::Ok;  // MessageButton values added together
+  int defaultButton = 0;            // 0: the first button offered
+  WindowRef owner;                  // the window the box belongs to (may be null)
+
+  std::vector<std::string> lines() const;  // the text split at each '|'
+  std::vector<int> buttonList() const;     // the buttons offered, in MessageButton order
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // A window opened, changed, or closed. The model stays valid as long as the display keeps the
+  // reference; input posted to a closed window is dropped.
+  virtual void windowOpened(const WindowRef& window) = 0;
+  virtual void windowChanged(const WindowRef& window) = 0;
+  virtual void windowClosed(const WindowRef& window) = 0;
+  // The window's accept loop has handled its input and waits for more.
+  virtual void windowIdle(const WindowRef& window) { (void)window; }
+
+  // Shows the box and returns the button the user chose (a MessageButton value).
+  virtual int messageBox(const MessageRequest& request) = 0;
+  // The date picker: returns the day chosen, or `day` when the user cancels (0 is no date).
+  virtual long pickDate(long day, const WindowRef& owner) = 0;
+};
+
+// The process's display (installed by the host or by a test); nullptr when none.
+Display* display();
+void setDisplay(Display* display);
+
+}  // namespace qt1cv

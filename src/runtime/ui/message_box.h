@@ -1,0 +1,14 @@
+// Message boxes: the calling thread waits until the user answers.
+#pragma once
+#include <string>
+
+#include "runtime/ui/display.h"
+
+namespace qt1cv {
+
+// MESSAGE(text, caption, icon, buttons, default): '|' in the text starts a new line. Returns
+// the button chosen. Without a display the default button is the answer.
+int message(const std::string& text, const std::string& caption = {}, Icon icon = Icon::None,
+            int buttons = MessageButton::Ok, int defaultButton = 0);
+
+}  // namespace qt1cv

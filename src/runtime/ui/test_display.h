@@ -1,0 +1,180 @@
+// A headless display for tests: the test acts as the user from its own thread while the
+// procedure runs on another.
+//
+//   TestDisplay ui;
+//   auto run = ui.start([] { BrwCNV(); });
+//   auto w = ui.waitWindow("Convenios de Facturacion");
+//   w.press("?Insert:3");
+//   auto form = ui.waitWindow("Registro Convenios de Facturacion");
+//   form.type("?CNV:CONVENIO", "C001");
+//   form.press("?OK");
+//   w.press("?Close");
+//   run.join();
+//
+// Every action waits until the window has handled it and waits for input again, or until a
+// window or message box opened or a window closed meanwhile. Waiting longer than the timeout
+// throws TestDisplayError with what is on the screen, so a test fails instead of hanging.
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/ui/display.h"
+
+namespace qt1cv {
+
+class TestDisplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TestDisplay;
+
+class WindowDriver {
+ public:
+  WindowDriver(TestDisplay& ui, WindowRef model) : ui_(&ui), model_(std::move(model)) {}
+  const WindowRef& model() const { return model_; }
+
+  // ----- what is shown -----
+  WindowState state() const { return model_->snapshot(); }
+  std::string caption() const;
+  bool isOpen() const;
+  bool has(const std::string& control) const;
+  std::string text(const std::string& control) const;
+  bool hidden(const std::string& control) const;
+  bool disabled(const std::string& control) const;
+  bool required(const std::string& control) const;
+  std::string prompt(const std::string& entry) const;
+  int value(const std::string& control) const;
+  std::string focus() const;  // name of the control with the focus
+  std::string status(int zone) const;
+  std::vector<std::string> headers(const std::string& list) const;
+  std::vector<std::vector<std::string>> rows(const std::string& list) const;
+  std::vector<std::string> column(const std::string& list, int column) const;  // 1-based
+  int selectedRow(const std::string& list) const;
+  std::vector<std::string> popup(const std::string& list) const;
+  std::vector<std::string> menuItems(const std::string& menuText) const;
+
+  // ----- acting as the user -----
+  void type(const std::string& entry, const std::string& text);  // focus, type, leave the field
+  void edit(const std::string& entry, const std::string& text);  // type without leaving
+  void focusOn(const std::string& control);
+  void press(const std::string& control);  // button, check box, radio, menu item
+  void key(int keyCode, const std::string& control = {});  // default: the control with the focus
+  void menu(const std::string& menuText, const std::string& itemText);
+  void chooseRow(const std::string& list, int row);  // 1-based row of the page shown
+  void doubleClick(const std::string& list, int row);
+  void choosePopup(const std::string& list, const std::string& itemText);
+  void selectTab(const std::string& sheet, int tab);  // 1-based
+  void selectTab(const std::string& sheet, const std::string& tabText);
+  void scroll(const std::string& list, ScrollRequest request, const std::string& text = {});
+  void mouse(const std::string& control, MouseAction action, int x = 0, int y = 0, int row = 0, int column = 0,
+             ListZone zone = ListZone::None);
+  void setPageSize(const std::string& list, int rows);
+  void close();  // the close box
+  void waitClosed();
+
+ private:
+  const ControlState& find(const WindowState& s, const std::string& control) const;
+  int idOf(const std::string& control) const;
+  void send(Input input, const std::string& what);
+  TestDisplay* ui_;
+  WindowRef model_;
+};
+
+class MessageDriver {
+ public:
+  struct Box;
+  MessageDriver(TestDisplay& ui, std::shared_ptr<Box> box) : ui_(&ui), box_(std::move(box)) {}
+  const MessageRequest& request() const;
+  std::string text() const { return request().text; }
+  std::vector<std::string> lines() const { return request().lines(); }
+  std::string caption() const { return request().caption; }
+  Icon icon() const { return request().icon; }
+  std::vector<int> buttons() const { return request().buttonList(); }
+  int defaultButton() const { return request().defaultButton; }
+  // Answers with one of the offered buttons and waits until the program has gone on.
+  void answer(int button);
+
+ private:
+  TestDisplay* ui_;
+  std::shared_ptr<Box> box_;
+};
+
+class TestDisplay : public Display {
+ public:
+  explicit TestDisplay(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  ~TestDisplay() override;
+  TestDisplay(const TestDisplay&) = delete;
+  TestDisplay& operator=(const TestDisplay&) = delete;
+
+  // A procedure run on a thread of its own, as the host runs one.
+  class Run {
+   public:
+    Run(TestDisplay& ui, std::function<void()> procedure);
+    ~Run();  // a run still going is wound up: message boxes answered, windows closed
+    Run(Run&&) = default;
+    // Waits for the procedure to return; throws when it did not in time, or threw.
+    void join();
+    bool finished() const;
+
+   private:
+    struct State;
+    TestDisplay* ui_;
+    std::shared_ptr<State> state_;
+    std::thread thread_;
+  };
+  Run start(std::function<void()> procedure);
+
+  // Waits for an open window with this caption that waits for input (the newest one).
+  WindowDriver waitWindow(const std::string& caption);
+  // Waits for `count` such windows; returns them in the order they opened.
+  std::vector<WindowDriver> waitWindows(const std::string& caption, int count);
+  // Waits for the oldest message box that has no answer yet.
+  MessageDriver waitMessage();
+
+  bool messagePending() const;
+  std::vector<std::string> openWindows() const;    // captions, in the order they opened
+  std::vector<std::string> windowsOpened() const;  // every caption ever opened, in order
+  std::vector<MessageRequest> messagesShown() const;
+  // What the date picker answers (default: the day it was given, as if cancelled).
+  void setDatePicker(std::function<long(long)> picker);
+  std::chrono::milliseconds timeout() const { return timeout_; }
+
+  // Display
+  void windowOpened(const WindowRef& window) override;
+  void windowChanged(const WindowRef& window) override;
+  void windowClosed(const WindowRef& window) override;
+  void windowIdle(const WindowRef& window) override;
+  int messageBox(const MessageRequest& request) override;
+  long pickDate(long day, const WindowRef& owner) override;
+
+ private:
+  friend class WindowDriver;
+  friend class MessageDriver;
+  template <typename Pred>
+  void waitFor(std::unique_lock<std::mutex>& lock, Pred pred, const std::string& what);
+  std::string describe() const;  // with mutex_ held
+  void windUp(const std::function<bool()>& done);
+
+  std::chrono::milliseconds timeout_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<WindowRef> open_;
+  std::vector<std::string> history_;
+  std::vector<std::shared_ptr<MessageDriver::Box>> boxes_;
+  std::vector<MessageRequest> shown_;
+  std::function<long(long)> datePicker_;
+  std::uint64_t generation_ = 0;  // grows when a window or message box opens or a window closes
+  bool windingUp_ = false;
+  Display* previous_;
+};
+
+}  // namespace qt1cv

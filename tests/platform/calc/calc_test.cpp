@@ -1,0 +1,83 @@
+// The calculation library's reads of real tables.
+#include <gtest/gtest.h>
+
+#include "platform/calc/calc.h"
+#include "platform/datamodule/files.h"
+#include "platform/datamodule/globals.h"
+#include "platform/framework/tables.h"
+#include "support/db_fixture.h"
+
+namespace qt1cv {
+namespace {
+
+class CalcTest : public DbTest {};
+
+TEST_P(CalcTest, AConfigurationVariableWithoutValueGivesItsDefaultAndIsRecorded) {
+  EXPECT_EQ(LEERVSV("CNVZ:SubsidioT", 0, "Subsidio de Transporte", "Numerica", "3"), "3");
+  Access.VSV.open();
+  VSV.clear();
+  VSV.IDVARIABLE = "CNVZ:SubsidioT";
+  ASSERT_EQ(Access.VSV.tryFetch(VSV.VSVLLAVE), Level::Benign);
+  EXPECT_EQ(VSV.DESCRIPCION.clip(), "Subsidio de Transporte");
+  EXPECT_EQ(VSV.TIPO.clip(), "Numerica");
+  VSV.VALOR = "7";
+  ASSERT_EQ(Access.VSV.update(), Level::Benign);
+  Access.VSV.close();
+  EXPECT_EQ(LEERVSV("CNVZ:SubsidioT", 0, "Subsidio de Transporte", "Numerica", "3"), "7");
+  EXPECT_EQ(LEERVRBSYS(5), 0);
+}
+
+TEST_P(CalcTest, ConceptVariableStructureLevelAndSalaryLookups) {
+  Access.CVRV.open();
+  CVRV.clear();
+  CVRV.CONCEPTO = "0001";
+  CVRV.CONVENIO = "CNV1";
+  CVRV.VARIABLE_ = "LCV:TIPOLIQ";
+  CVRV.DATO = "P";
+  ASSERT_EQ(Access.CVRV.insert(), Level::Benign);
+  Access.CVRV.close();
+  EXPECT_EQ(VARCPTVGEN("CNV1", "00019", "LCV:TIPOLIQ"), "P   ");
+  EXPECT_EQ(VARCPTVGEN("CNV2", "0001", "LCV:TIPOLIQ"), "    ");
+
+  EXPECT_EQ(VERDTR("Area"), "");
+  Access.HSL.open();
+  for (long day : {80000L, 80100L, 80050L}) {
+    HSL.clear();
+    HSL.EMPLEADO = "E1";
+    HSL.FECHA = day;
+    HSL.SALARIO = static_cast<double>(day);
+    ASSERT_EQ(Access.HSL.insert(), Level::Benign);
+  }
+  Access.HSL.close();
+  EMP.EMPLEADO = "E1";
+  EXPECT_EQ(O_CNSHSL(), 0);
+  EXPECT_EQ(HSL.FECHA.lng(), 80100L);
+  EMP.EMPLEADO = "E0";
+  EXPECT_NE(O_CNSHSL(), 0);
+  EXPECT_EQ(HSL.EMPLEADO.clip(), "");
+}
+
+TEST_P(CalcTest, RowVisibilityTakesTheCodeOfTheCall) {
+  KRF.GRUPO = "CAJA";
+  auto& f = framework::frameworkFiles();
+  f.hiddenRows.clear();
+  f.hiddenRows.GRUPO = "CAJA";
+  f.hiddenRows.CLASE = "CONCEPTO";
+  f.hiddenRows.CODIGO = "0002";
+  ASSERT_EQ(f.hiddenRowsFile.insert(), Level::Benign);
+  EXPECT_TRUE(O_VERSELFSV("CONCEPTO", "0001"));
+  EXPECT_FALSE(O_VERSELFSV("CONCEPTO", "0002"));
+  EXPECT_TRUE(O_VERSELFSV("OFICIO", "0002"));
+}
+
+TEST(Fnsqlfmt, TheTextFormEscapesTheDelimiterAndTheValueIsBound) {
+  SqlText st = SqlText("SELECT * FROM CNV  WHERE  CNV.CONVENIO  >= ") + FNSQLFMT("O'Neil  ");
+  EXPECT_EQ(st.text(), "SELECT * FROM CNV  WHERE  CNV.CONVENIO  >= 'O''Neil'");
+  EXPECT_EQ(st.parameterized(), "SELECT * FROM CNV  WHERE  CNV.CONVENIO  >= ?");
+  EXPECT_EQ(st.parameters(), std::vector<std::string>{"O'Neil"});
+}
+
+QT1CV_INSTANTIATE_DB_SUITE(CalcTest);
+
+}  // namespace
+}  // namespace qt1cv

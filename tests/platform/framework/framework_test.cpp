@@ -1,0 +1,90 @@
+// Sign-on, rights, rules and the audit log of the framework library, over both drivers.
+#include <gtest/gtest.h>
+
+#include "platform/datamodule/globals.h"
+#include "platform/framework/krf.h"
+#include "support/db_fixture.h"
+
+namespace qt1cv {
+namespace {
+
+using namespace framework;
+
+class FrameworkTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    SignOn s = signOn();
+    ASSERT_TRUE(s.accepted) << s.message;
+    admin = s.user;
+  }
+  void actAs(const std::string& user) { KRF.USUARIO = user; }
+  std::string admin;
+};
+
+TEST_P(FrameworkTest, TheCreatorOfANewDatabaseIsItsAdministratorWithEveryRight) {
+  EXPECT_EQ(KRF.USUARIO.clip(), admin);
+  EXPECT_EQ(GLO.USUARIO.clip(), admin);
+  EXPECT_TRUE(currentUserIsAdmin());
+  ASSERT_TRUE(O_VERIFI(admin, kApplication, "Qt1cv:BrwCNV"));
+  EXPECT_EQ(KRF.A_ADI + KRF.A_MOD + KRF.A_BOR, 3);
+  EXPECT_EQ(KRF.A_VERONLY, 0);
+}
+
+TEST_P(FrameworkTest, RightsComeFromTheUsersGroupAndAProcedureWithoutEntryIsRefused) {
+  ASSERT_TRUE(addUser("clerk", "CAJA", false).ok);
+  ASSERT_TRUE(grantRights("CAJA", "Qt1cv:BrwCNV", false, true, false, false).ok);
+  EXPECT_TRUE(O_VERIFI("clerk", kApplication, "Qt1cv:BrwCNV"));
+  EXPECT_EQ(KRF.A_ADI, 0);
+  EXPECT_EQ(KRF.A_MOD, 1);
+  EXPECT_EQ(KRF.A_BOR, 0);
+  EXPECT_FALSE(O_VERIFI("clerk", kApplication, "Qt1cv:frmCNV"));
+  EXPECT_FALSE(O_VERIFI("nobody", kApplication, "Qt1cv:BrwCNV"));
+}
+
+TEST_P(FrameworkTest, OnlyAnAdministratorDefinesUsersRightsAndRules) {
+  ASSERT_TRUE(addUser("clerk", "CAJA", false).ok);
+  actAs("clerk");
+  EXPECT_FALSE(addUser("clerk", "ADM", true).ok);
+  EXPECT_FALSE(grantRights("CAJA", "Qt1cv:BrwCNV", true, true, true, false).ok);
+  EXPECT_FALSE(setControlRule("Qt1cv:BrwCNV", "?Delete:3", "CAJA", "1", " ").ok);
+  EXPECT_TRUE(auditEntries("CNVLOG").empty());
+}
+
+TEST_P(FrameworkTest, RulesAreAnsweredInTheirLayouts) {
+  EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:BrwCNV"), " ");
+  ASSERT_TRUE(setControlRule("Qt1cv:BrwCNV", "?Delete:3", "CAJA", "1", "d").ok);
+  EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:BrwCNV"), "1");
+  EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:BrwCNVT"), " ");
+  EXPECT_EQ(LEERSCC(kApplication, "Qt1cv:BrwCNV", "?Delete:3", "CAJA"), "1d");
+  EXPECT_EQ(LEERSCC(kApplication, "Qt1cv:BrwCNV", "?Delete:3", "OTRO"), "  ");
+
+  EXPECT_EQ(LEERSFL("CNV"), std::string(21, ' '));
+  ASSERT_TRUE(setFileSettings("CNV", "CNVLOG", '1', '0', ' ').ok);
+  EXPECT_EQ(LEERSFL("CNV"), "CNVLOG            10 ");
+  ASSERT_TRUE(setFieldRule("CNV", "?CNV:CONVENIO", "", "Codigo :", "0 1 1").ok);
+  EXPECT_EQ(LEERSFC("CNV", "?CNV:CONVENIO", ""), "Codigo :            0 1 1");
+  EXPECT_EQ(LEERSFC("CNV", "?CNV:CONVENIO", "CAJA"), std::string(25, ' '));
+  // Saving again replaces the rule.
+  ASSERT_TRUE(setFieldRule("CNV", "?CNV:CONVENIO", "", "", "1").ok);
+  EXPECT_EQ(LEERSFC("CNV", "?CNV:CONVENIO", ""), std::string(20, ' ') + "1    ");
+}
+
+TEST_P(FrameworkTest, AuditEntriesKeepTheirImagesInOrder) {
+  std::string before(1500, ' '), after(1500, '\0');
+  after.replace(0, 3, "ABC");
+  MAKELOG("CNVLOG", "CNV", before, 9, admin, 80000, 100);
+  MAKELOG("CNVLOG", "CNV", after, 2, admin, 80000, 100);
+  auto entries = auditEntries("CNVLOG");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].action, 9);
+  EXPECT_EQ(entries[0].image, before);
+  EXPECT_EQ(entries[1].action, 2);
+  EXPECT_EQ(entries[1].image, after);
+  EXPECT_EQ(entries[1].user, admin);
+}
+
+QT1CV_INSTANTIATE_DB_SUITE(FrameworkTest);
+
+}  // namespace
+}  // namespace qt1cv

@@ -1,0 +1,267 @@
+// The data runtime over both drivers: keys, key-order reads, adds, puts, deletes, SQL
+// pass-through with bound literals, transactions and per-thread buffers.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "runtime/data/database.h"
+#include "runtime/data/file_manager.h"
+#include "support/db_fixture.h"
+
+namespace qt1cv {
+namespace {
+
+const FileLayout& testLayout() {
+  static const FileLayout layout = LayoutBuilder("TST")
+                                       .cstring("CODE", 11)
+                                       .cstring("NAME", 41)
+                                       .string("PAD", 6)
+                                       .byte("B")
+                                       .shortInt("S")
+                                       .longInt("L")
+                                       .real("R")
+                                       .decimal("D", 9, 2)
+                                       .date("DT")
+                                       .time("TM")
+                                       .reserved("RES", 5)
+                                       .key("TSTKEY", {"CODE"})
+                                       .key("TSTNAME", {"NAME"}, false)
+                                       .key("TSTCOMP", {"NAME", "CODE"})
+                                       .build(11 + 41 + 6 + 1 + 2 + 4 + 8 + 5 + 4 + 4 + 5);
+  return layout;
+}
+
+struct TSTRecord : Record {
+  TSTRecord() : Record(testLayout()) {}
+  Field CODE{*this, "CODE"};
+  Field NAME{*this, "NAME"};
+  Field PAD{*this, "PAD"};
+  Field B{*this, "B"};
+  Field S{*this, "S"};
+  Field L{*this, "L"};
+  Field R{*this, "R"};
+  Field D{*this, "D"};
+  Field DT{*this, "DT"};
+  Field TM{*this, "TM"};
+  Key TSTKEY{*this, "TSTKEY"};
+  Key TSTNAME{*this, "TSTNAME"};
+  Key TSTCOMP{*this, "TSTCOMP"};
+};
+
+thread_local TSTRecord TST;
+thread_local FileManager AccessTST(TST);
+
+class FileManagerTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ASSERT_EQ(AccessTST.open(), Level::Benign);
+  }
+  void TearDown() override {
+    while (AccessTST.isOpen()) AccessTST.close();
+    DbTest::TearDown();
+  }
+  void add(const std::string& code, const std::string& name, long l = 0) {
+    TST.clear();
+    TST.CODE = code;
+    TST.NAME = name;
+    TST.L = l;
+    ASSERT_EQ(AccessTST.insert(), Level::Benign) << errorStatus().fileError;
+  }
+  std::vector<std::string> readAll(Level (FileManager::*step)()) {
+    std::vector<std::string> out;
+    while ((AccessTST.*step)() == Level::Benign) out.push_back(TST.CODE.clip());
+    return out;
+  }
+};
+
+TEST_P(FileManagerTest, EveryFieldTypeRoundTripsThroughTheTable) {
+  TST.clear();
+  TST.CODE = "A1";
+  TST.NAME = "Compañía 'Ñandú'; \\ \"x\"";
+  TST.PAD = "ab";
+  TST.B = 200;
+  TST.S = -1234;
+  TST.L = 2000000000L;
+  TST.R = 1234.5678;
+  TST.D = Decimal(-123456789, 2);
+  TST.DT = 80000L;
+  TST.TM = 4320001L;
+  TST.setText(testLayout().fieldIndex("RES"), std::string("\x01\x00\x02", 3));
+  Record written = TST;
+  ASSERT_EQ(AccessTST.insert(), Level::Benign);
+  TST.clear();
+  TST.CODE = "A1";
+  ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+  EXPECT_TRUE(TST.sameImage(written));
+}
+
+TEST_P(FileManagerTest, TryFetchOfAMissingKeyIsSilentAndKeepsTheBuffer) {
+  add("A1", "uno");
+  TST.clear();
+  TST.CODE = "ZZ";
+  TST.NAME = "kept";
+  EXPECT_EQ(AccessTST.tryFetch(TST.TSTKEY), Level::Notify);
+  EXPECT_EQ(errorStatus().code, ErrorCode::RecordNotFound);
+  EXPECT_EQ(TST.NAME.clip(), "kept");
+}
+
+TEST_P(FileManagerTest, TrailingBlanksDoNotCountInKeys) {
+  add("A1   ", "uno");
+  TST.clear();
+  TST.CODE = "A1";
+  EXPECT_EQ(AccessTST.tryFetch(TST.TSTKEY), Level::Benign);
+}
+
+TEST_P(FileManagerTest, DuplicateKeyIsADistinguishableErrorAndAddsNothing) {
+  add("A1", "uno");
+  TST.clear();
+  TST.CODE = "A1";
+  EXPECT_EQ(AccessTST.tryInsert(), Level::Notify);
+  EXPECT_EQ(errorStatus().code, ErrorCode::DuplicateKey);
+  EXPECT_EQ(AccessTST.records(), 1);
+}
+
+TEST_P(FileManagerTest, ReadsInKeyOrderAcrossPagesBothWays) {
+  std::vector<std::string> codes;
+  {
+    Transaction tx;
+    for (int i = 0; i < 150; ++i) {
+      char code[8];
+      std::snprintf(code, sizeof code, "C%03d", (i * 37) % 150);
+      add(code, "n");
+      codes.push_back(code);
+    }
+    tx.commit();
+  }
+  std::sort(codes.begin(), codes.end());
+  AccessTST.setStart(TST.TSTKEY);
+  EXPECT_EQ(readAll(&FileManager::next), codes);
+
+  TST.CODE = "C100";
+  AccessTST.setFrom(TST.TSTKEY);
+  ASSERT_EQ(AccessTST.next(), Level::Benign);
+  EXPECT_EQ(TST.CODE.clip(), "C100");
+  ASSERT_EQ(AccessTST.next(), Level::Benign);
+  EXPECT_EQ(TST.CODE.clip(), "C101");
+  // Turning round reads back from the record last read.
+  ASSERT_EQ(AccessTST.previous(), Level::Benign);
+  EXPECT_EQ(TST.CODE.clip(), "C100");
+  ASSERT_EQ(AccessTST.previous(), Level::Benign);
+  EXPECT_EQ(TST.CODE.clip(), "C099");
+}
+
+TEST_P(FileManagerTest, NonUniqueKeyKeepsEveryDuplicateInAStableOrder) {
+  for (int i = 0; i < 70; ++i) add("D" + std::to_string(100 + i), i % 2 ? "same" : "other");
+  TST.NAME = "same";
+  AccessTST.setFrom(TST.TSTNAME);
+  int same = 0;
+  while (AccessTST.next() == Level::Benign && TST.NAME == "same") ++same;
+  EXPECT_EQ(same, 35);
+}
+
+TEST_P(FileManagerTest, PutAndDeleteActOnTheRecordLastRead) {
+  add("A1", "uno");
+  add("A2", "dos");
+  TST.CODE = "A1";
+  ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+  TST.NAME = "cambiado";
+  ASSERT_EQ(AccessTST.update(), Level::Benign);
+  TST.CODE = "A2";
+  ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+  ASSERT_EQ(AccessTST.remove(), Level::Benign);
+  AccessTST.setStart(TST.TSTKEY);
+  ASSERT_EQ(AccessTST.next(), Level::Benign);
+  EXPECT_EQ(TST.NAME.clip(), "cambiado");
+  EXPECT_EQ(AccessTST.next(), Level::Notify);
+}
+
+TEST_P(FileManagerTest, ALiteralCannotChangeTheStatement) {
+  const std::string hostile[] = {"x' OR '1'='1", "a'; DELETE FROM TST; --", "back\\slash'", "Ñandú ü € 'q'"};
+  add("A1", "uno");
+  for (const auto& v : hostile) add(v.substr(0, 10), v);
+  for (const auto& v : hostile) {
+    ASSERT_EQ(AccessTST.sql(SqlText("SELECT * FROM TST WHERE TST.NAME = ") + SqlText::literal(v)), Level::Benign)
+        << errorStatus().fileError;
+    ASSERT_EQ(AccessTST.next(), Level::Benign) << v;
+    EXPECT_EQ(TST.NAME.clip(), v);
+    EXPECT_EQ(AccessTST.next(), Level::Notify);
+  }
+  EXPECT_EQ(AccessTST.records(), 5);
+  SqlText st = SqlText("SELECT * FROM TST WHERE TST.NAME = ") + SqlText::literal("O'Brien");
+  EXPECT_EQ(st.text(), "SELECT * FROM TST WHERE TST.NAME = 'O''Brien'");
+}
+
+TEST_P(FileManagerTest, AddsWhileAStatementOnTheSameFileIsBeingRead) {
+  for (int i = 0; i < 120; ++i) add("P" + std::to_string(1000 + i), "pattern", i);
+  ASSERT_EQ(AccessTST.sql(SqlText("SELECT * FROM TST WHERE TST.NAME = ") + SqlText::literal("pattern") +
+                          " ORDER BY TST.CODE"),
+            Level::Benign);
+  int copied = 0;
+  while (AccessTST.next() == Level::Benign) {
+    TST.CODE = "Q" + TST.CODE.clip().substr(1);
+    TST.NAME = "copy";
+    ASSERT_EQ(AccessTST.insert(), Level::Benign);
+    ++copied;
+  }
+  EXPECT_EQ(copied, 120);
+  EXPECT_EQ(AccessTST.records(), 240);
+}
+
+TEST_P(FileManagerTest, ARefusedStatementSetsTheErrorBeforeAnyRow) {
+  EXPECT_EQ(AccessTST.sql("SELECT * FROM NO_SUCH_TABLE"), Level::Notify);
+  EXPECT_EQ(errorStatus().code, ErrorCode::FileSystemError);
+  EXPECT_FALSE(errorStatus().text.empty());
+  EXPECT_FALSE(errorStatus().fileError.empty());
+  EXPECT_EQ(AccessTST.next(), Level::Notify);
+}
+
+TEST_P(FileManagerTest, RolledBackTransactionLeavesNothingAndSavepointsNest) {
+  {
+    Transaction outer;
+    add("T1", "kept");
+    {
+      Transaction inner;
+      add("T2", "dropped");
+    }
+    outer.commit();
+  }
+  {
+    Transaction tx;
+    add("T3", "dropped");
+  }
+  AccessTST.setStart(TST.TSTKEY);
+  EXPECT_EQ(readAll(&FileManager::next), std::vector<std::string>{"T1"});
+}
+
+TEST_P(FileManagerTest, OpeningIsCounted) {
+  AccessTST.open();
+  AccessTST.close();
+  EXPECT_TRUE(AccessTST.isOpen());
+  add("A1", "still open");
+}
+
+TEST_P(FileManagerTest, EachThreadHasItsOwnBuffer) {
+  add("A1", "uno");
+  TST.CODE = "main";
+  std::string seenByOther;
+  std::thread other([&] {
+    seenByOther = TST.CODE.clip();
+    TST.CODE = "other";
+  });
+  other.join();
+  EXPECT_EQ(seenByOther, "");
+  EXPECT_EQ(TST.CODE.clip(), "main");
+}
+
+TEST(StatementBuffer, AStatementThatDoesNotFitIsRefusedNotCut) {
+  StatementBuffer buffer(16);
+  EXPECT_TRUE(buffer.assign(SqlText("SELECT ") + SqlText::literal("abc")));
+  EXPECT_FALSE(buffer.assign(SqlText("SELECT * FROM CNV WHERE ") + SqlText::literal("x")));
+  EXPECT_EQ(buffer.text(), "SELECT 'abc'");
+}
+
+QT1CV_INSTANTIATE_DB_SUITE(FileManagerTest);
+
+}  // namespace
+}  // namespace qt1cv

@@ -1,0 +1,166 @@
+// The window model, its accept loop, message boxes and the test display, driven as a user.
+#include <gtest/gtest.h>
+
+#include "runtime/ui/message_box.h"
+#include "runtime/ui/test_display.h"
+#include "runtime/ui/threads.h"
+
+namespace qt1cv {
+namespace {
+
+// A small window: an entry bound to a local, a check box, a button that asks a question.
+struct AskingWindow {
+  std::string name;
+  int answers = 0;
+  int lastAnswer = 0;
+
+  void run() {
+    Window w("Pregunta");
+    w.addPrompt("?Name:Prompt", "Nombre :", "?Name");
+    w.addEntry("?Name", Binding(name, 10), "@s10");
+    w.addButton("?Ask", "&Preguntar");
+    w.addButton("?Close", "Salir");
+    w.setStatusZones({20, 0});
+    w.open();
+    while (w.accept()) {
+      if (w.is(EventKind::Accepted, "?Ask")) {
+        lastAnswer = message("Seguro ?| " + name, "Atencion", Icon::Question,
+                             MessageButton::Yes + MessageButton::No, MessageButton::No);
+        ++answers;
+        w.setStatus(1, lastAnswer == MessageButton::Yes ? "si" : "no");
+      }
+      if (w.is(EventKind::Accepted, "?Close") || w.is(EventKind::CloseWindow)) w.close();
+    }
+  }
+};
+
+TEST(WindowTest, TypingPressingAndAnsweringAMessageBox) {
+  TestDisplay ui;
+  AskingWindow proc;
+  auto run = ui.start([&] { proc.run(); });
+  auto w = ui.waitWindow("Pregunta");
+  EXPECT_EQ(w.prompt("?Name"), "Nombre :");
+  w.type("?Name", "Juan Perez Gomez");
+  EXPECT_EQ(w.text("?Name"), "Juan Perez");  // cut to the picture
+  w.press("?Ask");
+  auto box = ui.waitMessage();
+  EXPECT_EQ(box.lines(), (std::vector<std::string>{"Seguro ?", " Juan Perez"}));
+  EXPECT_EQ(box.caption(), "Atencion");
+  EXPECT_EQ(box.icon(), Icon::Question);
+  EXPECT_EQ(box.buttons(), (std::vector<int>{MessageButton::Yes, MessageButton::No}));
+  EXPECT_EQ(box.defaultButton(), MessageButton::No);
+  box.answer(MessageButton::Yes);
+  EXPECT_EQ(w.status(1), "si");
+  w.press("?Close");
+  run.join();
+  EXPECT_EQ(proc.name, "Juan Perez");
+  EXPECT_EQ(proc.answers, 1);
+}
+
+TEST(WindowTest, HiddenOrDisabledControlsCannotBePressed) {
+  TestDisplay ui;
+  int pressed = 0;
+  auto run = ui.start([&] {
+    Window w("Botones");
+    w.addButton("?A", "A");
+    w.addButton("?B", "B").disable();
+    w.open();
+    while (w.accept()) {
+      if (w.is(EventKind::Accepted, "?A")) ++pressed;
+      if (w.is(EventKind::CloseWindow)) w.close();
+    }
+  });
+  auto w = ui.waitWindow("Botones");
+  EXPECT_THROW(w.press("?B"), TestDisplayError);
+  w.press("?A");
+  w.close();
+  run.join();
+  EXPECT_EQ(pressed, 1);
+}
+
+TEST(WindowTest, RulesKeepWhatTheyTookAway) {
+  TestDisplay ui;
+  auto run = ui.start([] {
+    Window w("Reglas");
+    w.addButton("?Hidden", "H");
+    w.addButton("?Off", "D");
+    w.open();
+    w.ruleHide("?Hidden");
+    w.ruleDisable("?Off");
+    w.unhide("?Hidden");
+    w.enable("?Off");
+    while (w.accept())
+      if (w.is(EventKind::CloseWindow)) w.close();
+  });
+  auto w = ui.waitWindow("Reglas");
+  EXPECT_TRUE(w.hidden("?Hidden"));
+  EXPECT_TRUE(w.disabled("?Off"));
+  w.close();
+  run.join();
+}
+
+TEST(WindowTest, AlertedKeysArriveAsPreAlertAndAlertEvents) {
+  TestDisplay ui;
+  std::vector<std::pair<EventKind, int>> seen;
+  auto run = ui.start([&] {
+    Window w("Teclas");
+    w.addEntry("?E", Binding::computed([] { return std::string("x"); }), "@s5");
+    w.open();
+    w.alert(KeyCode::AltF12);
+    w.alert("?E", KeyCode::FieldHistory);
+    while (w.accept()) {
+      const Event& e = w.event();
+      if (e.kind == EventKind::PreAlertKey || e.kind == EventKind::AlertKey) seen.push_back({e.kind, e.field});
+      if (w.is(EventKind::CloseWindow)) w.close();
+    }
+  });
+  auto w = ui.waitWindow("Teclas");
+  w.key(KeyCode::AltF12);
+  w.key(KeyCode::FieldHistory, "?E");
+  w.key(KeyCode::AltF11);  // not alerted: nothing
+  w.key(KeyCode::Esc);     // closes
+  run.join();
+  int e = 1;
+  EXPECT_EQ(seen, (std::vector<std::pair<EventKind, int>>{
+                      {EventKind::PreAlertKey, 0}, {EventKind::AlertKey, 0}, {EventKind::PreAlertKey, e}, {EventKind::AlertKey, e}}));
+}
+
+TEST(WindowTest, NestedWindowsOnOneThreadAndAWindowOnAnotherThread) {
+  TestDisplay ui;
+  auto inner = [] {
+    Window w("Interior");
+    w.addButton("?Close", "Salir");
+    w.open();
+    while (w.accept())
+      if (w.is(EventKind::Accepted, "?Close")) w.close();
+  };
+  auto run = ui.start([&] {
+    Window w("Exterior");
+    w.addButton("?Open", "Abrir");
+    w.addButton("?Thread", "Hilo");
+    w.open();
+    while (w.accept()) {
+      if (w.is(EventKind::Accepted, "?Open")) inner();
+      if (w.is(EventKind::Accepted, "?Thread")) startProcedure(inner, 25000);
+      if (w.is(EventKind::CloseWindow)) w.close();
+    }
+  });
+  auto outer = ui.waitWindow("Exterior");
+  outer.press("?Open");
+  auto in = ui.waitWindow("Interior");
+  EXPECT_FALSE(outer.state().active);
+  EXPECT_EQ(in.state().thread, outer.state().thread);
+  in.press("?Close");
+  EXPECT_TRUE(outer.state().active);
+  outer.press("?Thread");
+  auto other = ui.waitWindow("Interior");
+  EXPECT_NE(other.state().thread, outer.state().thread);
+  EXPECT_TRUE(outer.state().active);
+  other.press("?Close");
+  outer.close();
+  run.join();
+  EXPECT_TRUE(waitForProcedures(std::chrono::seconds(5)));
+}
+
+}  // namespace
+}  // namespace qt1cv

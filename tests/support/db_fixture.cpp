@@ -1,0 +1,51 @@
+#include "support/db_fixture.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/data/database.h"
+#include "support/pg_cluster.h"
+
+namespace qt1cv {
+
+namespace {
+
+std::filesystem::path newTempDir() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qt1cv-test-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder: " + std::string(std::strerror(errno)));
+  return pattern;
+}
+
+}  // namespace
+
+void DbTest::SetUp() {
+  Database::closeThreadConnection();
+  Database::resetSchemaCache();
+  tempDir_ = newTempDir();
+  DatabaseConfig config;
+  if (kind() == DbKind::SQLite) {
+    config.kind = DatabaseConfig::Kind::SQLite;
+    config.location = (tempDir_ / "data.sqlite").string();
+  } else {
+    config.kind = DatabaseConfig::Kind::PostgreSQL;
+    config.location = PgCluster::shared().freshDatabase();
+  }
+  Database::configure(config);
+}
+
+void DbTest::TearDown() {
+  Database::closeThreadConnection();
+  Database::resetSchemaCache();
+  std::error_code ec;
+  if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_, ec);
+}
+
+const char* dbKindName(DbKind kind) { return kind == DbKind::SQLite ? "SQLite" : "PostgreSQL"; }
+
+std::string dbTestName(const ::testing::TestParamInfo<DbKind>& info) { return dbKindName(info.param); }
+
+}  // namespace qt1cv
