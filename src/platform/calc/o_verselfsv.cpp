@@ -5,7 +5,7 @@
 namespace qt1cv {
 
 bool O_VERSELFSV(const std::string& kind, const std::string& code) {
-  auto& f = framework::frameworkFiles();
+  auto& f = krf::frameworkFiles();
   f.hiddenRows.clear();
   f.hiddenRows.GRUPO = KRF.GRUPO.clip();
   f.hiddenRows.CLASE = clip(kind);

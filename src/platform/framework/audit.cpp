@@ -7,7 +7,7 @@ namespace qt1cv {
 
 void MAKELOG(const std::string& key, const std::string& fileTag, const std::string& image, int action,
              const std::string& user, long date, long time) {
-  auto& f = framework::frameworkFiles();
+  auto& f = krf::frameworkFiles();
   f.audit.clear();
   f.audit.LLAVE = clip(key);
   f.audit.ARCHIVO = clip(fileTag);
@@ -19,7 +19,7 @@ void MAKELOG(const std::string& key, const std::string& fileTag, const std::stri
   f.auditFile.tryInsert();
 }
 
-namespace framework {
+namespace krf {
 
 std::vector<AuditEntry> auditEntries(const std::string& key) {
   std::vector<AuditEntry> out;
@@ -35,5 +35,5 @@ std::vector<AuditEntry> auditEntries(const std::string& key) {
   return out;
 }
 
-}  // namespace framework
+}  // namespace krf
 }  // namespace qt1cv

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ui/framework_services.h"
+
 namespace qt1cv {
 
 // Rights of `user` on `procedure` of `application`: false refuses the procedure; otherwise the
@@ -24,10 +26,17 @@ std::string LEERSFC(const std::string& fileTag, const std::string& control, cons
 void MAKELOG(const std::string& key, const std::string& fileTag, const std::string& image, int action,
              const std::string& user, long date, long time);
 
-namespace framework {
+namespace krf {
 
 // The application code of the rights checks.
 inline const char* kApplication = "QT1CV";
+
+// What O_VERIFI decides, without touching the shared flags: nullopt refuses.
+std::optional<RightsFlags> rightsOf(const std::string& user, const std::string& application,
+                                    const std::string& procedure);
+
+// Installs the framework library as the windows' framework services.
+void installFrameworkServices();
 
 struct SignOn {
   bool accepted = false;
@@ -65,5 +74,5 @@ struct AuditEntry {
 // The audit entries of a key, oldest first; administrators only (empty otherwise).
 std::vector<AuditEntry> auditEntries(const std::string& key);
 
-}  // namespace framework
+}  // namespace krf
 }  // namespace qt1cv

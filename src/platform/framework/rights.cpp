@@ -11,7 +11,7 @@ namespace qt1cv {
 
 namespace {
 
-using framework::frameworkFiles;
+using krf::frameworkFiles;
 
 bool findUser(const std::string& user) {
   auto& f = frameworkFiles();
@@ -29,23 +29,28 @@ void setFlags(int add, int change, int remove, int viewOnly) {
 
 }  // namespace
 
-bool O_VERIFI(const std::string& user, const std::string& application, const std::string& procedure) {
+std::optional<RightsFlags> krf::rightsOf(const std::string& user, const std::string& application,
+                                              const std::string& procedure) {
   auto& f = frameworkFiles();
-  if (!findUser(clip(user))) return false;
-  if (f.users.ADMIN.lng() == 1) {
-    setFlags(1, 1, 1, 0);
-    return true;
-  }
+  if (!findUser(clip(user))) return std::nullopt;
+  if (f.users.ADMIN.lng() == 1) return RightsFlags{true, true, true, false};
   f.rights.clear();
   f.rights.APLICACION = clip(application);
   f.rights.GRUPO = f.users.GRUPO.clip();
   f.rights.PROCEDIMIENTO = clip(procedure);
-  if (f.rightsFile.tryFetch(f.rights.DERLLAVE) != Level::Benign) return false;
-  setFlags(f.rights.A_ADI.lng(), f.rights.A_MOD.lng(), f.rights.A_BOR.lng(), f.rights.A_VERONLY.lng());
+  if (f.rightsFile.tryFetch(f.rights.DERLLAVE) != Level::Benign) return std::nullopt;
+  return RightsFlags{f.rights.A_ADI.lng() != 0, f.rights.A_MOD.lng() != 0, f.rights.A_BOR.lng() != 0,
+                     f.rights.A_VERONLY.lng() != 0};
+}
+
+bool O_VERIFI(const std::string& user, const std::string& application, const std::string& procedure) {
+  auto flags = krf::rightsOf(user, application, procedure);
+  if (!flags) return false;
+  setFlags(flags->add, flags->change, flags->remove, flags->viewOnly);
   return true;
 }
 
-namespace framework {
+namespace krf {
 
 std::string authenticatedUser() {
   if (Database::config().kind == DatabaseConfig::Kind::PostgreSQL) return Database::connection().sessionUser();
@@ -117,5 +122,5 @@ AdminResult grantRights(const std::string& group, const std::string& procedure, 
   return {l == Level::Benign, l == Level::Benign ? "" : errorStatus().text};
 }
 
-}  // namespace framework
+}  // namespace krf
 }  // namespace qt1cv

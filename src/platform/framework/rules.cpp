@@ -7,7 +7,7 @@ namespace qt1cv {
 
 namespace {
 
-using framework::frameworkFiles;
+using krf::frameworkFiles;
 
 std::string flag(const Field& f) {
   std::string v = f.clip();
@@ -59,7 +59,7 @@ std::string LEERSFC(const std::string& fileTag, const std::string& control, cons
          flag(f.fieldRules.SR) + flag(f.fieldRules.NV) + flag(f.fieldRules.NM);
 }
 
-namespace framework {
+namespace krf {
 
 namespace {
 
@@ -121,5 +121,5 @@ AdminResult setFieldRule(const std::string& fileTag, const std::string& control,
   return save(f.fieldRulesFile, f.fieldRules.SFCLLAVE);
 }
 
-}  // namespace framework
+}  // namespace krf
 }  // namespace qt1cv

@@ -2,7 +2,7 @@
 
 #include "runtime/data/database.h"
 
-namespace qt1cv::framework {
+namespace qt1cv::krf {
 
 const FileLayout& usersLayout() {
   static const FileLayout l = LayoutBuilder("KUSR")
@@ -115,4 +115,4 @@ void registerFrameworkTables() {
     Database::registerLayout(*l);
 }
 
-}  // namespace qt1cv::framework
+}  // namespace qt1cv::krf

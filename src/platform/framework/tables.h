@@ -4,7 +4,7 @@
 #include "runtime/data/file_manager.h"
 #include "runtime/data/record.h"
 
-namespace qt1cv::framework {
+namespace qt1cv::krf {
 
 const FileLayout& usersLayout();
 const FileLayout& rightsLayout();
@@ -122,4 +122,4 @@ FrameworkFiles& frameworkFiles();
 
 void registerFrameworkTables();
 
-}  // namespace qt1cv::framework
+}  // namespace qt1cv::krf

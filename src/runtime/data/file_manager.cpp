@@ -15,7 +15,8 @@ namespace {
 constexpr std::size_t kFirstPage = 32;
 // Slots of the prepared statements of a file manager.
 constexpr int kInsertSlot = 0, kUpdateSlot = 1, kDeleteSlot = 2, kRegetSlot = 3, kCountSlot = 4;
-constexpr int kFetchSlot = 16;   // + key
+constexpr int kFetchSlot = 16;         // + key
+constexpr int kAutoNumberSlot = 512;   // + field
 constexpr int kPageSlot = 1024;  // + key, anchor, direction and page size
 constexpr std::size_t kLargestPage = 512;
 
@@ -347,10 +348,29 @@ Level FileManager::takeRow() {
   return Level::Benign;
 }
 
+Level FileManager::primeAutoNumber() {
+  try {
+    const FileLayout& layout = record_.layout();
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+      const FieldDesc& f = layout.fields[i];
+      if (!f.autoNumber || record_.integer(static_cast<int>(i)) != 0) continue;
+      Statement& st = prepared(kAutoNumberSlot + static_cast<int>(i),
+                               [&] { return "SELECT MAX(" + f.name + ") FROM " + prefix(); });
+      long highest = st.step() ? static_cast<long>(valueToInt(st.column(0))) : 0;
+      st.reset();
+      record_.setInteger(static_cast<int>(i), highest + 1);
+    }
+    return Level::Benign;
+  } catch (const std::exception& e) {
+    return failed(e, false);
+  }
+}
+
 Level FileManager::doInsert(bool reporting) {
   try {
     requireOpen();
     const FileLayout& layout = record_.layout();
+    primeAutoNumber();
     Connection& connection = Database::connection();
     bool returning = connection.dialect() == Dialect::PostgreSQL;
     Statement& st = prepared(kInsertSlot, [&] {

@@ -55,6 +55,9 @@ class FileManager {
   // reports none.
   Level insert();
   Level tryInsert();
+  // Gives the numbered fields that are 0 the next free number (done by insert too, so that a
+  // form can show the number before it saves).
+  Level primeAutoNumber();
   // PUT and DELETE of the record last read.
   Level update();
   Level tryUpdate();

@@ -53,6 +53,12 @@ LayoutBuilder& LayoutBuilder::decimal(std::string name, int precision, int scale
   return add(std::move(name), FieldType::Decimal, Decimal::packedSize(precision), precision, scale);
 }
 
+LayoutBuilder& LayoutBuilder::autoNumber() {
+  if (layout_.fields.empty()) throw std::logic_error(layout_.prefix + ": autoNumber before any field");
+  layout_.fields.back().autoNumber = true;
+  return *this;
+}
+
 LayoutBuilder& LayoutBuilder::at(int offset) {
   if (layout_.size != offset)
     throw std::logic_error(layout_.prefix + ": next field at " + std::to_string(layout_.size) + ", expected " +

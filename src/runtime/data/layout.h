@@ -28,6 +28,7 @@ struct FieldDesc {
   int size = 0;       // bytes in the record image
   int precision = 0;  // Decimal only
   int scale = 0;      // Decimal only
+  bool autoNumber = false;  // numbered by the file manager when a record is added with it 0
 };
 
 struct KeyDesc {
@@ -63,6 +64,8 @@ class LayoutBuilder {
   LayoutBuilder& time(std::string name);
   // Space of fields the module does not use; named so that its column exists in the table.
   LayoutBuilder& reserved(std::string name, int size);
+  // Marks the field added last as numbered on add (the highest number in the file plus one).
+  LayoutBuilder& autoNumber();
   // Checks that the next field starts at `offset` (throws std::logic_error otherwise).
   LayoutBuilder& at(int offset);
   LayoutBuilder& key(std::string name, std::vector<std::string> fields, bool unique = true, bool noCase = false);

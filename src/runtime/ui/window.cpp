@@ -856,6 +856,11 @@ void Window::setTimer(int hundredths) {
   nextTimer_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timer_ * 10);
 }
 
+void Window::refresh() {
+  display();
+  publish();
+}
+
 void Window::yield() {
   display();
   {

@@ -382,7 +382,9 @@ class Window {
   void post(Event event);
   // Timer events every `hundredths` (0 stops them).
   void setTimer(int hundredths);
-  // Lets the display take what changed during a long run (the event pump); never blocks.
+  // Shows the bound values again and lets the display take what changed now.
+  void refresh();
+  // The event pump of long runs: like refresh, counted in the model's progress; never blocks.
   void yield();
   // Number of inputs waiting.
   std::size_t pending() const;

@@ -59,7 +59,7 @@ TEST_P(CalcTest, ConceptVariableStructureLevelAndSalaryLookups) {
 
 TEST_P(CalcTest, RowVisibilityTakesTheCodeOfTheCall) {
   KRF.GRUPO = "CAJA";
-  auto& f = framework::frameworkFiles();
+  auto& f = krf::frameworkFiles();
   f.hiddenRows.clear();
   f.hiddenRows.GRUPO = "CAJA";
   f.hiddenRows.CLASE = "CONCEPTO";

@@ -8,7 +8,7 @@
 namespace qt1cv {
 namespace {
 
-using namespace framework;
+using namespace krf;
 
 class FrameworkTest : public DbTest {
  protected:

@@ -254,6 +254,28 @@ TEST_P(FileManagerTest, EachThreadHasItsOwnBuffer) {
   EXPECT_EQ(TST.CODE.clip(), "main");
 }
 
+const FileLayout& numberedLayout() {
+  static const FileLayout layout =
+      LayoutBuilder("TSN").longInt("NUM").autoNumber().cstring("TXT", 11).key("TSNKEY", {"NUM"}).build(15);
+  return layout;
+}
+
+TEST_P(FileManagerTest, ANumberedFieldAddedAsZeroGetsTheNextFreeNumber) {
+  Record rec(numberedLayout());
+  FileManager file(rec);
+  ASSERT_EQ(file.open(), Level::Benign);
+  for (long given : {0L, 0L, 10L, 0L}) {
+    rec.clear();
+    rec.setInteger(0, given);
+    ASSERT_EQ(file.insert(), Level::Benign);
+  }
+  std::vector<long> numbers;
+  file.setStart(Key(rec, "TSNKEY"));
+  while (file.next() == Level::Benign) numbers.push_back(rec.integer(0));
+  EXPECT_EQ(numbers, (std::vector<long>{1, 2, 10, 11}));
+  file.close();
+}
+
 TEST(StatementBuffer, AStatementThatDoesNotFitIsRefusedNotCut) {
   StatementBuffer buffer(16);
   EXPECT_TRUE(buffer.assign(SqlText("SELECT ") + SqlText::literal("abc")));

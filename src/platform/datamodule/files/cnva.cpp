@@ -5,6 +5,7 @@ namespace qt1cv {
 const FileLayout& cnvaLayout() {
   static const FileLayout layout = LayoutBuilder("CNVA")
                                        .longInt("CNSCNVA")
+                                       .autoNumber()
                                        .cstring("CONVENIO", 21)
                                        .cstring("ARTICULO", 17)
                                        .cstring("DESCRIPCION", 151)

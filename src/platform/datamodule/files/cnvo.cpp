@@ -5,6 +5,7 @@ namespace qt1cv {
 const FileLayout& cnvoLayout() {
   static const FileLayout layout = LayoutBuilder("CNVO")
                                        .longInt("CNSCNVO")
+                                       .autoNumber()
                                        .cstring("CONVENIO", 21)
                                        .cstring("OFICIO", 21)
                                        .cstring("DESCRIPCION", 151)

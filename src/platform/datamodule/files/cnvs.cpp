@@ -5,6 +5,7 @@ namespace qt1cv {
 const FileLayout& cnvsLayout() {
   static const FileLayout layout = LayoutBuilder("CNVS")
                                        .longInt("CNSCNVS")
+                                       .autoNumber()
                                        .cstring("CONVENIO", 21)
                                        .cstring("SERVICIO", 17)
                                        .cstring("DESCRIPCION", 151)

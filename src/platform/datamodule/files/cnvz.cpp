@@ -7,6 +7,7 @@ namespace qt1cv {
 const FileLayout& cnvzLayout() {
   static const FileLayout layout = LayoutBuilder("CNVZ")
                                        .longInt("CNVCZ")
+                                       .autoNumber()
                                        .cstring("CONVENIO", 21)
                                        .cstring("TIPOCTZ", 2)
                                        .cstring("DESCRIPCION", 151)

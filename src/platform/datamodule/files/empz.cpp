@@ -6,6 +6,7 @@ namespace qt1cv {
 const FileLayout& empzLayout() {
   static const FileLayout layout = LayoutBuilder("EMPZ")
                                        .longInt("CNSEMPZ")
+                                       .autoNumber()
                                        .at(4)
                                        .cstring("EMPLEADO", 21)
                                        .cstring("CONVENIO", 21)

@@ -1,0 +1,21 @@
+#include "module/frame/exports.h"
+
+#include <vector>
+
+namespace qt1cv {
+
+namespace {
+std::vector<ExportEntry>& table() {
+  static std::vector<ExportEntry> entries;
+  return entries;
+}
+}  // namespace
+
+ExportRegistrar::ExportRegistrar(const char* name, void* function) { table().push_back({name, function}); }
+
+}  // namespace qt1cv
+
+extern "C" __attribute__((visibility("default"))) const qt1cv::ExportEntry* qt1cv_exports(std::size_t* count) {
+  *count = qt1cv::table().size();
+  return qt1cv::table().data();
+}

@@ -1,0 +1,35 @@
+// The module's exported procedures. ELF symbols cannot carry '@', so the library exports one C
+// entry, qt1cv_exports, that returns the table of exported names and functions; the host looks a
+// procedure up by its exported name ("QT1CV:BRWCNV@F"). The suffix after '@' names the parameter
+// types: "F" takes nothing (void()), "F10ERRORCLASS8INICLASS" takes (ErrorClass*, INIClass*),
+// "Fsb..." takes one const char* per "sb", "Uc" one char.
+#pragma once
+#include <cstddef>
+
+namespace qt1cv {
+
+struct ExportEntry {
+  const char* name;
+  void* function;
+};
+
+// Adds an entry to the table when the library loads (one per exported procedure file).
+class ExportRegistrar {
+ public:
+  ExportRegistrar(const char* name, void* function);
+};
+
+}  // namespace qt1cv
+
+#define QT1CV_EXPORT_CAT2(a, b) a##b
+#define QT1CV_EXPORT_CAT(a, b) QT1CV_EXPORT_CAT2(a, b)
+// QT1CV_EXPORT("QT1CV:BRWCNV@F", BrwCNV);
+#define QT1CV_EXPORT(exportedName, function)                                       \
+  static const ::qt1cv::ExportRegistrar QT1CV_EXPORT_CAT(qt1cvExport, __LINE__)( \
+      exportedName, reinterpret_cast<void*>(&function))
+
+extern "C" {
+// The table of exported names and functions, and its length.
+const qt1cv::ExportEntry* qt1cv_exports(std::size_t* count);
+using Qt1cvExportsFunction = const qt1cv::ExportEntry* (*)(std::size_t* count);
+}

@@ -1,0 +1,79 @@
+#include "module/frame/module.h"
+
+#include <atomic>
+
+#include "module/frame/exports.h"
+#include "platform/datamodule/files.h"
+#include "platform/datamodule/paths.h"
+#include "platform/siblings/siblings.h"
+
+namespace qt1cv {
+
+namespace {
+
+// Built when the library loads and destroyed when it unloads.
+struct ModuleGlobals {
+  TranslatorClass translator;
+  FuzzyClass fuzzy;
+  ErrorClass errors;
+  INIClass ini;
+  std::atomic<ErrorClass*> errorRef{nullptr};
+  std::atomic<INIClass*> iniRef{nullptr};
+  std::atomic<bool> initialised{false};
+  std::atomic<bool> shutDown{false};
+
+  ModuleGlobals() {
+    ini.Init(userConfigFolder() + "/QT1CV.INI");
+    iniRef = &ini;
+    if (!errorRef.load()) errorRef = &errors;
+    setDefaultErrorManager(errorRef.load());
+    fuzzy.Init();
+    fuzzy.SetOption(FuzzyClass::IgnoreCase, 1);
+    fuzzy.SetOption(FuzzyClass::WordOnly, 0);
+  }
+
+  ~ModuleGlobals() {
+    fuzzy.Kill();
+    ini.Kill();
+    if (&defaultErrorManager() == errorRef.load()) setDefaultErrorManager(nullptr);
+    iniRef = nullptr;
+    errorRef = nullptr;
+  }
+};
+
+ModuleGlobals& globals() {
+  static ModuleGlobals g;
+  return g;
+}
+
+// The objects exist from the moment the library is loaded.
+[[maybe_unused]] const ModuleGlobals& loaded = globals();
+
+}  // namespace
+
+ErrorClass& moduleErrors() { return *globals().errorRef.load(); }
+INIClass& moduleIni() { return *globals().iniRef.load(); }
+TranslatorClass& moduleTranslator() { return globals().translator; }
+FuzzyClass& moduleFuzzy() { return globals().fuzzy; }
+
+void QT1CV_INIT(ErrorClass* errors, INIClass* ini) {
+  ModuleGlobals& g = globals();
+  if (g.initialised.exchange(true)) return;
+  if (errors) g.errorRef = errors;
+  if (ini) g.iniRef = ini;
+  ErrorClass* current = g.errorRef.load();
+  for (FileManager* file : Access.all()) file->setErrors(current);
+  setDefaultErrorManager(current);
+  for (const auto& sibling : siblingModules()) siblingInit(sibling, errors, ini);
+}
+
+void QT1CV_KILL() {
+  ModuleGlobals& g = globals();
+  if (g.shutDown.exchange(true)) return;
+  for (const auto& sibling : siblingModules()) siblingKill(sibling);
+}
+
+QT1CV_EXPORT("QT1CV:INIT@F10ERRORCLASS8INICLASS", QT1CV_INIT);
+QT1CV_EXPORT("QT1CV:KILL@F", QT1CV_KILL);
+
+}  // namespace qt1cv

@@ -1,0 +1,185 @@
+// The browse: one list of a window over a view (a main file, with files joined to it), paged
+// through the database by key. Only the page shown is read (plus a row either side to know
+// whether more exist), so opening, locating and scrolling cost the same on any size of table.
+//
+// Sort orders are added in the order tab 2, tab 3, ..., last tab, tab 1 last; the current tab
+// of the window's sheet chooses the order (ResetSort). Ranges (equality on the first key
+// components) and filters are read from the live record buffers at every refill.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/data/file_manager.h"
+#include "runtime/ui/binding.h"
+#include "runtime/ui/component.h"
+
+namespace qt1cv {
+
+class WindowManager;
+class Window;
+
+enum class RecordStatus { Ok, Filtered, OutOfRange };
+
+// A field of one buffer copied from a field of another (join keys, lookup codes).
+struct FieldLink {
+  FieldLink(Field& target, const Field& source) : target(&target), source(&source) {}
+  Field* target;
+  const Field* source;
+};
+
+class BrowseClass : public WindowComponent {
+ public:
+  BrowseClass(WindowManager& manager, std::string list, FileManager& file);
+  ~BrowseClass() override;
+  BrowseClass(const BrowseClass&) = delete;
+  BrowseClass& operator=(const BrowseClass&) = delete;
+
+  // ----- the view -----
+  // After each row of the main file: `file` read by `key` from the row (links fill the key).
+  // A missing joined record clears its buffer, or, when `inner`, leaves the row out.
+  void AddJoin(FileManager& file, const Key& key, std::vector<FieldLink> links, bool inner = false);
+  // DisplayColumnLookup, for every row put into the list: the master's buffer cleared, the row's
+  // code copied into its key field, the master read by key without error reporting, and the
+  // buffer cleared again when it is missing (its columns then show blank).
+  void AddDisplayLookup(FileManager& master, const Key& key, Field& masterCode, const Field& rowCode);
+
+  // ----- sort orders, each with its locator, ranges and filter -----
+  int AddSortOrder(const Key& key);  // returns the order's number (1-based)
+  // The last added order's locator: an entry on its tab (accepting it moves the list to the
+  // first row at or after the text) or a step locator (typing on the list).
+  void AddEntryLocator(const std::string& entry);
+  void AddStepLocator();
+  // The last added order shows only rows whose `keyField` equals the limit (key components in
+  // key order: the first range on the first component, and so on).
+  void AddRange(Field& keyField, std::function<Value()> limit);
+  void AddRange(Field& keyField, const Field& limit);
+  // The last added order shows only rows for which `filter` is true (on the buffers).
+  void SetFilter(std::function<bool()> filter);
+  // The sheet whose tab chooses the order (default: ?CurrentTab when the window has it).
+  void SetSheet(const std::string& sheet);
+
+  // ----- columns, in list order -----
+  void AddField(Binding value);
+
+  // ----- buttons -----
+  // Shown only when the window was opened to select.
+  void SetSelectControl(const std::string& button);
+  // Attached (answering their buttons, keys, double-click and popup) unless the window was
+  // opened to view.
+  void SetUpdateControls(const std::string& insert, const std::string& change, const std::string& remove);
+  void SetUpdateProcedure(int number) { updateProcedure_ = number; }
+  void DetachInsert() { insertAttached_ = false; }
+  void DetachChange() { changeAttached_ = false; }
+  void DetachDelete() { deleteAttached_ = false; }
+  bool insertAttached() const { return insertAttached_; }
+  bool changeAttached() const { return changeAttached_; }
+  bool deleteAttached() const { return deleteAttached_; }
+  const std::string& insertControl() const { return insert_; }
+  const std::string& changeControl() const { return change_; }
+  const std::string& deleteControl() const { return delete_; }
+  const std::string& selectControl() const { return select_; }
+  bool hasUpdateButtons() const { return !insert_.empty() || !change_.empty() || !delete_.empty(); }
+  void RemovePopup();
+
+  // ----- what a procedure may override -----
+  // Row filter after the order's own range and filter.
+  virtual RecordStatus ValidateRecord();
+  // The row's cells from the column values (cells() holds them); overrides compute derived
+  // values first, then call this.
+  virtual void SetQueueRecord();
+  // The order of the current tab: tab k from 2 uses order k-1; tab 1 and any other the last.
+  virtual int ResetSort(bool force);
+
+  // ----- state -----
+  WindowManager& manager() const { return manager_; }
+  Window& window() const;
+  const std::string& list() const { return list_; }
+  FileManager& file() const { return file_; }
+  int order() const { return order_; }
+  int orderCount() const;
+  bool selecting() const;
+  int selectedRow() const { return selected_; }  // 1-based row of the page; 0 none
+  int rowCount() const;
+  std::vector<std::string>& cells() { return cells_; }
+
+  // ----- operations -----
+  void Ask(int request);   // the update procedure for the highlighted row (or a new one)
+  void TakeSelect();       // the highlighted row is the answer
+  void UpdateViewRecord(); // the highlighted row into the record buffers
+  void Locate(const std::string& value);  // first row at or after `value` in the current order
+  void Fill();             // the page from the start of the current order and range
+
+  // WindowComponent
+  Level TakeEvent() override;
+  void Reset(bool force) override;
+  void Update() override { UpdateViewRecord(); }
+  void SetAlerts() override;
+
+  // Steps of the window's Init (WindowManager calls them).
+  void InitBrowse();   // select control, update controls, popup
+  void SetupSort();    // locators bound to their entries, the first order chosen
+
+ private:
+  struct Row;
+  struct Anchor;
+  struct Order;
+  struct Join;
+
+  Order& current();
+  std::vector<Value> rangeLimits(const Order& o) const;
+  bool inRange(const Order& o, const std::vector<Value>& limits) const;
+  void setAnchorFields(const Order& o, const std::vector<Value>& limits, const Anchor& a);
+  std::vector<Row> read(const Anchor& a, bool forward, bool inclusive, std::size_t count, bool& more);
+  RecordStatus accept(const Order& o, const std::vector<Value>& limits);
+  bool runJoins();
+  Row capture() const;
+  void restore(const Row& r);
+  void build(std::vector<Row> rows, int selected, bool moreAbove, bool moreBelow);
+  void fillAround(const Anchor& a, int wantAbove, std::int64_t selectPosition);
+  void refreshInPlace();
+  Anchor anchorOf(const Row& r) const;
+  Anchor anchorOfBuffer() const;
+  void pageDown();
+  void pageUp();
+  void rowDown();
+  void rowUp();
+  void moved();
+  void press(const std::string& button, const std::function<void()>& action);
+  bool handleKey(int key);
+  std::size_t pageSize() const;
+
+  WindowManager& manager_;
+  std::string list_;
+  FileManager& file_;
+  std::vector<Order> orders_;
+  std::vector<Join> joins_;
+  std::vector<Join> lookups_;
+  std::vector<Binding> columns_;
+  std::vector<std::optional<Picture>> pictures_;
+  std::vector<std::string> cells_;
+  std::vector<Row> page_;
+  std::vector<Value> lastLimits_;
+  int selected_ = 0;
+  bool moreAbove_ = false;
+  bool moreBelow_ = false;
+  int order_ = 0;
+  std::string sheet_;
+  std::string select_, insert_, change_, delete_;
+  bool insertAttached_ = false, changeAttached_ = false, deleteAttached_ = false;
+  int updateProcedure_ = 1;
+};
+
+// BrowseButtonRights, with the window's own rights copy.
+namespace BrowseButtonRights {
+// Right after the window opens: with RightsSum not 0 each update button shows only with its
+// flag; the window alerts the left-button double-click.
+void AfterOpen(WindowManager& manager, BrowseClass& browse);
+// At the end of Init: actions without their flag detached (RightsSum not 0), the popup menu
+// removed when a button is hidden or a flag is 0, and the action of every hidden button detached.
+void AtEnd(WindowManager& manager, BrowseClass& browse);
+}  // namespace BrowseButtonRights
+
+}  // namespace qt1cv
