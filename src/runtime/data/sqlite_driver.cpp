@@ -125,6 +125,8 @@ class SqliteConnection : public Connection {
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
     execute("PRAGMA foreign_keys=OFF");
+    execute("PRAGMA cache_size=-32768");
+    execute("PRAGMA mmap_size=268435456");
   }
   ~SqliteConnection() override { sqlite3_close_v2(db_); }
 

@@ -1,0 +1,10 @@
+// The agreement master's procedures (each in its own file).
+#pragma once
+
+namespace qt1cv {
+
+void SlcCnv();  // "Qt1cv:SlcCnv", QT1CV:SLCCNV@F: select list of agreements
+void BrwCNV();  // "Qt1cv:BrwCNV", QT1CV:BRWCNV@F: browse of agreements
+void frmCNV();  // "Qt1cv:frmCNV", QT1CV:FRMCNV@F: agreement form
+
+}  // namespace qt1cv

@@ -1,0 +1,92 @@
+// The run log: restarted by every run, shown only when a run added lines after its header.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "module/frame/run_log.h"
+#include "platform/shell/shell.h"
+#include "runtime/ui/test_display.h"
+
+namespace qt1cv {
+namespace {
+
+class RunLogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static std::string folder = "/tmp/qt1cv-runlog-" + std::to_string(::getpid());
+    ::mkdir(folder.c_str(), 0700);
+    ::setenv("QT1CV_DATA_DIR", folder.c_str(), 1);
+  }
+  void SetUp() override {
+    opened.clear();
+    setDocumentOpener([this](const std::string& path) {
+      opened.push_back(path);
+      return openerResult;
+    });
+  }
+  void TearDown() override { setDocumentOpener({}); }
+
+  static std::vector<std::string> lines() {
+    std::ifstream in(runLogName());
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  }
+
+  std::vector<std::string> opened;
+  int openerResult = kShellOpened;
+};
+
+TEST_F(RunLogTest, ARunWithoutDetailLinesLeavesAnEmptyLogAndOpensNothing) {
+  LogProceso log(" Para Qt1cv:WndDupCNV Version 200802 " + todayForLog(), "        El Usuario X De la Empresa Y");
+  log.finish();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(runLogSize(), 0);
+}
+
+TEST_F(RunLogTest, ARunWithOneDetailLineOpensALogOfThreeLines) {
+  LogProceso log("cabecera 1", "cabecera 2");
+  log.add("detalle");
+  log.finish();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], runLogName());
+  auto l = lines();
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[0].size(), 1500u);
+  EXPECT_EQ(clip(l[2]), "detalle");
+}
+
+TEST_F(RunLogTest, TheSecondRunWipesTheFirstAndLongLinesAreCut) {
+  {
+    LogProceso first("primera", "corrida");
+    first.add("de la primera");
+    first.finish();
+  }
+  LogProceso second("segunda", "corrida");
+  second.add(std::string(1600, 'x'));
+  second.finish();
+  auto l = lines();
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(clip(l[0]), "segunda");
+  EXPECT_EQ(l[2], std::string(1500, 'x'));
+}
+
+TEST_F(RunLogTest, AFileWithoutAssociatedProgramShowsTheSystemText) {
+  openerResult = 31;
+  TestDisplay ui;
+  auto run = ui.start([] {
+    LogProceso log("cabecera", "cabecera");
+    log.add("detalle");
+    log.finish();
+  });
+  auto box = ui.waitMessage();
+  EXPECT_EQ(box.text(), "No program associated with this file\r\n" + runLogName());
+  EXPECT_EQ(box.caption(), "");
+  box.answer(MessageButton::Ok);
+  run.join();
+}
+
+}  // namespace
+}  // namespace qt1cv

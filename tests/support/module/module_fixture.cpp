@@ -1,0 +1,39 @@
+#include "support/module/module_fixture.h"
+
+#include "platform/datamodule/globals.h"
+#include "platform/framework/krf.h"
+#include "runtime/ui/globals.h"
+
+namespace qt1cv {
+
+void ModuleTest::SetUp() {
+  DbTest::SetUp();
+  krf::SignOn s = krf::signOn();
+  ASSERT_TRUE(s.accepted) << s.message;
+  administrator = s.user;
+  krf::installFrameworkServices();
+  GlobalRequest = 0;
+  GlobalResponse = 0;
+}
+
+void ModuleTest::TearDown() {
+  actAsAdministrator();
+  DbTest::TearDown();
+}
+
+void ModuleTest::actAs(const std::string& user, const std::string& group,
+                       const std::map<std::string, RightsFlags>& rights) {
+  actAsAdministrator();
+  ASSERT_TRUE(krf::addUser(user, group, false).ok);
+  for (const auto& [procedure, f] : rights)
+    ASSERT_TRUE(krf::grantRights(group, procedure, f.add, f.change, f.remove, f.viewOnly).ok);
+  KRF.USUARIO = user;
+  KRF.GRUPO = group;
+}
+
+void ModuleTest::actAsAdministrator() {
+  KRF.USUARIO = administrator;
+  KRF.GRUPO = "ADM";
+}
+
+}  // namespace qt1cv
