@@ -6,6 +6,7 @@
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/paths.h"
 #include "platform/siblings/siblings.h"
+#include "runtime/ui/security.h"
 
 namespace qt1cv {
 
@@ -30,6 +31,7 @@ struct ModuleGlobals {
     fuzzy.Init();
     fuzzy.SetOption(FuzzyClass::IgnoreCase, 1);
     fuzzy.SetOption(FuzzyClass::WordOnly, 0);
+    setModuleName("QT1CV");
   }
 
   ~ModuleGlobals() {

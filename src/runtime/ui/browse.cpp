@@ -352,9 +352,13 @@ void BrowseClass::fillAround(const Anchor& a, int wantAbove, std::int64_t select
   std::size_t n = pageSize();
   bool moreBelow = false, moreAbove = false;
   std::vector<Row> below = read(a, true, true, n, moreBelow);
-  std::vector<Row> above = read(a, false, false, n, moreAbove);
-  std::size_t nAbove = std::min(above.size(), std::max<std::size_t>(static_cast<std::size_t>(std::max(0, wantAbove)),
-                                                                    n - std::min(n, below.size())));
+  // Rows before the anchor are read only when the page needs them; otherwise, below a row
+  // that is not the start of the range, rows may exist above.
+  std::size_t needAbove = std::max(static_cast<std::size_t>(std::max(0, wantAbove)), n - std::min(n, below.size()));
+  std::vector<Row> above;
+  if (needAbove > 0) above = read(a, false, false, needAbove, moreAbove);
+  else moreAbove = a.kind != Anchor::Kind::Start;
+  std::size_t nAbove = std::min(above.size(), needAbove);
   std::size_t nBelow = std::min(below.size(), n - nAbove);
   std::vector<Row> rows;
   for (std::size_t i = nAbove; i-- > 0;) rows.push_back(std::move(above[i]));
@@ -414,10 +418,11 @@ void BrowseClass::Locate(const std::string& value) {
   fillAround(a, 0, 0);
 }
 
-void BrowseClass::Reset(bool force) {
+// Forced or not, the page is read again (it is one page): a new range starts from its top, the
+// same range keeps its place and its highlighted row.
+void BrowseClass::Reset(bool) {
   if (orders_.empty()) return;
   if (page_.empty() || rangeLimits(current()) != lastLimits_) return Fill();
-  (void)force;
   refreshInPlace();
 }
 

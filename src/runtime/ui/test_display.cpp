@@ -6,11 +6,13 @@
 #include <sstream>
 
 #include "runtime/ui/stop_dialog.h"
+#include "runtime/ui/threads.h"
 
 namespace qt1cv {
 
 struct MessageDriver::Box {
   MessageRequest request;
+  int thread = 0;      // the thread that waits for the answer
   int answer = 0;
   bool taken = false;  // the program has its answer
 };
@@ -65,6 +67,18 @@ std::string TestDisplay::describe() const {
   for (const auto& b : boxes_)
     if (!b->answer) out << "\n  " << quoted(b->request.caption) << ": " << quoted(b->request.text);
   return out.str();
+}
+
+bool TestDisplay::settled(int thread) const {
+  for (const auto& b : boxes_)
+    if (!b->answer && b->thread == thread) return true;
+  for (const auto& w : open_) {
+    WindowState s = w->snapshot();
+    if (s.thread != thread || !s.active) continue;
+    auto p = w->progress();
+    return p.idle && p.processed == p.posted;
+  }
+  return true;
 }
 
 void TestDisplay::windUp(const std::function<bool()>& done) {
@@ -162,7 +176,6 @@ void TestDisplay::windowOpened(const WindowRef& window) {
   std::lock_guard lock(mutex_);
   open_.push_back(window);
   history_.push_back(caption);
-  ++generation_;
   changed_.notify_all();
 }
 
@@ -174,7 +187,6 @@ void TestDisplay::windowChanged(const WindowRef&) {
 void TestDisplay::windowClosed(const WindowRef& window) {
   std::lock_guard lock(mutex_);
   open_.erase(std::remove(open_.begin(), open_.end(), window), open_.end());
-  ++generation_;
   changed_.notify_all();
 }
 
@@ -186,10 +198,10 @@ void TestDisplay::windowIdle(const WindowRef&) {
 int TestDisplay::messageBox(const MessageRequest& request) {
   auto box = std::make_shared<MessageDriver::Box>();
   box->request = request;
+  box->thread = threadNumber();
   std::unique_lock lock(mutex_);
   boxes_.push_back(box);
   shown_.push_back(request);
-  ++generation_;
   changed_.notify_all();
   changed_.wait(lock, [&] { return box->answer != 0 || windingUp_; });
   if (!box->answer) {
@@ -308,7 +320,8 @@ std::string WindowDriver::status(int zone) const {
 
 std::vector<std::string> WindowDriver::headers(const std::string& list) const {
   std::vector<std::string> out;
-  for (const auto& c : find(state(), list).list.columns) out.push_back(c.header);
+  WindowState s = state();
+  for (const auto& c : find(s, list).list.columns) out.push_back(c.header);
   return out;
 }
 
@@ -328,7 +341,8 @@ int WindowDriver::selectedRow(const std::string& list) const { return find(state
 
 std::vector<std::string> WindowDriver::popup(const std::string& list) const {
   std::vector<std::string> out;
-  for (const auto& i : find(state(), list).list.popup) out.push_back(i.text);
+  WindowState s = state();
+  for (const auto& i : find(s, list).list.popup) out.push_back(i.text);
   return out;
 }
 
@@ -344,17 +358,10 @@ std::vector<std::string> WindowDriver::menuItems(const std::string& menuText) co
 
 void WindowDriver::send(Input input, const std::string& what) {
   std::string doing = what + " in window " + quoted(caption());
+  int thread = state().thread;
   std::unique_lock lock(ui_->mutex_);
-  std::uint64_t before = ui_->generation_;
-  std::uint64_t seq = model_->post(std::move(input));
-  if (seq == 0) throw TestDisplayError(doing + ": the window is closed");
-  ui_->waitFor(
-      lock,
-      [&] {
-        auto p = model_->progress();
-        return !p.open || (p.idle && p.processed >= seq) || ui_->generation_ != before;
-      },
-      doing);
+  if (model_->post(std::move(input)) == 0) throw TestDisplayError(doing + ": the window is closed");
+  ui_->waitFor(lock, [&] { return ui_->settled(thread); }, doing);
 }
 
 void WindowDriver::type(const std::string& entry, const std::string& text) {
@@ -439,7 +446,8 @@ void WindowDriver::doubleClick(const std::string& list, int row) {
 }
 
 void WindowDriver::choosePopup(const std::string& list, const std::string& itemText) {
-  for (const auto& i : find(state(), list).list.popup)
+  WindowState s = state();
+  for (const auto& i : find(s, list).list.popup)
     if (withoutAmpersand(i.text) == withoutAmpersand(itemText)) {
       Input in;
       in.kind = Input::Kind::Press;
@@ -521,20 +529,10 @@ void MessageDriver::answer(int button) {
     throw TestDisplayError("the message box " + quoted(text()) + " does not offer button " + std::to_string(button));
   std::unique_lock lock(ui_->mutex_);
   if (box_->answer) throw TestDisplayError("the message box " + quoted(text()) + " was answered already");
-  WindowRef owner = box_->request.owner;
-  std::uint64_t idleBefore = owner ? owner->progress().idleCount : 0;
   box_->answer = button;
   ui_->changed_.notify_all();
-  ui_->waitFor(lock, [&] { return box_->taken; }, "waiting for the program to take the answer");
-  std::uint64_t before = ui_->generation_;
-  if (!owner) return;
-  ui_->waitFor(
-      lock,
-      [&] {
-        auto p = owner->progress();
-        return !p.open || (p.idle && p.idleCount > idleBefore) || ui_->generation_ != before;
-      },
-      "waiting for the program to go on after the answer");
+  ui_->waitFor(lock, [&] { return box_->taken && ui_->settled(box_->thread); },
+               "waiting for the program to go on after the answer");
 }
 
 }  // namespace qt1cv

@@ -11,9 +11,10 @@
 //   w.press("?Close");
 //   run.join();
 //
-// Every action waits until the window has handled it and waits for input again, or until a
-// window or message box opened or a window closed meanwhile. Waiting longer than the timeout
-// throws TestDisplayError with what is on the screen, so a test fails instead of hanging.
+// Every action waits until the program has settled on the window's thread: the innermost open
+// window of that thread has handled all its input and waits for more, or a message box waits
+// for an answer, or the thread has no window left. Waiting longer than the timeout throws
+// TestDisplayError with what is on the screen, so a test fails instead of hanging.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -161,7 +162,8 @@ class TestDisplay : public Display {
   friend class MessageDriver;
   template <typename Pred>
   void waitFor(std::unique_lock<std::mutex>& lock, Pred pred, const std::string& what);
-  std::string describe() const;  // with mutex_ held
+  std::string describe() const;     // with mutex_ held
+  bool settled(int thread) const;   // with mutex_ held
   void windUp(const std::function<bool()>& done);
 
   std::chrono::milliseconds timeout_;
@@ -172,7 +174,6 @@ class TestDisplay : public Display {
   std::vector<std::shared_ptr<MessageDriver::Box>> boxes_;
   std::vector<MessageRequest> shown_;
   std::function<long(long)> datePicker_;
-  std::uint64_t generation_ = 0;  // grows when a window or message box opens or a window closes
   bool windingUp_ = false;
   Display* previous_;
 };

@@ -149,7 +149,7 @@ Control Window::addEntry(const std::string& name, Binding value, const std::stri
   c.picture(picture).bind(std::move(value));
   changeState([&](WindowState& s) {  // a prompt defined before its entry
     for (auto& p : s.controls)
-      if (p.kind == ControlKind::Prompt && p.forControl == 0 && extra_[p.id].choice == name) p.forControl = c.id();
+      if (p.kind == ControlKind::Prompt && p.forControl == 0 && extra_[p.id].link == name) p.forControl = c.id();
     return 0;
   });
   return c;
@@ -161,7 +161,7 @@ Control Window::addTextBox(const std::string& name, Binding value) {
 
 Control Window::addPrompt(const std::string& name, const std::string& text, const std::string& forEntry) {
   Control c = add(ControlKind::Prompt, name, text);
-  extra(c.id()).choice = forEntry;  // prompts keep the name of their entry here
+  extra(c.id()).link = forEntry;
   int target = id(forEntry);
   if (target) changeState([&](WindowState&) { return stateOf(c.id()).forControl = target; });
   return c;
@@ -186,7 +186,7 @@ Control Window::addOption(const std::string& name, const std::string& text, Bind
 Control Window::addRadio(const std::string& name, const std::string& text, const std::string& option,
                          const std::string& value) {
   Control c = add(ControlKind::Radio, name, text).in(option);
-  extra(c.id()).choice = value;
+  extra(c.id()).link = value;
   return c;
 }
 
@@ -434,7 +434,7 @@ void Window::displayControl(int id) {
       for (const auto& r : model_->state_.controls)
         if (r.kind == ControlKind::Radio && r.parent == id) {
           ++n;
-          if (sameText(trim(extra_[r.id].choice), trim(shown))) value = n;
+          if (sameText(trim(extra_[r.id].link), trim(shown))) value = n;
         }
       break;
     }
@@ -577,11 +577,11 @@ void Window::open() {
     model_->progress_.open = true;
     model_->changed_ = false;
   }
+  d->windowOpened(model_);
   if (outer) {
     outer->changeState([](WindowState& s) { return s.active = false; });
     outer->publish();
   }
-  d->windowOpened(model_);
 }
 
 void Window::close() {
@@ -598,11 +598,11 @@ void Window::close() {
     model_->wake_.notify_all();
   }
   openWindows.erase(std::remove(openWindows.begin(), openWindows.end(), this), openWindows.end());
+  // The window below takes input again before anyone hears that this one closed.
+  Window* outer = current();
+  if (outer) outer->changeState([](WindowState& s) { return s.active = true; });
   if (Display* d = qt1cv::display()) d->windowClosed(model_);
-  if (Window* outer = current()) {
-    outer->changeState([](WindowState& s) { return s.active = true; });
-    outer->publish();
-  }
+  if (outer) outer->publish();
 }
 
 void Window::publish(bool opened) {
@@ -774,7 +774,7 @@ bool Window::translate(const Input& in, Event& out) {
           return 0;
         });
         changeState([&](WindowState&) { return stateOf(parent).value = chosen; });
-        extra_[parent].binding.assign(x.choice, nullptr);
+        extra_[parent].binding.assign(x.link, nullptr);
         out.field = parent;
       }
       out.kind = EventKind::Accepted;

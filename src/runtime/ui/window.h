@@ -81,7 +81,7 @@ struct ListState {
   std::vector<std::vector<std::string>> rows;  // the page shown, formatted, one string per column
   int selected = 0;                            // highlighted row of the page, 1-based; 0 none
   int pageSize = 10;                           // rows the display shows; the display may change it
-  bool moreAbove = false;                      // rows exist before the page
+  bool moreAbove = false;                      // rows exist (or may exist) before the page
   bool moreBelow = false;                      // rows exist after the page
   bool drop = false;                           // a drop-down list
   std::vector<PopupItem> popup;                // right-click menu; empty: none
@@ -395,7 +395,7 @@ class Window {
     Binding binding;
     std::optional<Picture> picture;
     std::vector<int> alerts;
-    std::string choice;  // radios: the value their option takes; prompts: the entry they label
+    std::string link;  // radios: the value their option takes; prompts: the name of the entry they label
     bool editPending = false;
     bool ruleHidden = false;
     bool ruleDisabled = false;

@@ -213,7 +213,7 @@ void WinAGR() {
 void BrwPER() {
   Window w("Periodos");
   w.addList("?Browse:1", {{"Convenio", "", "@s20", 20, Align::Left},
-                          {"Ano", "", "@n4", 4, Align::Right},
+                          {"Ano", "", "@n04", 4, Align::Right},
                           {"Nombre", "", "@s30", 30, Align::Left}});
   w.setPageSize("?Browse:1", 10);
   w.addButton("?Close", "Salir");

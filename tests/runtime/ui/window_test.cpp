@@ -162,5 +162,52 @@ TEST(WindowTest, NestedWindowsOnOneThreadAndAWindowOnAnotherThread) {
   EXPECT_TRUE(waitForProcedures(std::chrono::seconds(5)));
 }
 
+
+TEST(WindowTest, AlertSlotsFillInOrderAndFreeAgain) {
+  Window w("Ranuras");
+  EXPECT_EQ(w.alert(KeyCode::AltF12), 1);
+  EXPECT_EQ(w.alert(KeyCode::AltF11), 2);
+  EXPECT_EQ(w.alert(KeyCode::AltF12), 1);  // already alerted
+  w.unalert(KeyCode::AltF12);
+  EXPECT_FALSE(w.alerted(KeyCode::AltF12));
+  EXPECT_EQ(w.alert(KeyCode::MouseLeft2), 1);
+  EXPECT_EQ(w.alertSlot(2), KeyCode::AltF11);
+  for (int i = 3; i <= Window::AlertSlots; ++i) EXPECT_NE(w.alert(5000 + i), 0);
+  EXPECT_EQ(w.alert(KeyCode::FieldHistory), 0);  // all 255 taken
+}
+
+TEST(WindowTest, MouseEventsOnARegionAndEventsPostedToAControl) {
+  TestDisplay ui;
+  std::vector<std::pair<EventKind, std::string>> seen;
+  auto run = ui.start([&] {
+    Window w("Raton");
+    w.addList("?List", {{"A", "", "@s5", 5, Align::Left}});
+    w.addRegion("?Region");
+    w.addButton("?Post", "Enviar");
+    w.open();
+    while (w.accept()) {
+      const Event& e = w.event();
+      if (e.kind == EventKind::Accepted && w.name(e.field) == "?Post") w.post(EventKind::User, "?List");
+      else if (e.field) seen.push_back({e.kind, w.name(e.field)});
+      if (w.is(EventKind::CloseWindow)) w.close();
+    }
+  });
+  auto w = ui.waitWindow("Raton");
+  w.mouse("?List", MouseAction::Down, 4, 1, 0, 2, ListZone::Header);
+  EXPECT_EQ(w.state().find("?List")->list.mouseDownZone, ListZone::Header);
+  EXPECT_EQ(w.state().find("?List")->list.mouseDownColumn, 2);
+  for (auto a : {MouseAction::In, MouseAction::Move, MouseAction::Out, MouseAction::Up}) w.mouse("?Region", a);
+  w.press("?Post");
+  w.close();
+  run.join();
+  using P = std::pair<EventKind, std::string>;
+  EXPECT_EQ(seen, (std::vector<P>{{EventKind::MouseDown, "?List"},
+                                  {EventKind::MouseIn, "?Region"},
+                                  {EventKind::MouseMove, "?Region"},
+                                  {EventKind::MouseOut, "?Region"},
+                                  {EventKind::MouseUp, "?Region"},
+                                  {EventKind::User, "?List"}}));
+}
+
 }  // namespace
 }  // namespace qt1cv
