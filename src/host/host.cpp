@@ -1,0 +1,220 @@
+#include "host/host.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+
+#include "host/admin.h"
+#include "host/module_library.h"
+#include "host/script.h"
+#include "platform/datamodule/demo_data.h"
+#include "platform/datamodule/files.h"
+#include "platform/datamodule/globals.h"
+#include "platform/datamodule/paths.h"
+#include "platform/framework/krf.h"
+#include "platform/framework/tables.h"
+#include "runtime/core/ini.h"
+#include "runtime/data/error.h"
+#include "runtime/ui/test_display.h"
+
+#if defined(QT1CV_HAVE_QT_DISPLAY) && __has_include("display/qt/qt_display.h")
+#include "display/qt/qt_display.h"
+#define QT1CV_QT_DISPLAY_BUILT 1
+#endif
+
+namespace qt1cv::host {
+
+namespace {
+
+// The host's error and INI managers, handed to the module at QT1CV:INIT; they live as long as
+// the process, since the module keeps using them.
+ErrorClass& hostErrors() {
+  static ErrorClass errors;
+  return errors;
+}
+
+INIClass& hostIni() {
+  static INIClass ini(userConfigFolder() + "/qt1cv-host.ini");
+  return ini;
+}
+
+constexpr bool qtDisplayBuilt() {
+#ifdef QT1CV_QT_DISPLAY_BUILT
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Qt needs a screen to draw on: an X or Wayland session, or a platform chosen by hand.
+bool screenAvailable() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    if (const char* v = std::getenv(variable); v && *v) return true;
+  return false;
+}
+
+std::string databaseName(const DatabaseConfig& config) {
+  // A connection string may hold a password: it is never shown.
+  return config.kind == DatabaseConfig::Kind::SQLite ? "the database " + config.location : "the PostgreSQL database";
+}
+
+void openDatabase(DatabaseConfig config) {
+  if (config.kind == DatabaseConfig::Kind::SQLite && config.location.empty()) config.location = defaultDatabaseFile();
+  Database::configure(config);
+  registerDataFiles();
+  krf::registerFrameworkTables();
+  try {
+    Database::connection();
+    Database::ensureAllSchemas();
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot open " + databaseName(config) + ": " + e.what());
+  }
+}
+
+std::vector<ScriptStep> readScript(const std::string& file, std::istream& in) {
+  if (file == "-") return parseScript(in, "standard input");
+  std::ifstream script(file);
+  if (!script) throw ScriptError("cannot read the script " + file + ": " + std::strerror(errno));
+  return parseScript(script, file);
+}
+
+ModuleLibrary openModule(const HostOptions& o) {
+  if (o.exports) return ModuleLibrary::fromTable(o.exports);
+  return ModuleLibrary::load(o.library.empty() ? defaultLibraryPath() : o.library);
+}
+
+void loadDemo(std::ostream& err) {
+  if (!krf::currentUserIsAdmin()) {
+    err << "qt1cv: only an administrator loads the demo data; the database is left as it is\n";
+    return;
+  }
+  Access.CNV.open();
+  long agreements = Access.CNV.records();
+  Access.CNV.close();
+  if (agreements > 0) {
+    err << "qt1cv: the database holds agreements already; the demo data goes only into a database without any\n";
+    return;
+  }
+  DemoLoad loaded = loadDemoData();
+  err << "qt1cv: demo data loaded (" << loaded.added << " records)\n";
+}
+
+int runOnQt(const HostOptions& o, const std::function<void()>& procedure) {
+#ifdef QT1CV_QT_DISPLAY_BUILT
+  // The display shows the error manager's dialogs as its own message boxes.
+  std::string program = o.programName;
+  char* argv[] = {program.data(), nullptr};
+  int argc = 1;
+  return runWithQtDisplay(argc, argv, procedure);
+#else
+  (void)o;
+  (void)procedure;
+  return kExitFailed;
+#endif
+}
+
+int playScript(const HostOptions& o, const std::vector<ScriptStep>& steps, const std::function<void()>& procedure,
+               HostStreams io) {
+  TestDisplay ui(o.timeout);
+  TestDisplay::Run run = ui.start(procedure);
+  ScriptPlayer player(ui, io.out);
+  if (player.play(steps, run)) return kExitOk;
+  io.err << "qt1cv: the script " << (o.script == "-" ? "on standard input" : o.script) << " failed at "
+         << player.failure() << "\n";
+  return kExitFailed;
+}
+
+// QT1CV:INIT, the procedure on its display, QT1CV:KILL (also when the run fails).
+int runModule(const HostOptions& o, const ModuleLibrary& module, const std::string& name,
+              const std::vector<ScriptStep>& steps, HostStreams io) {
+  InitFunction init = module.init();
+  ProcedureFunction kill = module.kill();
+  ProcedureFunction procedure = module.procedure(name);
+  auto body = [procedure] {
+    try {
+      procedure();
+    } catch (const ProcedureAbort&) {
+      // Ended by the user from the stop dialog: the procedure is over.
+    }
+  };
+  krf::installFrameworkServices();
+  init(&hostErrors(), &hostIni());
+  struct Stop {
+    ProcedureFunction kill;
+    ~Stop() { kill(); }
+  } stop{kill};
+  if (o.display == DisplayKind::Test) {
+    io.out << "# " << name << ", user " << KRF.USUARIO.clip() << "\n";
+    return playScript(o, steps, body, io);
+  }
+  return runOnQt(o, body);
+}
+
+int run(const HostOptions& o, HostStreams io) {
+  if (o.listProcedures) {
+    for (const auto& name : openModule(o).names()) io.out << name << "\n";
+    return kExitOk;
+  }
+  if (o.admin.empty() && o.display == DisplayKind::Qt && !qtDisplayBuilt()) {
+    io.err << "qt1cv: this program was built without the Qt display (Qt 6 Widgets was not found); "
+              "run a script on the test display with --script FILE\n";
+    return kExitFailed;
+  }
+  if (o.admin.empty() && o.display == DisplayKind::Qt && !screenAvailable()) {
+    io.err << "qt1cv: there is no screen to show the windows on (DISPLAY and WAYLAND_DISPLAY are not set); "
+              "set QT_QPA_PLATFORM=offscreen, or run a script with --script FILE\n";
+    return kExitFailed;
+  }
+  std::vector<ScriptStep> steps;
+  if (!o.script.empty()) steps = readScript(o.script, io.in);
+
+  openDatabase(o.database);
+  krf::SignOn signOn = krf::signOn();
+  if (!signOn.accepted) {
+    io.err << "qt1cv: " << signOn.message << "\n"
+           << "qt1cv: an administrator registers users with: qt1cv --add-user " << signOn.user << " --group GROUP\n";
+    return kExitFailed;
+  }
+  if (!o.admin.empty()) return runAdminCommands(o.admin, io.out, io.err) ? kExitOk : kExitFailed;
+  if (o.demo) loadDemo(io.err);
+
+  ModuleLibrary module = openModule(o);
+  std::string name = module.resolveProcedure(o.procedure);
+  return runModule(o, module, name, steps, io);
+}
+
+}  // namespace
+
+int runHost(const HostOptions& options, HostStreams io) {
+  if (options.help) {
+    io.out << helpText();
+    return kExitOk;
+  }
+  try {
+    return run(options, io);
+  } catch (const ScriptError& e) {
+    io.err << "qt1cv: " << e.what() << "\n";
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    io.err << "qt1cv: " << e.what() << "\n";
+    return kExitFailed;
+  }
+}
+
+int hostMain(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  HostOptions options;
+  try {
+    options = parseOptions(args);
+  } catch (const UsageError& e) {
+    std::cerr << "qt1cv: " << e.what() << "\nTry 'qt1cv --help' for the options.\n";
+    return kExitUsage;
+  }
+  if (argc > 0) options.programName = argv[0];
+  return runHost(options, {std::cout, std::cerr, std::cin});
+}
+
+}  // namespace qt1cv::host

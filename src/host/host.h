@@ -1,0 +1,27 @@
+// The host program: opens the database (creating its schema), signs the user on, loads the
+// module library, starts it with QT1CV:INIT, runs one exported procedure on a display and stops
+// the module with QT1CV:KILL.
+#pragma once
+#include <istream>
+#include <ostream>
+
+#include "host/options.h"
+
+namespace qt1cv::host {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // database, sign-on, module or script
+constexpr int kExitUsage = 2;   // command line or script that cannot be read
+
+struct HostStreams {
+  std::ostream& out;  // help, lists, transcripts
+  std::ostream& err;  // notices and errors
+  std::istream& in;   // a script given as '-'
+};
+
+// Runs the host as the options say and returns the exit status.
+int runHost(const HostOptions& options, HostStreams io);
+// main(): reads the command line and runs.
+int hostMain(int argc, char** argv);
+
+}  // namespace qt1cv::host

@@ -1,0 +1,232 @@
+#include "host/options.h"
+
+#include <cmath>
+#include <optional>
+#include <set>
+
+namespace qt1cv::host {
+
+namespace {
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Walks the arguments; an option's value is the next argument or the text after '='.
+class ArgReader {
+ public:
+  explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
+
+  bool next() {
+    if (inline_) throw UsageError(option_ + " takes no value");
+    if (index_ >= args_.size()) return false;
+    const std::string& arg = args_[index_++];
+    auto eq = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      option_ = arg.substr(0, eq);
+      inline_ = arg.substr(eq + 1);
+    } else {
+      option_ = arg;
+    }
+    return true;
+  }
+
+  const std::string& option() const { return option_; }
+
+  std::string value(const char* what) {
+    std::string v;
+    if (inline_) {
+      v = *inline_;
+      inline_.reset();
+    } else if (index_ < args_.size() && !looksLikeOption(args_[index_])) {
+      v = args_[index_++];
+    } else {
+      throw UsageError(option_ + " needs " + what);
+    }
+    if (v.empty()) throw UsageError(option_ + " needs " + what + ", not an empty text");
+    return v;
+  }
+
+  // An optional value: the next argument when it is not an option.
+  std::optional<std::string> optionalValue() {
+    if (inline_ || (index_ < args_.size() && !looksLikeOption(args_[index_]))) return value("a value");
+    return std::nullopt;
+  }
+
+ private:
+  static bool looksLikeOption(const std::string& s) { return s.size() > 1 && s[0] == '-'; }
+  const std::vector<std::string>& args_;
+  std::size_t index_ = 0;
+  std::string option_;
+  std::optional<std::string> inline_;
+};
+
+std::chrono::milliseconds parseTimeout(const std::string& text) {
+  std::size_t used = 0;
+  double seconds = 0;
+  try {
+    seconds = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || !std::isfinite(seconds) || seconds <= 0 || seconds > 3600)
+    throw UsageError("--timeout needs a number of seconds between 0 and 3600, not " + quoted(text));
+  return std::chrono::milliseconds(static_cast<long>(std::ceil(seconds * 1000)));
+}
+
+DisplayKind parseDisplay(const std::string& text) {
+  if (text == "qt") return DisplayKind::Qt;
+  if (text == "test") return DisplayKind::Test;
+  throw UsageError("--display is 'qt' or 'test', not " + quoted(text));
+}
+
+// Options that run the module, which the administration commands do not.
+const char* const kRunOptions[] = {"--procedure", "--script", "--display", "--timeout", "--demo", "--list"};
+
+void check(const HostOptions& o, const std::set<std::string>& given) {
+  if (given.count("--database") && given.count("--postgres"))
+    throw UsageError("--database and --postgres name two databases; give one of them");
+  if (given.count("--display") && !o.script.empty() && o.display == DisplayKind::Qt)
+    throw UsageError("--script runs on the test display; leave out --display qt");
+  if (o.display == DisplayKind::Test && o.script.empty())
+    throw UsageError("--display test needs --script FILE: the test display is driven by a script");
+  if (given.count("--timeout") && o.script.empty()) throw UsageError("--timeout applies to --script runs only");
+  for (const auto& command : o.admin)
+    if (auto* add = std::get_if<AddUserCommand>(&command); add && add->group.empty())
+      throw UsageError("--add-user " + add->user + " needs --group GROUP");
+  if (!o.admin.empty())
+    for (const char* run : kRunOptions)
+      if (given.count(run))
+        throw UsageError(std::string("--add-user and --grant change the rights and end; leave out ") + run);
+}
+
+AddUserCommand& lastAddUser(HostOptions& o, const std::string& option) {
+  if (o.admin.empty() || !std::holds_alternative<AddUserCommand>(o.admin.back()))
+    throw UsageError(option + " belongs to --add-user NAME and follows it");
+  return std::get<AddUserCommand>(o.admin.back());
+}
+
+}  // namespace
+
+RightsFlags parseRightsFlags(const std::string& letters) {
+  RightsFlags f;
+  if (letters == "-") return f;
+  for (char c : letters) {
+    bool* flag = nullptr;
+    switch (c) {
+      case 'A': case 'a': flag = &f.add; break;
+      case 'M': case 'm': flag = &f.change; break;
+      case 'D': case 'd': flag = &f.remove; break;
+      case 'V': case 'v': flag = &f.viewOnly; break;
+      default:
+        throw UsageError("rights letters are A (add), M (change), D (delete) and V (view only), or '-' for none; " +
+                         quoted(std::string(1, c)) + " is not one of them");
+    }
+    if (*flag) throw UsageError("the rights letter " + quoted(std::string(1, c)) + " is given twice");
+    *flag = true;
+  }
+  return f;
+}
+
+HostOptions parseOptions(const std::vector<std::string>& args) {
+  HostOptions o;
+  std::set<std::string> given;
+  ArgReader r(args);
+  auto once = [&](const std::string& option) {
+    if (!given.insert(option).second) throw UsageError(option + " is given twice");
+  };
+  while (r.next()) {
+    const std::string opt = r.option();
+    if (opt == "-h" || opt == "--help") {
+      o.help = true;
+    } else if (opt == "--database") {
+      once(opt);
+      o.database.kind = DatabaseConfig::Kind::SQLite;
+      o.database.location = r.value("a database file");
+    } else if (opt == "--postgres") {
+      once(opt);
+      o.database.kind = DatabaseConfig::Kind::PostgreSQL;
+      o.database.location = r.value("a libpq connection string");
+    } else if (opt == "--procedure") {
+      once(opt);
+      o.procedure = r.value("an exported procedure name such as QT1CV:BRWCNV@F");
+    } else if (opt == "--library") {
+      once(opt);
+      o.library = r.value("the module library file");
+    } else if (opt == "--display") {
+      once(opt);
+      o.display = parseDisplay(r.value("'qt' or 'test'"));
+    } else if (opt == "--script") {
+      once(opt);
+      o.script = r.value("a script file, or '-' for standard input");
+      o.display = DisplayKind::Test;
+    } else if (opt == "--timeout") {
+      once(opt);
+      o.timeout = parseTimeout(r.value("a number of seconds"));
+    } else if (opt == "--demo") {
+      once(opt);
+      o.demo = true;
+    } else if (opt == "--list") {
+      once(opt);
+      o.listProcedures = true;
+    } else if (opt == "--add-user") {
+      o.admin.push_back(AddUserCommand{r.value("a user name"), {}, false});
+    } else if (opt == "--group") {
+      AddUserCommand& add = lastAddUser(o, opt);
+      if (!add.group.empty()) throw UsageError("--add-user " + add.user + " has two groups");
+      add.group = r.value("a group");
+    } else if (opt == "--admin") {
+      lastAddUser(o, opt).admin = true;
+    } else if (opt == "--grant") {
+      GrantCommand grant;
+      grant.group = r.value("a group and a procedure name");
+      grant.procedure = r.value("a procedure name after the group, such as Qt1cv:BrwCNV");
+      grant.flags = parseRightsFlags(r.optionalValue().value_or("AMD"));
+      o.admin.push_back(grant);
+    } else if (opt.size() > 1 && opt[0] == '-') {
+      throw UsageError("unknown option " + quoted(opt));
+    } else {
+      throw UsageError("unexpected argument " + quoted(opt));
+    }
+  }
+  if (o.help) return o;
+  check(o, given);
+  return o;
+}
+
+std::string helpText() {
+  return R"(Usage: qt1cv [OPTION]...
+Opens the QT1CV database, signs you on, loads the module and runs one of its procedures.
+
+Database (the embedded SQLite file by default):
+  --database FILE          the embedded database file (default ~/.local/share/qt1cv/qt1cv.db)
+  --postgres CONNINFO      a PostgreSQL database, by libpq connection string
+                           ("host=db.example dbname=qt1cv"; keep passwords in ~/.pgpass)
+  --demo                   load the demo data into a database that holds no agreements yet
+
+Module:
+  --procedure NAME         the exported procedure to run (default QT1CV:FRAME@F, else
+                           QT1CV:BRWCNV@F, else the first procedure the module exports)
+  --library FILE           the module library (default $QT1CV_LIBRARY, else
+                           ../lib/libqt1cv.so beside the program)
+  --list                   list the module's exported names and end
+
+Display:
+  --display qt|test        the desktop display (qt, the default) or the test display
+  --script FILE            run on the test display and play FILE as the user ('-' reads
+                           standard input); prints a transcript and ends with status 1 at the
+                           first expectation that fails
+  --timeout SECONDS        how long a scripted step waits for the program (default 10)
+
+Administration (administrators only; these change the rights and end):
+  --add-user NAME --group GROUP [--admin]
+                           register a user in a group (--admin: with every right)
+  --grant GROUP PROCEDURE [FLAGS]
+                           let GROUP run PROCEDURE (its name string, such as Qt1cv:BrwCNV);
+                           FLAGS: A add, M change, D delete, V view only, '-' none (default AMD)
+
+  -h, --help               show this help and end
+
+Exit status: 0 done, 1 failed (database, sign-on, module, script), 2 bad command line.
+)";
+}
+
+}  // namespace qt1cv::host

@@ -1,0 +1,63 @@
+// The command line of the host program qt1cv: what to open, what to run and on which display,
+// and the administration commands.
+#pragma once
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "module/frame/exports.h"
+#include "runtime/data/database.h"
+#include "runtime/ui/framework_services.h"
+
+namespace qt1cv::host {
+
+// A command line the host cannot follow; the text says why.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// --add-user NAME --group GROUP [--admin]
+struct AddUserCommand {
+  std::string user;
+  std::string group;
+  bool admin = false;
+};
+
+// --grant GROUP PROCEDURE [FLAGS]
+struct GrantCommand {
+  std::string group;
+  std::string procedure;
+  RightsFlags flags;
+};
+
+using AdminCommand = std::variant<AddUserCommand, GrantCommand>;
+
+enum class DisplayKind { Qt, Test };
+
+struct HostOptions {
+  bool help = false;
+  bool listProcedures = false;
+  DatabaseConfig database;  // location empty: the embedded default file
+  std::string procedure;    // exported name; empty: the module's default procedure
+  std::string library;      // empty: $QT1CV_LIBRARY, else ../lib/libqt1cv.so beside the program
+  DisplayKind display = DisplayKind::Qt;
+  std::string script;  // scripted run on the test display; "-" reads standard input
+  std::chrono::milliseconds timeout{std::chrono::seconds(10)};
+  bool demo = false;
+  std::vector<AdminCommand> admin;
+  std::string programName = "qt1cv";  // argv[0], handed to the display
+  // A table linked into the program instead of the library's (tests run the host without it).
+  Qt1cvExportsFunction exports = nullptr;
+};
+
+// Reads the arguments after the program name; throws UsageError.
+HostOptions parseOptions(const std::vector<std::string>& args);
+// Reads the rights letters of --grant: A add, M change, D delete, V view only; "-" none.
+RightsFlags parseRightsFlags(const std::string& letters);
+// What --help prints.
+std::string helpText();
+
+}  // namespace qt1cv::host

@@ -1,0 +1,125 @@
+#include "host/screen_text.h"
+
+#include "runtime/core/text.h"
+
+namespace qt1cv::host {
+
+namespace {
+
+std::string q(const std::string& s) { return "\"" + s + "\""; }
+
+const char* kindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Entry: return "entry";
+    case ControlKind::TextBox: return "text";
+    case ControlKind::Prompt: return "prompt";
+    case ControlKind::String: return "string";
+    case ControlKind::Button: return "button";
+    case ControlKind::Check: return "check";
+    case ControlKind::Option: return "option";
+    case ControlKind::Radio: return "radio";
+    case ControlKind::List: return "list";
+    case ControlKind::Sheet: return "sheet";
+    case ControlKind::Tab: return "tab";
+    case ControlKind::Group: return "group";
+    case ControlKind::Progress: return "progress";
+    case ControlKind::Image: return "image";
+    case ControlKind::Region: return "region";
+    case ControlKind::Menu: return "menu";
+    case ControlKind::Item: return "item";
+    case ControlKind::Separator: return "separator";
+  }
+  return "control";
+}
+
+bool hasValue(ControlKind kind) {
+  return kind == ControlKind::Check || kind == ControlKind::Option || kind == ControlKind::Sheet ||
+         kind == ControlKind::Progress;
+}
+
+// How a control is named in a change line: its name, else its kind and text.
+std::string label(const ControlState& c) { return c.name.empty() ? std::string(kindName(c.kind)) + " " + q(c.text) : c.name; }
+
+std::string joined(const std::vector<std::string>& cells) {
+  std::string out;
+  for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? " | " : "") + clip(cells[i]);
+  return out;
+}
+
+std::string listLines(const ControlState& c, const std::string& indent) {
+  std::vector<std::string> headers;
+  for (const auto& col : c.list.columns)
+    if (col.width > 0) headers.push_back(col.header);
+  std::string out = indent + "   columns: " + joined(headers) + "\n";
+  for (std::size_t r = 0; r < c.list.rows.size(); ++r)
+    out += indent + (static_cast<int>(r) + 1 == c.list.selected ? " > " : "   ") + std::to_string(r + 1) + ": " +
+           joined(c.list.rows[r]) + "\n";
+  if (c.list.moreBelow) out += indent + "   (more rows below)\n";
+  return out;
+}
+
+std::string controlLine(const ControlState& c, const std::string& indent) {
+  std::string out = indent + (c.name.empty() ? "" : c.name + " ") + kindName(c.kind);
+  if (!c.text.empty() || c.kind == ControlKind::Entry || c.kind == ControlKind::String) out += " " + q(clip(c.text));
+  if (hasValue(c.kind)) out += " value " + std::to_string(c.value);
+  if (c.hidden) out += " [hidden]";
+  if (c.disabled) out += " [disabled]";
+  if (c.required) out += " [required]";
+  out += "\n";
+  if (c.kind == ControlKind::List) out += listLines(c, indent);
+  return out;
+}
+
+std::string statusLine(const WindowState& w) {
+  std::vector<std::string> zones;
+  for (const auto& z : w.status) zones.push_back(q(clip(z.text)));
+  return joined(zones);
+}
+
+const ControlState* byId(const WindowState& w, int id) { return w.find(id); }
+
+}  // namespace
+
+std::string describeWindow(const WindowState& window, const std::string& indent) {
+  std::string out = indent + "window " + q(window.caption) + "\n";
+  for (const auto& c : window.controls)
+    if (c.kind != ControlKind::Separator) out += controlLine(c, indent + "   ");
+  if (!window.status.empty()) out += indent + "   status " + statusLine(window) + "\n";
+  return out;
+}
+
+std::string describeChanges(const WindowState& before, const WindowState& after, const std::string& indent) {
+  std::string out;
+  if (before.caption != after.caption) out += indent + "caption " + q(before.caption) + " -> " + q(after.caption) + "\n";
+  for (const auto& c : after.controls) {
+    const ControlState* b = byId(before, c.id);
+    if (!b) {
+      out += controlLine(c, indent + "new ");
+      continue;
+    }
+    std::string what = indent + label(c) + ": ";
+    if (!sameText(b->text, c.text)) out += what + q(clip(b->text)) + " -> " + q(clip(c.text)) + "\n";
+    if (b->hidden != c.hidden) out += what + (c.hidden ? "hidden\n" : "shown\n");
+    if (b->disabled != c.disabled) out += what + (c.disabled ? "disabled\n" : "enabled\n");
+    if (hasValue(c.kind) && b->value != c.value)
+      out += what + "value " + std::to_string(b->value) + " -> " + std::to_string(c.value) + "\n";
+    if (c.kind == ControlKind::List && (b->list.rows != c.list.rows || b->list.selected != c.list.selected))
+      out += what + std::to_string(c.list.rows.size()) + " rows\n" + listLines(c, indent);
+  }
+  if (statusLine(before) != statusLine(after)) out += indent + "status " + statusLine(after) + "\n";
+  return out;
+}
+
+std::string describeMessage(const MessageRequest& message) {
+  static const std::pair<int, const char*> names[] = {
+      {MessageButton::Ok, "Ok"},       {MessageButton::Yes, "Yes"},       {MessageButton::No, "No"},
+      {MessageButton::Abort, "Abort"}, {MessageButton::Retry, "Retry"},   {MessageButton::Ignore, "Ignore"},
+      {MessageButton::Cancel, "Cancel"}};
+  std::string buttons;
+  for (int b : message.buttonList())
+    for (const auto& [value, name] : names)
+      if (b == value) buttons += (buttons.empty() ? "" : " ") + std::string(name);
+  return q(message.caption) + ": " + q(message.text) + " [" + buttons + "]";
+}
+
+}  // namespace qt1cv::host

@@ -1,0 +1,378 @@
+#include "host/script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "host/screen_text.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/keys.h"
+#include "runtime/ui/threads.h"
+
+namespace qt1cv::host {
+
+namespace {
+
+// ----- reading -----
+
+std::vector<std::string> splitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (std::isspace(static_cast<unsigned char>(line[i]))) {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+        word += c;
+      }
+      if (!closed) throw std::invalid_argument("a quoted text has no closing '\"'");
+      if (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+        throw std::invalid_argument("a blank must follow a quoted text");
+    } else {
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+    }
+    words.push_back(word);
+  }
+  return words;
+}
+
+int toNumber(const std::string& s, const char* what) {
+  std::size_t used = 0;
+  int n = 0;
+  try {
+    n = std::stoi(s, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != s.size() || s.empty()) throw std::invalid_argument(std::string(what) + " must be a number, not \"" + s + "\"");
+  return n;
+}
+
+int positive(const std::string& s, const char* what) {
+  int n = toNumber(s, what);
+  if (n < 1) throw std::invalid_argument(std::string(what) + " counts from 1");
+  return n;
+}
+
+bool isNumber(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+const std::map<std::string, int>& buttonNames() {
+  static const std::map<std::string, int> names = {
+      {"ok", MessageButton::Ok},         {"yes", MessageButton::Yes},       {"no", MessageButton::No},
+      {"abort", MessageButton::Abort},   {"retry", MessageButton::Retry},   {"ignore", MessageButton::Ignore},
+      {"cancel", MessageButton::Cancel}};
+  return names;
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+int buttonOf(const std::string& name) {
+  auto it = buttonNames().find(lower(name));
+  if (it == buttonNames().end())
+    throw std::invalid_argument("\"" + name + "\" is not a message button (Ok, Yes, No, Abort, Retry, Ignore, Cancel)");
+  return it->second;
+}
+
+ScrollRequest scrollOf(const std::string& name) {
+  static const std::map<std::string, ScrollRequest> names = {
+      {"top", ScrollRequest::Top},         {"bottom", ScrollRequest::Bottom},      {"up", ScrollRequest::RowUp},
+      {"down", ScrollRequest::RowDown},    {"page-up", ScrollRequest::PageUp},     {"page-down", ScrollRequest::PageDown}};
+  auto it = names.find(lower(name));
+  if (it == names.end())
+    throw std::invalid_argument("\"" + name + "\" is not a scroll (top, bottom, up, down, page-up, page-down)");
+  return it->second;
+}
+
+// ----- playing -----
+
+// An expectation that does not hold.
+class Mismatch : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string q(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+int parseKeyName(const std::string& name) {
+  if (isNumber(name)) return toNumber(name, "a key code");
+  static const std::map<std::string, int> keys = {
+      {"tab", KeyCode::Tab},       {"enter", KeyCode::Enter},       {"esc", KeyCode::Esc},
+      {"escape", KeyCode::Esc},    {"pageup", KeyCode::PageUp},     {"pagedown", KeyCode::PageDown},
+      {"end", KeyCode::End},       {"home", KeyCode::Home},         {"up", KeyCode::Up},
+      {"down", KeyCode::Down},     {"left", 0x25},                  {"right", 0x27},
+      {"insert", KeyCode::Insert}, {"delete", KeyCode::Delete},     {"space", 0x20},
+      {"mouseleft", KeyCode::MouseLeft}, {"mouseright", KeyCode::MouseRight}, {"doubleclick", KeyCode::MouseLeft2}};
+  static const std::map<std::string, int> modifiers = {
+      {"shift", KeyCode::ShiftBase}, {"ctrl", KeyCode::CtrlBase}, {"alt", KeyCode::AltBase}};
+  int code = 0;
+  std::string rest = name;
+  for (auto plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size(); plus = rest.find('+')) {
+    auto m = modifiers.find(lower(rest.substr(0, plus)));
+    if (m == modifiers.end()) throw std::invalid_argument("\"" + rest.substr(0, plus) + "\" is not Shift, Ctrl or Alt");
+    code += m->second;
+    rest = rest.substr(plus + 1);
+  }
+  std::string key = lower(rest);
+  if (auto k = keys.find(key); k != keys.end()) return code + k->second;
+  if (key.size() >= 2 && key[0] == 'f' && isNumber(key.substr(1))) {
+    int n = toNumber(key.substr(1), "a function key");
+    if (n >= 1 && n <= 12) return code + KeyCode::F1 + n - 1;
+  }
+  if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
+    return code + std::toupper(static_cast<unsigned char>(rest[0]));
+  throw std::invalid_argument("\"" + name + "\" is not a key (Enter, Esc, Tab, F1-F12, Alt+F12, a letter, ...)");
+}
+
+struct ScriptPlayer::Impl {
+  TestDisplay& ui;
+  std::ostream& out;
+  std::optional<WindowDriver> current;
+  std::map<int, WindowState> lastSeen;  // by window id
+  std::size_t windowsReported = 0;      // entries of the display's history reported
+  std::size_t messagesReported = 0;
+  std::vector<std::string> openBefore;
+
+  Impl(TestDisplay& display, std::ostream& transcript) : ui(display), out(transcript) {}
+
+  // The window of the last `wait`, still open.
+  WindowDriver& window() {
+    if (!current) throw Mismatch("no window is current: wait for one first");
+    if (!current->isOpen()) throw Mismatch("the window " + q(current->caption()) + " has closed: wait for another window first");
+    return *current;
+  }
+
+  // What changed on the screen since the last report: windows opened and closed, message boxes
+  // shown, and the current window (whole the first time, its changes afterwards).
+  void report() {
+    auto history = ui.windowsOpened();
+    for (; windowsReported < history.size(); ++windowsReported) out << "   opened " << q(history[windowsReported]) << "\n";
+    auto open = ui.openWindows();
+    std::multiset<std::string> now(open.begin(), open.end());
+    for (const auto& caption : openBefore) {
+      auto it = now.find(caption);
+      if (it == now.end()) out << "   closed " << q(caption) << "\n";
+      else now.erase(it);
+    }
+    openBefore = open;
+    auto messages = ui.messagesShown();
+    for (; messagesReported < messages.size(); ++messagesReported)
+      out << "   message " << describeMessage(messages[messagesReported]) << "\n";
+    if (!current || !current->isOpen()) return;
+    WindowState s = current->state();
+    auto seen = lastSeen.find(s.id);
+    out << (seen == lastSeen.end() ? describeWindow(s, "   ") : describeChanges(seen->second, s, "   "));
+    lastSeen[s.id] = s;
+  }
+
+  std::string screen() {
+    std::string text = "On screen:\n";
+    auto open = ui.openWindows();
+    text += "   open windows:";
+    if (open.empty()) text += " none";
+    for (const auto& c : open) text += " " + q(c);
+    text += "\n";
+    if (ui.messagePending()) text += "   message waiting: " + describeMessage(ui.waitMessage().request()) + "\n";
+    if (current && current->isOpen()) text += describeWindow(current->state(), "   ");
+    return text;
+  }
+};
+
+namespace {
+
+using Impl = ScriptPlayer::Impl;
+using StepCheck = void (*)(const ScriptStep&);
+using StepRun = void (*)(Impl&, const ScriptStep&);
+
+std::string shown(const std::string& s) { return q(clip(s)); }
+
+void expectText(const std::string& what, const std::string& actual, const std::string& expected) {
+  if (!sameText(actual, expected)) throw Mismatch(what + " shows " + shown(actual) + ", not " + shown(expected));
+}
+
+// A yes-or-no property of a control: `yes` and `no` name its two states.
+void expectState(Impl& p, const std::string& control, bool (WindowDriver::*state)(const std::string&) const,
+                 bool wanted, const char* yes, const char* no) {
+  bool actual = (p.window().*state)(control);
+  if (actual != wanted) throw Mismatch(control + " is " + (actual ? yes : no) + ", not " + (wanted ? yes : no));
+}
+
+struct Action {
+  const char* name;
+  int minArgs;
+  int maxArgs;  // -1: any number
+  const char* usage;
+  StepRun run;
+  StepCheck check = nullptr;
+};
+
+void checkRow(const ScriptStep& s) { positive(s.args[1], "a row"); }
+
+const std::vector<Action>& actions() {
+  static const std::vector<Action> table = {
+      {"wait", 1, 1, "wait CAPTION", [](Impl& p, const ScriptStep& s) { p.current = p.ui.waitWindow(s.args[0]); }},
+      {"wait-closed", 0, 0, "wait-closed", [](Impl& p, const ScriptStep&) { p.window().waitClosed(); }},
+      {"type", 2, 2, "type CONTROL TEXT", [](Impl& p, const ScriptStep& s) { p.window().type(s.args[0], s.args[1]); }},
+      {"edit", 2, 2, "edit CONTROL TEXT", [](Impl& p, const ScriptStep& s) { p.window().edit(s.args[0], s.args[1]); }},
+      {"press", 1, 1, "press CONTROL", [](Impl& p, const ScriptStep& s) { p.window().press(s.args[0]); }},
+      {"key", 1, 2, "key KEY [CONTROL]",
+       [](Impl& p, const ScriptStep& s) { p.window().key(parseKeyName(s.args[0]), s.args.size() > 1 ? s.args[1] : ""); },
+       [](const ScriptStep& s) { parseKeyName(s.args[0]); }},
+      {"menu", 2, 2, "menu MENU ITEM", [](Impl& p, const ScriptStep& s) { p.window().menu(s.args[0], s.args[1]); }},
+      {"choose", 2, 2, "choose LIST ROW",
+       [](Impl& p, const ScriptStep& s) { p.window().chooseRow(s.args[0], positive(s.args[1], "a row")); }, checkRow},
+      {"double-click", 2, 2, "double-click LIST ROW",
+       [](Impl& p, const ScriptStep& s) { p.window().doubleClick(s.args[0], positive(s.args[1], "a row")); }, checkRow},
+      {"popup", 2, 2, "popup LIST ITEM", [](Impl& p, const ScriptStep& s) { p.window().choosePopup(s.args[0], s.args[1]); }},
+      {"tab", 2, 2, "tab SHEET NUMBER-OR-TEXT",
+       [](Impl& p, const ScriptStep& s) {
+         if (isNumber(s.args[1])) p.window().selectTab(s.args[0], positive(s.args[1], "a tab"));
+         else p.window().selectTab(s.args[0], s.args[1]);
+       }},
+      {"scroll", 2, 2, "scroll LIST top|bottom|up|down|page-up|page-down",
+       [](Impl& p, const ScriptStep& s) { p.window().scroll(s.args[0], scrollOf(s.args[1])); },
+       [](const ScriptStep& s) { scrollOf(s.args[1]); }},
+      {"locate", 2, 2, "locate LIST TEXT",
+       [](Impl& p, const ScriptStep& s) { p.window().scroll(s.args[0], ScrollRequest::Locate, s.args[1]); }},
+      {"close", 0, 0, "close", [](Impl& p, const ScriptStep&) { p.window().close(); }},
+      {"answer", 1, 1, "answer Ok|Yes|No|Abort|Retry|Ignore|Cancel",
+       [](Impl& p, const ScriptStep& s) { p.ui.waitMessage().answer(buttonOf(s.args[0])); },
+       [](const ScriptStep& s) { buttonOf(s.args[0]); }},
+      {"expect", 2, 2, "expect CONTROL TEXT",
+       [](Impl& p, const ScriptStep& s) { expectText(s.args[0], p.window().text(s.args[0]), s.args[1]); }},
+      {"expect-hidden", 1, 1, "expect-hidden CONTROL",
+       [](Impl& p, const ScriptStep& s) { expectState(p, s.args[0], &WindowDriver::hidden, true, "hidden", "shown"); }},
+      {"expect-shown", 1, 1, "expect-shown CONTROL",
+       [](Impl& p, const ScriptStep& s) { expectState(p, s.args[0], &WindowDriver::hidden, false, "hidden", "shown"); }},
+      {"expect-disabled", 1, 1, "expect-disabled CONTROL",
+       [](Impl& p, const ScriptStep& s) {
+         expectState(p, s.args[0], &WindowDriver::disabled, true, "disabled", "enabled");
+       }},
+      {"expect-enabled", 1, 1, "expect-enabled CONTROL",
+       [](Impl& p, const ScriptStep& s) {
+         expectState(p, s.args[0], &WindowDriver::disabled, false, "disabled", "enabled");
+       }},
+      {"expect-value", 2, 2, "expect-value CONTROL NUMBER",
+       [](Impl& p, const ScriptStep& s) {
+         int actual = p.window().value(s.args[0]), wanted = toNumber(s.args[1], "a value");
+         if (actual != wanted)
+           throw Mismatch(s.args[0] + " has the value " + std::to_string(actual) + ", not " + s.args[1]);
+       },
+       [](const ScriptStep& s) { toNumber(s.args[1], "a value"); }},
+      {"expect-focus", 1, 1, "expect-focus CONTROL",
+       [](Impl& p, const ScriptStep& s) {
+         std::string focus = p.window().focus();
+         if (focus != s.args[0]) throw Mismatch("the focus is on " + (focus.empty() ? "no control" : focus) + ", not " + s.args[0]);
+       }},
+      {"expect-status", 2, 2, "expect-status ZONE TEXT",
+       [](Impl& p, const ScriptStep& s) {
+         expectText("status zone " + s.args[0], p.window().status(positive(s.args[0], "a zone") - 1), s.args[1]);
+       },
+       [](const ScriptStep& s) { positive(s.args[0], "a zone"); }},
+      {"expect-rows", 2, 2, "expect-rows LIST COUNT",
+       [](Impl& p, const ScriptStep& s) {
+         auto rows = p.window().rows(s.args[0]).size();
+         if (rows != static_cast<std::size_t>(toNumber(s.args[1], "a count")))
+           throw Mismatch(s.args[0] + " shows " + std::to_string(rows) + " rows, not " + s.args[1]);
+       },
+       [](const ScriptStep& s) { toNumber(s.args[1], "a count"); }},
+      {"expect-row", 3, -1, "expect-row LIST ROW CELL...",
+       [](Impl& p, const ScriptStep& s) {
+         auto rows = p.window().rows(s.args[0]);
+         auto n = static_cast<std::size_t>(positive(s.args[1], "a row"));
+         if (n > rows.size()) throw Mismatch(s.args[0] + " shows " + std::to_string(rows.size()) + " rows; there is no row " + s.args[1]);
+         const auto& row = rows[n - 1];
+         for (std::size_t i = 2; i < s.args.size(); ++i) {
+           std::string cell = i - 2 < row.size() ? row[i - 2] : std::string();
+           expectText(s.args[0] + " row " + s.args[1] + " column " + std::to_string(i - 1), cell, s.args[i]);
+         }
+       },
+       checkRow},
+      {"expect-message", 1, 1, "expect-message TEXT",
+       [](Impl& p, const ScriptStep& s) {
+         MessageDriver m = p.ui.waitMessage();
+         if (m.text() != s.args[0]) throw Mismatch("the message box says " + q(m.text()) + ", not " + q(s.args[0]));
+       }},
+  };
+  return table;
+}
+
+const Action& actionOf(const std::string& name) {
+  for (const auto& a : actions())
+    if (name == a.name) return a;
+  throw std::invalid_argument("unknown action \"" + name + "\"");
+}
+
+}  // namespace
+
+std::vector<ScriptStep> parseScript(std::istream& in, const std::string& name) {
+  std::vector<ScriptStep> steps;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string text = trim(line);
+    if (text.empty() || text[0] == '#') continue;
+    try {
+      auto words = splitWords(text);
+      ScriptStep step{number, text, words[0], {words.begin() + 1, words.end()}};
+      const Action& a = actionOf(step.action);
+      int n = static_cast<int>(step.args.size());
+      if (n < a.minArgs || (a.maxArgs >= 0 && n > a.maxArgs)) throw std::invalid_argument(std::string("write ") + a.usage);
+      if (a.check) a.check(step);
+      steps.push_back(std::move(step));
+    } catch (const std::invalid_argument& e) {
+      throw ScriptError(name + ":" + std::to_string(number) + ": " + e.what());
+    }
+  }
+  return steps;
+}
+
+ScriptPlayer::ScriptPlayer(TestDisplay& ui, std::ostream& transcript) : ui_(ui), out_(transcript) {}
+
+bool ScriptPlayer::play(const std::vector<ScriptStep>& steps, TestDisplay::Run& run) {
+  Impl p(ui_, out_);
+  const ScriptStep* step = nullptr;
+  try {
+    p.report();
+    for (const auto& s : steps) {
+      step = &s;
+      out_ << s.line << "> " << s.text << "\n";
+      actionOf(s.action).run(p, s);
+      p.report();
+    }
+    step = nullptr;
+    run.join();
+    if (!waitForProcedures(ui_.timeout()))
+      throw Mismatch("procedures started on threads of their own are still running");
+    p.report();
+    out_ << "passed: " << steps.size() << " steps, the procedure returned\n";
+    return true;
+  } catch (const std::exception& e) {
+    failure_ = step ? "line " + std::to_string(step->line) + " (" + step->text + "): " + e.what()
+                    : std::string("after the last step: ") + e.what();
+    p.report();
+    out_ << "FAILED " << failure_ << "\n" << p.screen();
+    return false;
+  }
+}
+
+}  // namespace qt1cv::host

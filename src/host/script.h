@@ -1,0 +1,62 @@
+// Scripted runs: a script plays the user on the test display, one action a line, and the player
+// prints a transcript of what was shown. The first expectation that fails ends the run.
+//
+//   # a comment
+//   wait "Convenios de Facturacion"        the window with this caption becomes the current one
+//   press ?Insert:3
+//   type ?CNV:CONVENIO "C001"
+//   key Alt+F12
+//   answer Yes
+//   expect ?CNV:CONVENIO "C001"
+//   close
+//
+// Words are separated by blanks; a word with blanks is written in double quotes, with a
+// backslash before a quote or backslash inside. Every action is listed in the README.
+#pragma once
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/ui/test_display.h"
+
+namespace qt1cv::host {
+
+// A script that cannot be read; the text names the file and line.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ScriptStep {
+  int line = 0;
+  std::string text;  // the line as written
+  std::string action;
+  std::vector<std::string> args;
+};
+
+// Reads a whole script, checking every action and its arguments before anything runs.
+std::vector<ScriptStep> parseScript(std::istream& in, const std::string& name);
+// The key code of a key name: "Enter", "F12", "Alt+F12", "Ctrl+Shift+Delete", "A", or a number.
+int parseKeyName(const std::string& name);
+
+class ScriptPlayer {
+ public:
+  ScriptPlayer(TestDisplay& ui, std::ostream& transcript);
+  // Plays the steps against the running procedure, then waits for it (and every procedure it
+  // started) to end. True when every step passed; on the first failure the transcript ends with
+  // what went wrong and what was on the screen.
+  bool play(const std::vector<ScriptStep>& steps, TestDisplay::Run& run);
+  // Why the run failed (empty when it passed).
+  const std::string& failure() const { return failure_; }
+
+  struct Impl;  // the state of one run (script.cpp)
+
+ private:
+  TestDisplay& ui_;
+  std::ostream& out_;
+  std::string failure_;
+};
+
+}  // namespace qt1cv::host

@@ -1,0 +1,309 @@
+// The host run as a user runs it: the database, the sign-on, the module's start-up and shutdown,
+// a procedure by its exported name, a scripted run on the test display and the administration.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "host/fake_module.h"
+#include "host/host.h"
+#include "host/module_library.h"
+#include "platform/datamodule/files.h"
+#include "platform/datamodule/globals.h"
+#include "platform/framework/krf.h"
+#include "platform/framework/tables.h"
+#include "runtime/data/database.h"
+#include "support/db_fixture.h"
+
+namespace qt1cv::host {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+struct HostRun {
+  int status = 0;
+  std::string out, err;
+};
+
+class HostTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ::setenv("QT1CV_CONFIG_DIR", tempDir().c_str(), 1);
+    test::clearFakeCalls();
+  }
+
+  // Runs the host over this test's database with the fake module; `script` is standard input.
+  HostRun host(const std::vector<std::string>& args, const std::string& script = {}) {
+    HostOptions o = parseOptions(args);
+    o.database = Database::config();
+    o.exports = test::fakeExports;
+    std::ostringstream out, err;
+    std::istringstream in(script);
+    HostRun r;
+    r.status = runHost(o, {out, err, in});
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+
+  HostRun script(const std::string& text, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--procedure", "QT1CV:TESTWIN@F", "--script", "-"};
+    args.insert(args.end(), more.begin(), more.end());
+    return host(args, text);
+  }
+
+  // Registers users directly in the framework's table, as an earlier administrator would have.
+  static void registerUser(const std::string& user, bool admin) {
+    auto& f = krf::frameworkFiles();
+    f.users.clear();
+    f.users.USUARIO = user;
+    f.users.GRUPO = admin ? "ADM" : "CAJA";
+    f.users.ADMIN = admin ? 1 : 0;
+    ASSERT_EQ(f.usersFile.tryInsert(), Level::Benign);
+  }
+
+  std::string expectedUser() const {
+    if (kind() == DbKind::PostgreSQL) return "postgres";  // the session user of the test cluster
+    return ::getpwuid(::geteuid())->pw_name;
+  }
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// ----- over both databases: the sign-on -----
+
+using SignOnTest = HostTest;
+
+TEST_P(SignOnTest, TheFirstUserOfANewDatabaseIsItsAdministratorWithEveryRight) {
+  HostRun r = host({"--procedure", "QT1CV:QUIET@F", "--script", "-"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(KRF.USUARIO.clip(), expectedUser());
+  EXPECT_TRUE(krf::currentUserIsAdmin());
+  ASSERT_TRUE(O_VERIFI(expectedUser(), krf::kApplication, "Qt1cv:BrwCNV"));
+  EXPECT_EQ(KRF.A_ADI + KRF.A_MOD + KRF.A_BOR, 3);
+}
+
+TEST_P(SignOnTest, AnUnregisteredUserIsRefusedAndTheModuleIsNotStarted) {
+  registerUser("otro", true);
+  HostRun r = host({"--procedure", "QT1CV:QUIET@F", "--script", "-"});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_TRUE(has(r.err, "El usuario " + expectedUser() + " no esta registrado en QT1CV")) << r.err;
+  EXPECT_TRUE(has(r.err, "--add-user " + expectedUser() + " --group")) << r.err;
+  EXPECT_EQ(test::fakeCalls(), Calls{});
+}
+
+QT1CV_INSTANTIATE_DB_SUITE(SignOnTest);
+
+// ----- on the embedded database -----
+
+#define QT1CV_INSTANTIATE_SQLITE_SUITE(suite) \
+  INSTANTIATE_TEST_SUITE_P(Db, suite, ::testing::Values(::qt1cv::DbKind::SQLite), ::qt1cv::dbTestName)
+
+using ProcedureTest = HostTest;
+
+TEST_P(ProcedureTest, TheModuleStartsWithTheHostsManagersRunsTheProcedureByItsNameAndStops) {
+  for (const char* name : {"QT1CV:QUIET@F", "qt1cv:quiet@f", "QT1CV:QUIET"}) {
+    test::clearFakeCalls();
+    HostRun r = host({"--procedure", name, "--script", "-"});
+    EXPECT_EQ(r.status, kExitOk) << name << ": " << r.err;
+    EXPECT_EQ(test::fakeCalls(), (Calls{"INIT host", "QUIET", "KILL"})) << name;
+  }
+}
+
+TEST_P(ProcedureTest, AProcedureTheHostCannotRunIsRefusedBeforeTheModuleStarts) {
+  struct Case {
+    const char* name;
+    const char* says;
+  };
+  for (const Case& c : {Case{"QT1CV:NOPE@F", "exports no procedure QT1CV:NOPE@F"},
+                        Case{"QT1CV:WITHARGS", "QT1CV:WITHARGS@Fsb takes parameters"},
+                        Case{"QT1CV:KILL@F", "start-up or shutdown entry"}}) {
+    test::clearFakeCalls();
+    HostRun r = host({"--procedure", c.name, "--script", "-"});
+    EXPECT_EQ(r.status, kExitFailed) << c.name;
+    EXPECT_TRUE(has(r.err, c.says)) << r.err;
+    EXPECT_EQ(test::fakeCalls(), Calls{}) << c.name;
+  }
+}
+
+#ifdef QT1CV_HAVE_QT_DISPLAY
+TEST_P(ProcedureTest, OnTheQtDisplayTheProcedureRunsBetweenStartAndStop) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::setenv("XDG_RUNTIME_DIR", tempDir().c_str(), 0);
+  HostRun r = host({"--procedure", "QT1CV:QUIET@F"});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(test::fakeCalls(), (Calls{"INIT host", "QUIET", "KILL"}));
+}
+#else
+TEST_P(ProcedureTest, WithoutTheQtDisplayTheDefaultDisplayIsRefusedBeforeAnythingStarts) {
+  HostRun r = host({"--procedure", "QT1CV:QUIET@F"});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_TRUE(has(r.err, "built without the Qt display")) << r.err;
+  EXPECT_EQ(test::fakeCalls(), Calls{});
+}
+#endif
+
+QT1CV_INSTANTIATE_SQLITE_SUITE(ProcedureTest);
+
+using ScriptedRunTest = HostTest;
+
+const char* const kGreeting =
+    "wait \"Ventana de Prueba\"\n"
+    "expect-hidden ?Oculto\n"
+    "type ?Nombre \"Ana Maria\"\n"
+    "press ?Saludar\n"
+    "expect ?Saludo \"Hola Ana Maria\"\n"
+    "press ?Borrar\n"
+    "expect-message \"Borrar el saludo ?\"\n"
+    "answer Yes\n"
+    "expect ?Saludo \"\"\n"
+    "press ?Close\n";
+
+TEST_P(ScriptedRunTest, AScriptOpensTypesAnswersAndClosesAWindowWithATranscript) {
+  HostRun r = script(kGreeting);
+  EXPECT_EQ(r.status, kExitOk) << r.out << r.err;
+  EXPECT_EQ(test::fakeCalls(), (Calls{"INIT host", "WINDOW", "KILL"}));
+  for (const char* shown : {"opened \"Ventana de Prueba\"", "?Nombre entry \"\"", "?Oculto button \"Oculto\" [hidden]",
+                            "4> press ?Saludar", "?Saludo: \"\" -> \"Hola Ana Maria\"",
+                            "message \"Confirmar\": \"Borrar el saludo ?\" [Yes No]",
+                            "?Saludo: \"Hola Ana Maria\" -> \"\"", "closed \"Ventana de Prueba\"", "passed: 10 steps"})
+    EXPECT_TRUE(has(r.out, shown)) << shown << "\n" << r.out;
+}
+
+TEST_P(ScriptedRunTest, TheFirstFailedExpectationEndsTheRunWithWhatWasOnScreen) {
+  HostRun r = script(
+      "wait \"Ventana de Prueba\"\n"
+      "type ?Nombre \"Ana Maria\"\n"
+      "press ?Saludar\n"
+      "expect ?Saludo \"Hola Ana\"\n"
+      "press ?Borrar\n");
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_TRUE(has(r.out, "FAILED line 4 (expect ?Saludo \"Hola Ana\"): ?Saludo shows \"Hola Ana Maria\", not \"Hola Ana\""))
+      << r.out;
+  EXPECT_TRUE(has(r.out, "On screen:\n   open windows: \"Ventana de Prueba\"")) << r.out;
+  EXPECT_FALSE(has(r.out, "5> ")) << r.out;
+  EXPECT_TRUE(has(r.err, "failed at line 4")) << r.err;
+  // The window is wound up and the module stopped all the same.
+  EXPECT_EQ(test::fakeCalls(), (Calls{"INIT host", "WINDOW", "KILL"}));
+}
+
+TEST_P(ScriptedRunTest, ActingOnAControlThatIsNotThereOrHiddenFails) {
+  for (const char* step : {"press ?Oculto", "type ?Nada \"x\"", "expect-shown ?Oculto"}) {
+    HostRun r = script(std::string("wait \"Ventana de Prueba\"\n") + step + "\npress ?Close\n");
+    EXPECT_EQ(r.status, kExitFailed) << step;
+    EXPECT_TRUE(has(r.out, "FAILED line 2")) << r.out;
+  }
+}
+
+TEST_P(ScriptedRunTest, AWindowThatDoesNotOpenEndsTheRunAfterTheTimeout) {
+  HostRun r = script("wait \"Otra Ventana\"\n", {"--timeout", "0.3"});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_TRUE(has(r.out, "FAILED line 1")) << r.out;
+  EXPECT_TRUE(has(r.out, "timed out")) << r.out;
+  EXPECT_TRUE(has(r.out, "\"Ventana de Prueba\"")) << r.out;
+}
+
+TEST_P(ScriptedRunTest, AWindowLeftOpenWhenTheScriptEndsFailsTheRun) {
+  HostRun r = script("wait \"Ventana de Prueba\"\n", {"--timeout", "0.3"});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_TRUE(has(r.out, "FAILED after the last step")) << r.out;
+}
+
+TEST_P(ScriptedRunTest, AScriptThatCannotBeReadRunsNothing) {
+  HostRun r = script("wait \"Ventana de Prueba\"\npres ?Close\n");
+  EXPECT_EQ(r.status, kExitUsage);
+  EXPECT_TRUE(has(r.err, "standard input:2: unknown action \"pres\"")) << r.err;
+  EXPECT_EQ(test::fakeCalls(), Calls{});
+}
+
+QT1CV_INSTANTIATE_SQLITE_SUITE(ScriptedRunTest);
+
+using AdministrationTest = HostTest;
+
+TEST_P(AdministrationTest, AnAdministratorRegistersUsersAndGrantsRights) {
+  HostRun r = host({"--add-user", "ana", "--group", "CAJA", "--grant", "CAJA", "Qt1cv:BrwCNV", "MV"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_TRUE(has(r.out, "user ana is in group CAJA")) << r.out;
+  EXPECT_TRUE(has(r.out, "group CAJA may run Qt1cv:BrwCNV with rights MV")) << r.out;
+  ASSERT_TRUE(O_VERIFI("ana", krf::kApplication, "Qt1cv:BrwCNV"));
+  EXPECT_EQ(KRF.A_ADI, 0);
+  EXPECT_EQ(KRF.A_MOD, 1);
+  EXPECT_EQ(KRF.A_BOR, 0);
+  EXPECT_EQ(KRF.A_VERONLY, 1);
+  EXPECT_FALSE(O_VERIFI("ana", krf::kApplication, "Qt1cv:frmCNV"));
+  EXPECT_EQ(test::fakeCalls(), Calls{});  // administration does not start the module
+}
+
+TEST_P(AdministrationTest, AUserWhoIsNoAdministratorChangesNothing) {
+  registerUser("jefe", true);
+  registerUser(expectedUser(), false);
+  HostRun r = host({"--grant", "CAJA", "Qt1cv:BrwCNV"});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_TRUE(has(r.err, "Solo un administrador")) << r.err;
+  EXPECT_FALSE(O_VERIFI(expectedUser(), krf::kApplication, "Qt1cv:BrwCNV"));
+}
+
+QT1CV_INSTANTIATE_SQLITE_SUITE(AdministrationTest);
+
+using DemoOptionTest = HostTest;
+
+long agreements() {
+  Access.CNV.open();
+  long n = Access.CNV.records();
+  Access.CNV.close();
+  return n;
+}
+
+TEST_P(DemoOptionTest, ANewDatabaseGetsTheDemoDataAndTheProcedureRuns) {
+  HostRun r = host({"--demo", "--procedure", "QT1CV:QUIET@F", "--script", "-"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_TRUE(has(r.err, "demo data loaded")) << r.err;
+  EXPECT_GT(agreements(), 0);
+  EXPECT_EQ(test::fakeCalls(), (Calls{"INIT host", "QUIET", "KILL"}));
+}
+
+TEST_P(DemoOptionTest, ADatabaseWithAgreementsOfItsOwnIsLeftAsItIs) {
+  Access.CNV.open();
+  CNV.clear();
+  CNV.CONVENIO = "X001";
+  ASSERT_EQ(Access.CNV.tryInsert(), Level::Benign);
+  Access.CNV.close();
+  HostRun r = host({"--demo", "--procedure", "QT1CV:QUIET@F", "--script", "-"});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_TRUE(has(r.err, "holds agreements already")) << r.err;
+  EXPECT_EQ(agreements(), 1);
+}
+
+QT1CV_INSTANTIATE_SQLITE_SUITE(DemoOptionTest);
+
+// ----- the default procedure -----
+
+std::vector<ExportEntry> table;
+const ExportEntry* tableExports(std::size_t* count) {
+  *count = table.size();
+  return table.data();
+}
+
+TEST(DefaultProcedure, TheFrameElseTheAgreementBrowseElseTheFirstProcedure) {
+  int f = 0;
+  void* fn = &f;
+  struct Case {
+    std::vector<const char*> names;
+    const char* chosen;
+  };
+  for (const Case& c : {Case{{"QT1CV:SLCCNV@F", "QT1CV:BRWCNV@F", "QT1CV:FRAME@F"}, "QT1CV:FRAME@F"},
+                        Case{{"QT1CV:SLCCNV@F", "QT1CV:BRWCNV@F"}, "QT1CV:BRWCNV@F"},
+                        Case{{kInitEntry, kKillEntry, "QT1CV:ABRIR@Fsb", "QT1CV:SLCCNV@F"}, "QT1CV:SLCCNV@F"}}) {
+    table.clear();
+    for (const char* n : c.names) table.push_back({n, fn});
+    EXPECT_EQ(ModuleLibrary::fromTable(tableExports).resolveProcedure(""), c.chosen);
+  }
+  table = {{kInitEntry, fn}, {kKillEntry, fn}};
+  EXPECT_THROW(ModuleLibrary::fromTable(tableExports).resolveProcedure(""), ModuleError);
+}
+
+}  // namespace
+}  // namespace qt1cv::host

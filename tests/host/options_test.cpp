@@ -1,0 +1,106 @@
+// The host's command line: what it understands, and a clear refusal of what it does not.
+#include <gtest/gtest.h>
+
+#include "host/options.h"
+
+namespace qt1cv::host {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct BadLine {
+  Args args;
+  std::string says;
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadCommandLine, IsRefusedWithAMessageThatSaysWhy) {
+  try {
+    parseOptions(GetParam().args);
+    FAIL() << "accepted";
+  } catch (const UsageError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().says), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadCommandLine,
+    ::testing::Values(
+        BadLine{{"--frob"}, "unknown option '--frob'"},
+        BadLine{{"extra"}, "unexpected argument 'extra'"},
+        BadLine{{"--database"}, "--database needs a database file"},
+        BadLine{{"--database", "--demo"}, "--database needs a database file"},
+        BadLine{{"--procedure="}, "not an empty text"},
+        BadLine{{"--demo=yes"}, "--demo takes no value"},
+        BadLine{{"--database", "a.db", "--postgres", "dbname=x"}, "give one of them"},
+        BadLine{{"--procedure", "A", "--procedure", "B"}, "--procedure is given twice"},
+        BadLine{{"--display", "gtk"}, "'qt' or 'test', not 'gtk'"},
+        BadLine{{"--display", "test"}, "--display test needs --script FILE"},
+        BadLine{{"--script", "s.txt", "--display", "qt"}, "leave out --display qt"},
+        BadLine{{"--script", "s.txt", "--timeout", "0"}, "between 0 and 3600, not '0'"},
+        BadLine{{"--script", "s.txt", "--timeout", "5s"}, "not '5s'"},
+        BadLine{{"--timeout", "5"}, "--timeout applies to --script runs only"},
+        BadLine{{"--group", "CAJA"}, "--group belongs to --add-user NAME"},
+        BadLine{{"--add-user", "ana"}, "--add-user ana needs --group GROUP"},
+        BadLine{{"--add-user", "ana", "--group", "A", "--group", "B"}, "has two groups"},
+        BadLine{{"--grant", "CAJA"}, "a procedure name after the group"},
+        BadLine{{"--grant", "CAJA", "Qt1cv:BrwCNV", "AX"}, "'X' is not one of them"},
+        BadLine{{"--grant", "CAJA", "Qt1cv:BrwCNV", "AA"}, "'A' is given twice"},
+        BadLine{{"--grant", "CAJA", "Qt1cv:BrwCNV", "--procedure", "QT1CV:BRWCNV@F"}, "leave out --procedure"},
+        BadLine{{"--add-user", "ana", "--group", "A", "--demo"}, "leave out --demo"}));
+
+TEST(CommandLine, NothingGivenRunsTheDefaultProcedureOnQtOverTheEmbeddedDatabase) {
+  HostOptions o = parseOptions({});
+  EXPECT_EQ(o.database.kind, DatabaseConfig::Kind::SQLite);
+  EXPECT_TRUE(o.database.location.empty());
+  EXPECT_TRUE(o.procedure.empty());
+  EXPECT_EQ(o.display, DisplayKind::Qt);
+  EXPECT_TRUE(o.admin.empty());
+}
+
+TEST(CommandLine, AConnectionStringKeepsItsOwnEqualSigns) {
+  HostOptions o = parseOptions({"--postgres=host=/run/pg dbname=qt1cv", "--procedure", "QT1CV:BRWCNV@F"});
+  EXPECT_EQ(o.database.kind, DatabaseConfig::Kind::PostgreSQL);
+  EXPECT_EQ(o.database.location, "host=/run/pg dbname=qt1cv");
+  EXPECT_EQ(o.procedure, "QT1CV:BRWCNV@F");
+}
+
+TEST(CommandLine, AScriptRunsOnTheTestDisplay) {
+  HostOptions o = parseOptions({"--script", "-", "--timeout", "2.5"});
+  EXPECT_EQ(o.display, DisplayKind::Test);
+  EXPECT_EQ(o.script, "-");
+  EXPECT_EQ(o.timeout, std::chrono::milliseconds(2500));
+}
+
+TEST(CommandLine, AdministrationCommandsKeepTheirOrderAndFlags) {
+  HostOptions o = parseOptions({"--add-user", "ana", "--group", "CAJA", "--admin", "--grant", "CAJA", "Qt1cv:BrwCNV",
+                                "--grant", "CAJA", "Qt1cv:frmCNV", "mv", "--add-user", "luis", "--group", "CAJA"});
+  ASSERT_EQ(o.admin.size(), 4u);
+  auto& ana = std::get<AddUserCommand>(o.admin[0]);
+  EXPECT_EQ(ana.user, "ana");
+  EXPECT_EQ(ana.group, "CAJA");
+  EXPECT_TRUE(ana.admin);
+  auto& browse = std::get<GrantCommand>(o.admin[1]);
+  EXPECT_EQ(browse.procedure, "Qt1cv:BrwCNV");
+  EXPECT_EQ(browse.flags.sum(), 3);  // AMD when no letters follow
+  EXPECT_FALSE(browse.flags.viewOnly);
+  auto& form = std::get<GrantCommand>(o.admin[2]);
+  EXPECT_FALSE(form.flags.add);
+  EXPECT_TRUE(form.flags.change);
+  EXPECT_FALSE(form.flags.remove);
+  EXPECT_TRUE(form.flags.viewOnly);
+  EXPECT_FALSE(std::get<AddUserCommand>(o.admin[3]).admin);
+}
+
+TEST(CommandLine, ADashGrantsNoneOfTheFlags) { EXPECT_EQ(parseRightsFlags("-").sum(), 0); }
+
+TEST(CommandLine, HelpNamesEveryOption) {
+  std::string help = helpText();
+  for (const char* option : {"--database", "--postgres", "--demo", "--procedure", "--library", "--list", "--display",
+                             "--script", "--timeout", "--add-user", "--group", "--admin", "--grant", "--help"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace qt1cv::host

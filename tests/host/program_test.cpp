@@ -1,0 +1,116 @@
+// The qt1cv program itself, started as a user starts it: it finds the module library beside it
+// and answers a bad command line with a clear message.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace qt1cv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qt1cv-program-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Runs build/bin/qt1cv (beside this test program) with its data and configuration in a folder
+  // of the test's own; `extraEnv` entries are "NAME=value".
+  ProgramRun run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+    fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "qt1cv";
+    std::vector<std::string> argStore = {program.string()};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<std::string> envStore = {"QT1CV_DATA_DIR=" + dir_.string(), "QT1CV_CONFIG_DIR=" + dir_.string()};
+    envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("QT1CV_", 0) != 0) envStore.emplace_back(*e);
+    std::vector<char*> argv, envp;
+    for (auto& a : argStore) argv.push_back(a.data());
+    for (auto& e : envStore) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ProgramRun r;
+    if (rc != 0) {
+      r.err = "cannot start " + program.string();
+      return r;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(ProgramTest, FindsTheModuleLibraryBesideItAndListsItsEntries) {
+  ProgramRun r = run({"--list"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(has(r.out, "QT1CV:INIT@F10ERRORCLASS8INICLASS\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "QT1CV:KILL@F\n")) << r.out;
+}
+
+TEST_F(ProgramTest, AMissingLibraryIsNamed) {
+  ProgramRun r = run({"--list"}, {"QT1CV_LIBRARY=" + (dir_ / "none" / "libqt1cv.so").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(has(r.err, "libqt1cv.so does not exist")) << r.err;
+}
+
+TEST_F(ProgramTest, ABadCommandLineEndsWithStatus2AndPointsToTheHelp) {
+  ProgramRun r = run({"--database", "a.db", "--postgres", "dbname=x"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(has(r.err, "qt1cv: --database and --postgres name two databases")) << r.err;
+  EXPECT_TRUE(has(r.err, "qt1cv --help")) << r.err;
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "a.db"));
+}
+
+TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedIsNamedAndNothingElseHappens) {
+  fs::path db = dir_ / "missing-folder" / "qt1cv.db";
+  ProgramRun r = run({"--database", db.string(), "--script", "/dev/null"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(has(r.err, "cannot open the database " + db.string())) << r.err;
+}
+
+}  // namespace
+}  // namespace qt1cv

@@ -1,0 +1,80 @@
+// Reading scripts: every line is checked before anything runs, and a bad one is named by line.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/script.h"
+#include "runtime/ui/keys.h"
+
+namespace qt1cv::host {
+namespace {
+
+std::vector<ScriptStep> read(const std::string& text) {
+  std::istringstream in(text);
+  return parseScript(in, "s.txt");
+}
+
+TEST(ScriptReading, WordsQuotesCommentsAndBlankLines) {
+  auto steps = read("# adds an agreement\n"
+                    "\n"
+                    "  wait \"Convenios de Facturacion\"\r\n"
+                    "type ?CNV:DESCRIPCION \"Aseo \\\"Norte\\\" \\\\ Sur\"\n"
+                    "expect ?CNV:CONVENIO \"\"\n"
+                    "expect-row ?Browse:1 2 C002 \"Personal de Apoyo\"\n");
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].line, 3);
+  EXPECT_EQ(steps[0].action, "wait");
+  EXPECT_EQ(steps[0].args, (std::vector<std::string>{"Convenios de Facturacion"}));
+  EXPECT_EQ(steps[1].args, (std::vector<std::string>{"?CNV:DESCRIPCION", "Aseo \"Norte\" \\ Sur"}));
+  EXPECT_EQ(steps[2].args, (std::vector<std::string>{"?CNV:CONVENIO", ""}));
+  EXPECT_EQ(steps[3].args.size(), 4u);
+}
+
+struct BadScript {
+  std::string text;
+  std::string says;
+};
+
+class BadScriptLine : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScriptLine, IsNamedWithItsFileAndLine) {
+  try {
+    read("wait \"Ventana\"\n" + GetParam().text + "\n");
+    FAIL() << "accepted";
+  } catch (const ScriptError& e) {
+    std::string what = e.what();
+    EXPECT_EQ(what.rfind("s.txt:2: ", 0), 0u) << what;
+    EXPECT_NE(what.find(GetParam().says), std::string::npos) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, BadScriptLine,
+    ::testing::Values(BadScript{"pres ?Insert:3", "unknown action \"pres\""},
+                      BadScript{"press", "write press CONTROL"},
+                      BadScript{"type ?CNV:CONVENIO", "write type CONTROL TEXT"},
+                      BadScript{"close now", "write close"},
+                      BadScript{"type ?A \"C001", "no closing"},
+                      BadScript{"type ?A \"C\"001", "a blank must follow"},
+                      BadScript{"key Alt+F13", "is not a key"},
+                      BadScript{"key Hyper+F1", "is not Shift, Ctrl or Alt"},
+                      BadScript{"choose ?Browse:1 two", "a row must be a number"},
+                      BadScript{"choose ?Browse:1 0", "a row counts from 1"},
+                      BadScript{"answer Si", "is not a message button"},
+                      BadScript{"scroll ?Browse:1 sideways", "is not a scroll"},
+                      BadScript{"expect-status 0 \"\"", "a zone counts from 1"}));
+
+TEST(ScriptReading, KeyNamesWithModifiers) {
+  struct Case {
+    const char* name;
+    int code;
+  };
+  for (const Case& c : {Case{"Enter", KeyCode::Enter}, Case{"esc", KeyCode::Esc}, Case{"F1", KeyCode::F1},
+                        Case{"Alt+F11", KeyCode::AltF11}, Case{"alt+f12", KeyCode::AltF12},
+                        Case{"Ctrl+Enter", KeyCode::CtrlEnter}, Case{"Ctrl+Shift+Delete", 0x300 + KeyCode::Delete},
+                        Case{"a", 'A'}, Case{"734", KeyCode::FieldHistory}})
+    EXPECT_EQ(parseKeyName(c.name), c.code) << c.name;
+}
+
+}  // namespace
+}  // namespace qt1cv::host
