@@ -139,20 +139,17 @@ Control Window::add(ControlKind kind, const std::string& name, const std::string
     c.kind = kind;
     c.text = text;
     s.controls.push_back(std::move(c));
+    // A prompt defined before the control it labels.
+    if (!name.empty() && kind != ControlKind::Prompt)
+      for (auto& p : s.controls)
+        if (p.kind == ControlKind::Prompt && p.forControl == 0 && extra_[p.id].link == name) p.forControl = id;
     return 0;
   });
   return Control(*this, id);
 }
 
 Control Window::addEntry(const std::string& name, Binding value, const std::string& picture) {
-  Control c = add(ControlKind::Entry, name);
-  c.picture(picture).bind(std::move(value));
-  changeState([&](WindowState& s) {  // a prompt defined before its entry
-    for (auto& p : s.controls)
-      if (p.kind == ControlKind::Prompt && p.forControl == 0 && extra_[p.id].link == name) p.forControl = c.id();
-    return 0;
-  });
-  return c;
+  return add(ControlKind::Entry, name).picture(picture).bind(std::move(value));
 }
 
 Control Window::addTextBox(const std::string& name, Binding value) {
