@@ -283,19 +283,7 @@ Level FileManager::next() {
       errorStatus().clear();
       return Level::Benign;
     }
-    if (!c.forward) {
-      // Turning round: read on from the record last read.
-      c.forward = true;
-      c.rows.clear();
-      c.exhausted = false;
-      c.pageSize = kFirstPage;
-      if (c.anchor == Cursor::Anchor::AfterRow || position_ != 0) {
-        c.anchor = Cursor::Anchor::AfterRow;
-        c.keyValues.clear();
-        for (int f : record_.layout().keys[static_cast<std::size_t>(c.key)].fields) c.keyValues.push_back(record_.value(f));
-        c.rowId = position_;
-      }
-    }
+    if (!c.forward) turnRound(c, true);
     return takeRow();
   } catch (const std::exception& e) {
     return failed(e, true);
@@ -309,22 +297,20 @@ Level FileManager::previous() {
   }
   Cursor& c = *cursor_;
   try {
-    if (c.forward) {
-      bool started = c.anchor == Cursor::Anchor::AfterRow;
-      c.forward = false;
-      c.rows.clear();
-      c.exhausted = false;
-      c.pageSize = kFirstPage;
-      if (started) {
-        c.keyValues.clear();
-        for (int f : record_.layout().keys[static_cast<std::size_t>(c.key)].fields) c.keyValues.push_back(record_.value(f));
-        c.rowId = position_;
-      }
-    }
+    if (c.forward) turnRound(c, false);
     return takeRow();
   } catch (const std::exception& e) {
     return failed(e, true);
   }
+}
+
+// Reading on in the other direction starts from the record last read (kept by takeRow), not
+// from whatever the buffer holds now; before any read it starts from the set position.
+void FileManager::turnRound(Cursor& c, bool forward) {
+  c.forward = forward;
+  c.rows.clear();
+  c.exhausted = false;
+  c.pageSize = kFirstPage;
 }
 
 Level FileManager::takeRow() {

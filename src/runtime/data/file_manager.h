@@ -81,6 +81,7 @@ class FileManager {
   Level report(Level level);
   Level readPage(bool forward);
   Level takeRow();
+  void turnRound(Cursor& c, bool forward);
   Level fetchByKey(const Key& key, bool reporting);
   Level doInsert(bool reporting);
   Level doUpdate(bool reporting);

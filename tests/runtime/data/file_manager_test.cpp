@@ -144,7 +144,8 @@ TEST_P(FileManagerTest, ReadsInKeyOrderAcrossPagesBothWays) {
   EXPECT_EQ(TST.CODE.clip(), "C100");
   ASSERT_EQ(AccessTST.next(), Level::Benign);
   EXPECT_EQ(TST.CODE.clip(), "C101");
-  // Turning round reads back from the record last read.
+  // Turning round reads back from the record last read, whatever the buffer holds now.
+  TST.CODE = "ZZZ";
   ASSERT_EQ(AccessTST.previous(), Level::Benign);
   EXPECT_EQ(TST.CODE.clip(), "C100");
   ASSERT_EQ(AccessTST.previous(), Level::Benign);
