@@ -1,0 +1,63 @@
+// Qt1cv:SlcCnv, "Selecion de Convenios": the select list of every billing agreement, by code or
+// by description. Called to select (the relation form, the duplication window), it shows
+// "&Seleccionar" and leaves the chosen agreement in the CNV buffer; it has no update buttons
+// and calls nothing.
+#include "module/agreements/agreements.h"
+#include "module/frame/exports.h"
+#include "module/frame/module.h"
+#include "platform/datamodule/files.h"
+#include "runtime/ui/browse.h"
+#include "runtime/ui/form/prompted_entry.h"
+#include "runtime/ui/resizer.h"
+#include "runtime/ui/toolbar.h"
+#include "runtime/ui/window_manager.h"
+
+namespace qt1cv {
+
+void SlcCnv() {
+  Window w("Selecion de Convenios");
+  w.setHelp("Qt1cv:SlcCnv");
+  w.addList("?Browse:1", {{"Convenio", "", "@s20", 20},
+                          {"Descripción", "", "@s30", 30},
+                          {"Del", "Vigencia", "@d6.", 10},
+                          {"Al", "Vigencia", "@d6.", 10},
+                          {"Estrucutura", "", "@s20", 20},
+                          {"Política de Facturación", "", "@s8", 8},
+                          {"Formato", "", "@s8", 8},
+                          {"Politica de Tesoreria", "", "@s9", 9}})
+      .status("Browsing Records");
+  w.addSheet("?CurrentTab");
+  w.addTab("?Tab:1", "Por Convenio", "?CurrentTab");
+  addPromptedEntry(w, "Convenio : ", "?CNV:CONVENIO", CNV.CONVENIO, "@s20", "?Tab:1").status("CONVENIO");
+  w.addTab("?Tab:2", "Por Descripcion", "?CurrentTab");
+  addPromptedEntry(w, "Decripción :", "?CNV:DESCRIPCION", CNV.DESCRIPCION, "@s30", "?Tab:2").status("DESCRIPCIóN");
+  w.addButton("?Select:2", "&Seleccionar");
+  w.addButton("?Close", "Salir");
+  w.addButton("?Help", "Ayuda");
+
+  WindowManager m(w, "Qt1cv:SlcCnv");
+  ToolbarClass toolbar;
+  WindowResizeClass resizer;
+  resizer.Init(WindowResizeClass::Strategy::Resize, /*setMinSize=*/true, /*setMaxSize=*/false);
+  m.setToolbar(toolbar);
+  m.setTranslator(moduleTranslator());
+  m.setResizer(resizer);
+  m.addFile(Relate.CNV);
+  m.setControlNames({"?Select:2", "?CNV:CONVENIO", "?CNV:DESCRIPCION", "?Close", "?Help"});
+  m.AddItem("?Close", RequestCancelled);
+
+  BrowseClass b(m, "?Browse:1", Access.CNV);
+  b.SetSelectControl("?Select:2");
+  b.AddSortOrder(CNV.CNVLLAVE1);  // tab 2
+  b.AddEntryLocator("?CNV:DESCRIPCION");
+  b.AddSortOrder(CNV.CNVLLAVE);  // tab 1
+  b.AddEntryLocator("?CNV:CONVENIO");
+  for (Field* f : {&CNV.CONVENIO, &CNV.DESCRIPCION, &CNV.FECHA_INI, &CNV.FECHA_FIN, &CNV.INDICETRC, &CNV.POLITICA,
+                   &CNV.FORMATO, &CNV.PLTFCT})
+    b.AddField(*f);
+  runProcedure(m);
+}
+
+QT1CV_EXPORT("QT1CV:SLCCNV@F", SlcCnv);
+
+}  // namespace qt1cv
