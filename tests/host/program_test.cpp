@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/datamodule/files.h"
+#include "runtime/data/database.h"
+
 extern char** environ;
 
 namespace qt1cv {
@@ -110,6 +113,55 @@ TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedIsNamedAndNothingElseHappens) {
   ProgramRun r = run({"--database", db.string(), "--script", "/dev/null"});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(has(r.err, "cannot open the database " + db.string())) << r.err;
+}
+
+// A clerk's road through the agreement master, played by a script against the real program on
+// the demo data: add an agreement (its third party through the lookup), change it, delete it.
+TEST_F(ProgramTest, AScriptAddsChangesAndDeletesAnAgreement) {
+  fs::path script = dir_ / "agreement.txt";
+  std::ofstream(script) << R"(wait "Convenios de Facturacion"
+press ?Insert:3
+wait "Registro Convenios de Facturacion"
+expect ?CNV:ESTADO "C"
+expect ?CNV:POLITICA "OLQCV"
+expect ?CNV:FECHA_FIN "31.12.9999"
+type ?CNV:CONVENIO "C900"
+type ?CNV:DESCRIPCION "Aseo Sede Norte"
+type ?CNV:IDTERCERO "8001"
+wait "Terceros"
+choose ?Browse:1 1
+press ?Select:2
+wait "Registro Convenios de Facturacion"
+expect ?CNV:IDTERCERO "800123456"
+press ?OK
+wait "Convenios de Facturacion"
+type ?CNV:CONVENIO "C900"
+expect-row ?Browse:1 4 "C900" "Aseo Sede Norte"
+press ?Change:3
+wait "Registro Convenios de Facturacion"
+type ?CNV:DESCRIPCION "Aseo Sede Sur"
+press ?OK
+wait "Convenios de Facturacion"
+expect-row ?Browse:1 4 "C900" "Aseo Sede Sur"
+press ?Delete:3
+wait "Registro Convenios de Facturacion"
+expect ?CNV:DESCRIPCION "Aseo Sede Sur"
+press ?OK
+wait "Convenios de Facturacion"
+press ?Close
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:BRWCNV@F", "--script", script.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "Terceros")) << r.out;
+  // The agreement is gone from the database; the demo agreements are still there.
+  Database::configure({DatabaseConfig::Kind::SQLite, (dir_ / "qt1cv.db").string()});
+  Access.CNV.open();
+  CNV.CONVENIO = "C900";
+  EXPECT_EQ(Access.CNV.tryFetch(CNV.CNVLLAVE), Level::Notify);
+  CNV.CONVENIO = "C001";
+  EXPECT_EQ(Access.CNV.tryFetch(CNV.CNVLLAVE), Level::Benign);
+  Access.CNV.close();
+  Database::closeThreadConnection();
 }
 
 }  // namespace

@@ -72,13 +72,18 @@ std::string TestDisplay::describe() const {
 bool TestDisplay::settled(int thread) const {
   for (const auto& b : boxes_)
     if (!b->answer && b->thread == thread) return true;
+  bool windowOfThread = false;
   for (const auto& w : open_) {
     WindowState s = w->snapshot();
-    if (s.thread != thread || !s.active) continue;
+    if (s.thread != thread || !s.open) continue;
+    windowOfThread = true;
+    if (!s.active) continue;
     auto p = w->progress();
     return p.idle && p.processed == p.posted;
   }
-  return true;
+  // A thread whose windows are open but none active is between a nested window's close and
+  // its caller's return to its own window.
+  return !windowOfThread;
 }
 
 void TestDisplay::windUp(const std::function<bool()>& done) {

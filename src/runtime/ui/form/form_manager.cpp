@@ -74,6 +74,9 @@ FormManager::FormManager(Window& window, std::string procedure, RelationManager&
       audit_(&primary.file().buffer()),
       member_(findFormMember(procedureName())),
       history_(std::in_place, primary.file().buffer()) {
+  resizer_.Init(WindowResizeClass::Strategy::Resize, /*setMinSize=*/true, /*setMaxSize=*/false);
+  setToolbar(toolbar_);
+  setResizer(resizer_);
   addFile(primary);
 }
 

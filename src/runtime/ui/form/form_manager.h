@@ -3,6 +3,7 @@
 // gives it the conventions every update form shares:
 //  - rights: a user who holds some rights but not the one its request needs (add for insert,
 //    change for change, delete for delete) sees the record in view mode;
+//  - a toolbar, and a resizer that keeps the design size as the minimum size;
 //  - insert: the record is cleared, then the form's defaults are set;
 //  - field history on every entry bound to the record (FieldHistory);
 //  - field rules and the audit log, for the forms of form_members.h (FieldSecurity, ChangeLog);
@@ -34,6 +35,8 @@
 #include "runtime/ui/form/field_history.h"
 #include "runtime/ui/form/field_security.h"
 #include "runtime/ui/form/lookup_field.h"
+#include "runtime/ui/resizer.h"
+#include "runtime/ui/toolbar.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
@@ -81,6 +84,7 @@ class FormManager : public UpdateForm {
   bool acceptingAll() const { return passActive_; }
   std::string actionText() const { return AskActionText(actionText_, request()); }
   const FieldHistory* history() const { return history_ ? &*history_ : nullptr; }
+  WindowResizeClass& resizer() { return resizer_; }
 
   // Puts the focus on a field and so refuses it: an accept-all pass in progress ends.
   void selectField(const std::string& control);
@@ -113,6 +117,8 @@ class FormManager : public UpdateForm {
   std::string FirstRequiredBlank();
 
   RelationManager& primary_;
+  ToolbarClass toolbar_;
+  WindowResizeClass resizer_;
   Record* audit_;
   const FormMember* member_;
   std::optional<ChangeLog> changeLog_;
