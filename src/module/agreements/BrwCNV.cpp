@@ -4,12 +4,10 @@
 // to select (the contract form, the concept form) it is their agreement lookup.
 #include "module/agreements/agreements.h"
 #include "module/frame/exports.h"
-#include "module/frame/module.h"
+#include "module/frame/module_window.h"
 #include "platform/datamodule/files.h"
 #include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
-#include "runtime/ui/resizer.h"
-#include "runtime/ui/toolbar.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
@@ -40,12 +38,7 @@ void BrwCNV() {
   w.addButton("?Button7", "Datos Complementarios");
 
   WindowManager m(w, "Qt1cv:BrwCNV");
-  ToolbarClass toolbar;
-  WindowResizeClass resizer;
-  resizer.Init(WindowResizeClass::Strategy::Resize, /*setMinSize=*/false, /*setMaxSize=*/false);
-  m.setToolbar(toolbar);
-  m.setTranslator(moduleTranslator());
-  m.setResizer(resizer);
+  ModuleWindow furniture(m, /*minimumSize=*/false);
   m.addFile(Relate.CNV);
   m.setControlNames({"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?CNV:CONVENIO", "?CNV:DESCRIPCION", "?Close",
                      "?Help", "?Button7"});

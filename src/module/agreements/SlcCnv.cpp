@@ -4,12 +4,10 @@
 // and calls nothing.
 #include "module/agreements/agreements.h"
 #include "module/frame/exports.h"
-#include "module/frame/module.h"
+#include "module/frame/module_window.h"
 #include "platform/datamodule/files.h"
 #include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
-#include "runtime/ui/resizer.h"
-#include "runtime/ui/toolbar.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
@@ -36,12 +34,7 @@ void SlcCnv() {
   w.addButton("?Help", "Ayuda");
 
   WindowManager m(w, "Qt1cv:SlcCnv");
-  ToolbarClass toolbar;
-  WindowResizeClass resizer;
-  resizer.Init(WindowResizeClass::Strategy::Resize, /*setMinSize=*/true, /*setMaxSize=*/false);
-  m.setToolbar(toolbar);
-  m.setTranslator(moduleTranslator());
-  m.setResizer(resizer);
+  ModuleWindow furniture(m, /*minimumSize=*/true);
   m.addFile(Relate.CNV);
   m.setControlNames({"?Select:2", "?CNV:CONVENIO", "?CNV:DESCRIPCION", "?Close", "?Help"});
   m.AddItem("?Close", RequestCancelled);

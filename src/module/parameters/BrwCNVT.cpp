@@ -3,13 +3,11 @@
 // agreement form, the contract-quote browse, the closing) it leaves the chosen contract in the
 // CNVT buffer. Its window shares the agreement browse's caption and help.
 #include "module/frame/exports.h"
-#include "module/frame/module.h"
+#include "module/frame/module_window.h"
 #include "module/parameters/parameters.h"
 #include "platform/datamodule/files.h"
 #include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
-#include "runtime/ui/resizer.h"
-#include "runtime/ui/toolbar.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
@@ -35,11 +33,7 @@ void BrwCNVT() {
   w.addButton("?Help", "Ayuda");
 
   WindowManager m(w, "Qt1cv:BrwCNVT");
-  ToolbarClass toolbar;
-  WindowResizeClass resizer;
-  m.setToolbar(toolbar);
-  m.setTranslator(moduleTranslator());
-  m.setResizer(resizer);
+  ModuleWindow furniture(m, /*minimumSize=*/false);
   m.addFile(Relate.CNVT);
   m.setControlNames({"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?CNVT:NROCONTRATO", "?CNVT:DESCRIPCION",
                      "?Close", "?Help"});

@@ -50,12 +50,12 @@ struct Agreement {
   const char* address;
 };
 const Agreement kAgreements[] = {
-    {"C001", "Aseo Clinica Santa Maria", "800123456", "FCT01", 1, true, "CT-2024-001", "C", 120000000, 10000000,
+    {"C001", "Aseo Clinica Santa Maria", "800123456", "FCT01", 1, true, "CT-2024-001", "C", 950000, 100000,
      "Laura Gomez", "Andres Ruiz", "Calle 45 No. 12-30, Bogota"},
-    {"C002", "Personal de Apoyo Colegio Los Andes", "860555321", "FCT01", 2, false, "CT-2024-002", "A", 85000000,
-     7000000, "Marta Lucia Perez", "Andres Ruiz", "Carrera 7 No. 80-15, Bogota"},
-    {"C003", "Suministro de Insumos C.C. La Estacion", "900777888", "FCT02", 3, true, "CT-2024-003", "C", 30000000,
-     2500000, "Jorge Salazar", "Paola Mendez", "Avenida 68 No. 24-50, Bogota"},
+    {"C002", "Personal de Apoyo Colegio Los Andes", "860555321", "FCT01", 2, false, "CT-2024-002", "A", 850000,
+     70000, "Marta Lucia Perez", "Andres Ruiz", "Carrera 7 No. 80-15, Bogota"},
+    {"C003", "Suministro de Insumos C.C. La Estacion", "900777888", "FCT02", 3, true, "CT-2024-003", "C", 300000,
+     25000, "Jorge Salazar", "Paola Mendez", "Avenida 68 No. 24-50, Bogota"},
 };
 
 struct Concept {
