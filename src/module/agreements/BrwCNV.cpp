@@ -29,12 +29,7 @@ void BrwCNV() {
   addPromptedEntry(w, "Convenio :", "?CNV:CONVENIO", CNV.CONVENIO, "@s20", "?Tab:1");
   w.addTab("?Tab:2", "Por Descripcion", "?CurrentTab");
   addPromptedEntry(w, "Descripción :", "?CNV:DESCRIPCION", CNV.DESCRIPCION, "@s30", "?Tab:2");
-  w.addButton("?Select:2", "&Seleccionar");
-  w.addButton("?Insert:3", "&Insertar");
-  w.addButton("?Change:3", "&Cambiar");
-  w.addButton("?Delete:3", "&Borrar");
-  w.addButton("?Close", "Salir");
-  w.addButton("?Help", "Ayuda");
+  addBrowseButtons(w);
   w.addButton("?Button7", "Datos Complementarios");
 
   WindowManager m(w, "Qt1cv:BrwCNV");

@@ -25,12 +25,7 @@ void BrwCNVT() {
   addPromptedEntry(w, "Contrato :", "?CNVT:NROCONTRATO", CNVT.NROCONTRATO, "@s40", "?Tab:1");
   w.addTab("?Tab:2", "Por Descripcion", "?CurrentTab");
   addPromptedEntry(w, "Descripción :", "?CNVT:DESCRIPCION", CNVT.DESCRIPCION, "@s30", "?Tab:2");
-  w.addButton("?Select:2", "&Seleccionar");
-  w.addButton("?Insert:3", "&Insertar");
-  w.addButton("?Change:3", "&Cambiar");
-  w.addButton("?Delete:3", "&Borrar");
-  w.addButton("?Close", "Salir");
-  w.addButton("?Help", "Ayuda");
+  addBrowseButtons(w);
 
   WindowManager m(w, "Qt1cv:BrwCNVT");
   ModuleWindow furniture(m, /*minimumSize=*/false);

@@ -672,4 +672,13 @@ void AtEnd(WindowManager& manager, BrowseClass& browse) {
 
 }  // namespace BrowseButtonRights
 
+void addBrowseButtons(Window& window) {
+  window.addButton("?Select:2", "&Seleccionar");
+  window.addButton("?Insert:3", "&Insertar");
+  window.addButton("?Change:3", "&Cambiar");
+  window.addButton("?Delete:3", "&Borrar");
+  window.addButton("?Close", "Salir");
+  window.addButton("?Help", "Ayuda");
+}
+
 }  // namespace qt1cv

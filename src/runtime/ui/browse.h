@@ -172,6 +172,11 @@ class BrowseClass : public WindowComponent {
   int updateProcedure_ = 1;
 };
 
+// The buttons of a browse over one list with update buttons, in window order: "&Seleccionar"
+// (?Select:2), "&Insertar" (?Insert:3), "&Cambiar" (?Change:3), "&Borrar" (?Delete:3), "Salir"
+// (?Close) and "Ayuda" (?Help).
+void addBrowseButtons(Window& window);
+
 // BrowseButtonRights, with the window's own rights copy.
 namespace BrowseButtonRights {
 // Right after the window opens: with RightsSum not 0 each update button shows only with its
