@@ -454,13 +454,16 @@ bool Window::updateControl(int id) {
   Extra& x = extra_[id];
   std::string contents;
   ControlKind kind;
+  bool readOnly;
   {
     std::lock_guard lock(model_->mutex_);
     const ControlState& c = stateOf(id);
     contents = c.text;
     kind = c.kind;
+    readOnly = c.readOnly;
   }
-  if (!isEditable(kind) || x.binding.empty()) return true;
+  // A read-only control shows its value; what is typed into it never reaches the value.
+  if (!isEditable(kind) || x.binding.empty() || readOnly) return true;
   bool ok = x.binding.assign(contents, x.picture ? &*x.picture : nullptr);
   x.editPending = false;
   return ok;

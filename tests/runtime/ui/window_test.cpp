@@ -78,6 +78,26 @@ TEST(WindowTest, HiddenOrDisabledControlsCannotBePressed) {
   EXPECT_EQ(pressed, 1);
 }
 
+TEST(WindowTest, WhatIsTypedIntoAReadOnlyEntryNeverReachesItsValue) {
+  TestDisplay ui;
+  std::string shown = "fijo", editable;
+  auto run = ui.start([&] {
+    Window w("Solo lectura");
+    w.addEntry("?Shown", Binding(shown, 21), "@s20").readOnly();
+    w.addEntry("?Editable", Binding(editable, 21), "@s20");
+    w.open();
+    while (w.accept())
+      if (w.is(EventKind::CloseWindow)) w.close();
+  });
+  auto w = ui.waitWindow("Solo lectura");
+  w.type("?Shown", "cambiado");
+  w.type("?Editable", "escrito");
+  w.close();
+  run.join();
+  EXPECT_EQ(shown, "fijo");
+  EXPECT_EQ(editable, "escrito");
+}
+
 TEST(WindowTest, RulesKeepWhatTheyTookAway) {
   TestDisplay ui;
   auto run = ui.start([] {
