@@ -1,7 +1,7 @@
 // The update forms under field rules and the audit log, as data: each form's procedure name,
 // the file tag of its settings, rules and audit entries, the record it logs, and the controls
-// under field rules in window order. A form finds its entry by its procedure name, so a form
-// of this family only has to be listed here.
+// under field rules in window order. The module registers its table when it loads; a form finds
+// its entry by its procedure name, so a form of this family only has to be listed there.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,7 +16,8 @@ struct FormMember {
   std::vector<std::string> fields;  // controls under field rules, in window order
 };
 
-const std::vector<FormMember>& formMembers();
+// Adds members to the table (entries stay where they are for the life of the process).
+void registerFormMembers(std::vector<FormMember> members);
 // The entry of a procedure, or nullptr for a form without field rules.
 const FormMember* findFormMember(const std::string& procedure);
 
