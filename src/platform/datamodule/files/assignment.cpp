@@ -2,16 +2,8 @@
 
 namespace qt1cv {
 
-LayoutBuilder& addAssignmentFields(LayoutBuilder& builder) {
+LayoutBuilder& addEmployeeDataFields(LayoutBuilder& builder) {
   return builder
-      .cstring("EMPLEADO", 21)
-      .cstring("CONVENIO", 21)
-      .date("F_INI")
-      .date("F_FIN")
-      .cstring("ESTADO", 2)
-      .date("F_RETIRO")
-      .date("F_ANTIGUEDAD")
-      .real("SALARIO")
       .cstring("DATO_EMP", 21)
       .cstring("TIPO_NOM", 5)
       .cstring("CLASE_NOM", 5)
@@ -41,16 +33,21 @@ LayoutBuilder& addAssignmentFields(LayoutBuilder& builder) {
       .cstring("CLASE_EMP", 21);
 }
 
-AssignmentFields::AssignmentFields(Record& record)
-    : EMPLEADO(record, "EMPLEADO"),
-      CONVENIO(record, "CONVENIO"),
-      F_INI(record, "F_INI"),
-      F_FIN(record, "F_FIN"),
-      ESTADO(record, "ESTADO"),
-      F_RETIRO(record, "F_RETIRO"),
-      F_ANTIGUEDAD(record, "F_ANTIGUEDAD"),
-      SALARIO(record, "SALARIO"),
-      DATO_EMP(record, "DATO_EMP"),
+LayoutBuilder& addAssignmentFields(LayoutBuilder& builder) {
+  addEmployeeDataFields(builder
+      .cstring("EMPLEADO", 21)
+      .cstring("CONVENIO", 21)
+      .date("F_INI")
+      .date("F_FIN")
+      .cstring("ESTADO", 2)
+      .date("F_RETIRO")
+      .date("F_ANTIGUEDAD")
+      .real("SALARIO"));
+  return builder;
+}
+
+EmployeeDataFields::EmployeeDataFields(Record& record)
+    : DATO_EMP(record, "DATO_EMP"),
       TIPO_NOM(record, "TIPO_NOM"),
       CLASE_NOM(record, "CLASE_NOM"),
       AREA(record, "AREA"),
@@ -77,5 +74,16 @@ AssignmentFields::AssignmentFields(Record& record)
       PROYECTO(record, "PROYECTO"),
       F_ULT_SALAR(record, "F_ULT_SALAR"),
       CLASE_EMP(record, "CLASE_EMP") {}
+
+AssignmentFields::AssignmentFields(Record& record)
+    : EmployeeDataFields(record),
+      EMPLEADO(record, "EMPLEADO"),
+      CONVENIO(record, "CONVENIO"),
+      F_INI(record, "F_INI"),
+      F_FIN(record, "F_FIN"),
+      ESTADO(record, "ESTADO"),
+      F_RETIRO(record, "F_RETIRO"),
+      F_ANTIGUEDAD(record, "F_ANTIGUEDAD"),
+      SALARIO(record, "SALARIO") {}
 
 }  // namespace qt1cv

@@ -1,24 +1,18 @@
-// The fields of an employee's assignment to an agreement, as EMPV holds them and the rotation
-// records (EMPZ) repeat them behind their sequence number.
+// Field runs that several records share: the employee's data that the employee master holds and
+// each assignment to an agreement copies (EmployeeDataFields), and the whole assignment as EMPV
+// holds it and the rotation records (EMPZ) repeat it behind their sequence number.
 #pragma once
 #include "runtime/data/layout.h"
 #include "runtime/data/record.h"
 
 namespace qt1cv {
 
-// Adds the assignment's fields, in record order.
+// Adds the run's fields, in record order.
+LayoutBuilder& addEmployeeDataFields(LayoutBuilder& builder);
 LayoutBuilder& addAssignmentFields(LayoutBuilder& builder);
 
-struct AssignmentFields {
-  explicit AssignmentFields(Record& record);
-  Field EMPLEADO;
-  Field CONVENIO;
-  Field F_INI;
-  Field F_FIN;
-  Field ESTADO;
-  Field F_RETIRO;
-  Field F_ANTIGUEDAD;
-  Field SALARIO;
+struct EmployeeDataFields {
+  explicit EmployeeDataFields(Record& record);
   Field DATO_EMP;
   Field TIPO_NOM;
   Field CLASE_NOM;
@@ -46,6 +40,18 @@ struct AssignmentFields {
   Field PROYECTO;
   Field F_ULT_SALAR;
   Field CLASE_EMP;
+};
+
+struct AssignmentFields : EmployeeDataFields {
+  explicit AssignmentFields(Record& record);
+  Field EMPLEADO;
+  Field CONVENIO;
+  Field F_INI;
+  Field F_FIN;
+  Field ESTADO;
+  Field F_RETIRO;
+  Field F_ANTIGUEDAD;
+  Field SALARIO;
 };
 
 }  // namespace qt1cv
