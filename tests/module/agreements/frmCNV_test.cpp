@@ -39,13 +39,7 @@ class FrmCnvTest : public ModuleTest {
   }
   // The form with `request` on the agreement `code` (blank: none), as a browse calls it.
   TestDisplay::Run open(int request, const std::string& code = {}) {
-    response = 0;
-    return ui.start([this, request, code] {
-      if (!code.empty()) stored(code);
-      GlobalRequest = request;
-      frmCNV();
-      response = GlobalResponse;
-    });
+    return runRequest(request, [code] { if (!code.empty()) stored(code); }, frmCNV);
   }
   // The stored agreement in the CNV buffer of the calling thread; false when there is none.
   static bool stored(const std::string& code) {
@@ -63,17 +57,8 @@ class FrmCnvTest : public ModuleTest {
   }
   static std::vector<krf::AuditEntry> audit() { return krf::auditEntries("LOGCNV"); }
   // Closes or chooses in a lookup, then waits until the form has taken the answer.
-  void closeLookup(const char* lookup) {
-    ui.waitWindow(lookup).press("?Close");
-    ui.waitWindow(kForm);
-  }
-  void choose(const char* lookup, int row) {
-    auto list = ui.waitWindow(lookup);
-    list.chooseRow("?Browse:1", row);
-    list.press("?Select:2");
-    ui.waitWindow(kForm);
-  }
-  std::atomic<int> response{0};
+  void closeLookup(const char* lookup) { ModuleTest::closeLookup(lookup, kForm); }
+  void choose(const char* lookup, int row) { chooseInLookup(lookup, row, kForm); }
 };
 
 TEST_P(FrmCnvTest, TheWindowShowsItsThreeTabsWithTheirPromptsAndPictures) {

@@ -30,13 +30,7 @@ class FrmCnvtTest : public ModuleTest {
   }
   // The form with `request` on the contract `number` (blank: none), as the contract browse calls it.
   TestDisplay::Run open(int request, const std::string& number = {}) {
-    response = 0;
-    return ui.start([this, request, number] {
-      if (!number.empty()) stored(number);
-      GlobalRequest = request;
-      frmCNVT();
-      response = GlobalResponse;
-    });
+    return runRequest(request, [number] { if (!number.empty()) stored(number); }, frmCNVT);
   }
   // The stored contract in the CNVT buffer of the calling thread; false when there is none.
   static bool stored(const std::string& number) {
@@ -46,17 +40,8 @@ class FrmCnvtTest : public ModuleTest {
     return Access.CNVT.tryFetch(CNVT.CNVTLLAVE) == Level::Benign;
   }
   // Closes or chooses in a lookup, then waits until the form has taken the answer.
-  void closeLookup(const char* lookup) {
-    ui.waitWindow(lookup).press("?Close");
-    ui.waitWindow(kForm);
-  }
-  void choose(const char* lookup, int row) {
-    auto list = ui.waitWindow(lookup);
-    list.chooseRow("?Browse:1", row);
-    list.press("?Select:2");
-    ui.waitWindow(kForm);
-  }
-  std::atomic<int> response{0};
+  void closeLookup(const char* lookup) { ModuleTest::closeLookup(lookup, kForm); }
+  void choose(const char* lookup, int row) { chooseInLookup(lookup, row, kForm); }
 };
 
 TEST_P(FrmCnvtTest, TheWindowShowsItsTwoTabsWithTheirPrompts) {

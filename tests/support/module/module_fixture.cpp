@@ -31,6 +31,28 @@ void ModuleTest::actAs(const std::string& user, const std::string& group,
   KRF.GRUPO = group;
 }
 
+TestDisplay::Run ModuleTest::runRequest(int request, std::function<void()> prepare, std::function<void()> procedure) {
+  response = 0;
+  return ui.start([this, request, prepare = std::move(prepare), procedure = std::move(procedure)] {
+    if (prepare) prepare();
+    GlobalRequest = request;
+    procedure();
+    response = GlobalResponse;
+  });
+}
+
+void ModuleTest::closeLookup(const std::string& lookup, const std::string& back) {
+  ui.waitWindow(lookup).press("?Close");
+  ui.waitWindow(back);
+}
+
+void ModuleTest::chooseInLookup(const std::string& lookup, int row, const std::string& back) {
+  auto list = ui.waitWindow(lookup);
+  list.chooseRow("?Browse:1", row);
+  list.press("?Select:2");
+  ui.waitWindow(back);
+}
+
 void ModuleTest::actAsAdministrator() {
   KRF.USUARIO = administrator;
   KRF.GRUPO = "ADM";

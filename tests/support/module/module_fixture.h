@@ -2,6 +2,8 @@
 // framework library over it with the test's user signed on as administrator, and the test
 // display, through which each test acts as a user.
 #pragma once
+#include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -22,8 +24,17 @@ class ModuleTest : public DbTest {
   // Back to the administrator who created the database.
   void actAsAdministrator();
 
+  // Runs `procedure` on a thread of its own as a caller does: `prepare` (positions the caller's
+  // buffers), GlobalRequest = `request`, the call; its GlobalResponse lands in `response`.
+  TestDisplay::Run runRequest(int request, std::function<void()> prepare, std::function<void()> procedure);
+  // Closes a lookup window with its close button, or chooses row `row` of its first list with
+  // "&Seleccionar"; then waits until the window `back` that called it takes input again.
+  void closeLookup(const std::string& lookup, const std::string& back);
+  void chooseInLookup(const std::string& lookup, int row, const std::string& back);
+
   std::string administrator;
   TestDisplay ui;
+  std::atomic<int> response{0};
 };
 
 }  // namespace qt1cv
