@@ -21,11 +21,6 @@ constexpr RightsFlags kAllRights{true, true, true, false};
 
 class BrwCNVTest : public ModuleTest {
  protected:
-  void TearDown() override {
-    for (FileManager* f : {&Access.CNV, &Access.PLT})
-      while (f->isOpen()) f->close();
-    ModuleTest::TearDown();
-  }
   // The policy and format the agreements name, so that the form accepts them on saving.
   static void addTheirPolicies() {
     Access.PLT.open();

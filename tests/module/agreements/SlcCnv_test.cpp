@@ -23,10 +23,6 @@ constexpr RightsFlags kViewOnly{false, false, false, true};
 
 class SlcCnvTest : public ModuleTest {
  protected:
-  void TearDown() override {
-    while (Access.CNV.isOpen()) Access.CNV.close();
-    ModuleTest::TearDown();
-  }
   static void addAgreement(const std::string& code, const std::string& description) {
     if (!Access.CNV.isOpen()) Access.CNV.open();
     CNV.clear();

@@ -32,11 +32,6 @@ class FrmCnvTest : public ModuleTest {
     loadDemoData();
     GLO.TIPOPLT = "";
   }
-  void TearDown() override {
-    for (FileManager* f : {&Access.CNV, &Access.CNVT, &Access.PLT})
-      while (f->isOpen()) f->close();
-    ModuleTest::TearDown();
-  }
   // The form with `request` on the agreement `code` (blank: none), as a browse calls it.
   TestDisplay::Run open(int request, const std::string& code = {}) {
     return runRequest(request, [code] { if (!code.empty()) stored(code); }, frmCNV);

@@ -15,10 +15,6 @@ using Lines = std::vector<std::string>;
 
 class BrwCNVTTest : public ModuleTest {
  protected:
-  void TearDown() override {
-    while (Access.CNVT.isOpen()) Access.CNVT.close();
-    ModuleTest::TearDown();
-  }
   static void addContract(const std::string& number, const std::string& description,
                           const std::string& agreement = {}) {
     if (!Access.CNVT.isOpen()) Access.CNVT.open();

@@ -24,10 +24,6 @@ class FrmCnvtTest : public ModuleTest {
     ModuleTest::SetUp();
     loadDemoData();
   }
-  void TearDown() override {
-    while (Access.CNVT.isOpen()) Access.CNVT.close();
-    ModuleTest::TearDown();
-  }
   // The form with `request` on the contract `number` (blank: none), as the contract browse calls it.
   TestDisplay::Run open(int request, const std::string& number = {}) {
     return runRequest(request, [number] { if (!number.empty()) stored(number); }, frmCNVT);

@@ -1,5 +1,6 @@
 #include "support/module/module_fixture.h"
 
+#include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
 #include "runtime/ui/globals.h"
@@ -17,6 +18,9 @@ void ModuleTest::SetUp() {
 }
 
 void ModuleTest::TearDown() {
+  // What the test itself opened on its own thread.
+  for (FileManager* f : Access.all())
+    while (f->isOpen()) f->close();
   actAsAdministrator();
   DbTest::TearDown();
 }

@@ -16,6 +16,7 @@ namespace qt1cv {
 class ModuleTest : public DbTest {
  protected:
   void SetUp() override;
+  // Closes every data file the test opened on its own thread.
   void TearDown() override;
 
   // Signs on as `user` of `group`, who holds exactly the rights given per procedure name; every
