@@ -61,7 +61,32 @@ void BRWPRO() {
                  {}});
 }
 
+void BRWTRC() {
+  const std::string company = TRC.COMPANIA.clip();
+  runSelectList({"Niveles de Estructura",
+                 "PWLC0:BRWTRC",
+                 Relate.TRC,
+                 TRC.TRCLLAVE,
+                 {{"Compañia", "", "@s20", 20}, {"Nivel", "", "@s20", 20}},
+                 {TRC.COMPANIA, TRC.INDICE},
+                 [company] { return sameText(TRC.COMPANIA.clip(), company); }});
+}
+
 }  // namespace pwlc0
+
+namespace comun {
+
+void BRWMTD() {
+  runSelectList({"Tablas Maestras",
+                 "COMUN:BRWMTD",
+                 Relate.MTD,
+                 MTD.MTDLLAVE,
+                 {{"Codigo", "", "@s20", 20}, {"Descripcion", "", "@s40", 40}},
+                 {MTD.CODIGO, MTD.DESCRIPCION},
+                 [] { return sameText(MTD.INDICE.clip(), GLO.INDICEMTD.clip()); }});
+}
+
+}  // namespace comun
 
 namespace tpol {
 
