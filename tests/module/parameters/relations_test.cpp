@@ -15,7 +15,7 @@ namespace {
 using Lines = std::vector<std::string>;
 const char* kBrowse = "Convenio Relación";
 const char* kForm = "Registro Convenios Relaciones";
-const char* kLevels = "Niveles de Estructura";
+const char* kLevels = "Estructura de la Compania";
 
 class RelationsTest : public ModuleTest {
  protected:
@@ -131,7 +131,7 @@ TEST_P(RelationsTest, ALevelOfAnotherCompanyOpensTheLevelLookupOfTheUsersCompany
   auto f = ui.waitWindow(kForm);
   f.type("?CNVR:INDICETRC", "Area");
   auto levels = ui.waitWindow(kLevels);
-  EXPECT_EQ(levels.column("?Browse:1", 2), (Lines{"Ccosto", "Depto"}));
+  EXPECT_EQ(levels.column("?Browse:1", 1), (Lines{"Ccosto", "Depto"}));
   closeLookup(kLevels, kForm);
   EXPECT_EQ(f.focus(), "?CNVR:INDICETRC");
   EXPECT_EQ(f.text("?CNVR:INDICETRC"), "Area");
