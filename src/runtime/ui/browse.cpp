@@ -349,12 +349,7 @@ void BrowseClass::build(std::vector<Row> rows, int selected, bool moreAbove, boo
   std::vector<std::vector<std::string>> shown;
   for (auto& r : rows) {
     restore(r);
-    for (auto& l : lookups_) {  // DisplayColumnLookup
-      Record& master = l.file->buffer();
-      master.clear();
-      l.links.front().target->assign(*l.links.front().source);
-      if (l.file->tryFetch(*l.key) != Level::Benign) master.clear();
-    }
+    for (auto& l : lookups_) DisplayColumnLookup(*l.file, *l.key, *l.links.front().target, *l.links.front().source);
     cells_.assign(std::max(columns_.size(), pictures_.size()), std::string());
     SetQueueRecord();
     r.cells = cells_;
@@ -704,6 +699,12 @@ SqlText sqlExists(const std::vector<FieldLink>& links, const SqlText& condition)
   SqlText out = SqlText(" EXISTS (SELECT 1 FROM ") + other + " WHERE " + where;
   if (!condition.empty()) out += SqlText(" AND (") + condition + ")";
   return out + ")";
+}
+
+void DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const Field& value) {
+  master.buffer().clear();
+  code.assign(value);
+  if (master.tryFetch(key) != Level::Benign) master.buffer().clear();
 }
 
 void addBrowseButtons(Window& window) {
