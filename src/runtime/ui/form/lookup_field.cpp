@@ -17,6 +17,7 @@ bool LookupField::TakeEntry(FormManager& form) const {
       }
       field = code;
     }
+    if (found) found();
   }
   form.Reset();
   return true;
@@ -26,7 +27,10 @@ void LookupField::TakeButton(FormManager& form) const {
   form.Update();
   if (prepare) prepare();
   code = field;
-  if (form.Run(call, SelectRecord) == RequestCompleted) field = code;
+  if (form.Run(call, SelectRecord) == RequestCompleted) {
+    field = code;
+    if (found) found();
+  }
   form.Reset();
 }
 

@@ -28,6 +28,9 @@ struct LookupField {
   std::function<void()> prepare = {};
   // The entry runs `prepare` as soon as it is accepted, blank or not.
   bool prepareOnAccept = false;
+  // Run once the looked-up file's buffer holds the field's row: the entry's code was found or
+  // chosen, or the button's lookup completed (a blank entry that is not checked runs nothing).
+  std::function<void()> found = {};
 
   // Entry accepted: false when the event ends here (the field was refused).
   bool TakeEntry(FormManager& form) const;
