@@ -489,25 +489,46 @@ Level RelationManager::close() {
   return file_.close();
 }
 
-Level RelationManager::removeChildren(const Relation& relation) {
+namespace {
+
+// The row ids of the children of `parent` in a relation, at most `limit` of them (0: all).
+std::vector<std::int64_t> childRows(const RelationManager::Relation& relation, const Record& parent, int limit) {
   FileManager& child = relation.child->file();
-  Record& parent = file_.buffer();
-  Record& rec = child.buffer();
+  const Record& rec = child.buffer();
   const KeyDesc& key = rec.layout().keys[static_cast<std::size_t>(relation.childKey)];
-  std::string where;
   SqlText stmt = SqlText("SELECT _rid FROM ") + child.prefix() + " WHERE ";
   for (std::size_t i = 0; i < relation.parentFields.size(); ++i) {
     const auto& cf = rec.layout().fields[static_cast<std::size_t>(key.fields[i])];
     stmt += SqlText(i ? " AND " : "") + cf.name + " = " + SqlText::literal(valueToText(parent.value(relation.parentFields[i])));
   }
+  if (limit > 0) stmt += " LIMIT " + std::to_string(limit);
   auto st = Database::connection().prepare(stmt.parameterized());
   auto params = stmt.parameters();
   for (std::size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i) + 1, params[i]);
   std::vector<std::int64_t> ids;
   while (st->step()) ids.push_back(valueToInt(st->column(0)));
+  return ids;
+}
+
+void refuseForChildren(const std::string& parent, const std::string& child) {
+  errorStatus().set(ErrorCode::FileSystemError, parent, "Existen registros relacionados en " + child);
+}
+
+}  // namespace
+
+bool RelationManager::hasChildren(const Relation& relation, const Record& parent) {
+  return !childRows(relation, parent, 1).empty();
+}
+
+Level RelationManager::removeChildren(const Relation& relation) {
+  FileManager& child = relation.child->file();
+  Record& parent = file_.buffer();
+  Record& rec = child.buffer();
+  const KeyDesc& key = rec.layout().keys[static_cast<std::size_t>(relation.childKey)];
+  std::vector<std::int64_t> ids = childRows(relation, parent, 0);
   if (ids.empty()) return Level::Benign;
   if (relation.onDelete == OnDelete::Restrict) {
-    errorStatus().set(ErrorCode::FileSystemError, file_.prefix(), "Existen registros relacionados en " + child.prefix());
+    refuseForChildren(file_.prefix(), child.prefix());
     return Level::Notify;
   }
   for (auto id : ids) {
@@ -520,6 +541,35 @@ Level RelationManager::removeChildren(const Relation& relation) {
     if (l != Level::Benign) return l;
   }
   return Level::Benign;
+}
+
+Level RelationManager::update(bool reporting) {
+  try {
+    Transaction tx;
+    Record& rec = file_.buffer();
+    const std::vector<unsigned char> edited = rec.image();
+    if (file_.position() != 0 && file_.reget(file_.position()) == Level::Benign) {
+      const Record stored = rec;
+      rec.setImage(edited);
+      for (const auto& r : relations_) {
+        if (!r.restrictKeyChange) continue;
+        bool changed = false;
+        for (int f : r.parentFields) changed = changed || stored.value(f) != rec.value(f);
+        if (changed && hasChildren(r, stored)) {
+          refuseForChildren(file_.prefix(), r.child->file().prefix());
+          if (reporting) defaultErrorManager().throwFileError(errorStatus().code, file_.prefix());
+          return Level::Notify;
+        }
+      }
+    }
+    rec.setImage(edited);
+    Level l = reporting ? file_.update() : file_.tryUpdate();
+    if (l == Level::Benign) tx.commit();
+    return l;
+  } catch (const std::exception& e) {
+    errorStatus().set(ErrorCode::FileSystemError, file_.prefix(), e.what());
+    return Level::Fatal;
+  }
 }
 
 Level RelationManager::remove(bool reporting) {

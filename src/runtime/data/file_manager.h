@@ -111,6 +111,8 @@ class RelationManager {
     std::vector<int> parentFields;  // fields of this file
     int childKey;                   // key of the child whose first components match
     OnDelete onDelete;
+    // The parent's fields cannot change while children hold them (refused as a restricted delete).
+    bool restrictKeyChange = false;
   };
 
   explicit RelationManager(FileManager& file) : file_(file) {}
@@ -121,9 +123,13 @@ class RelationManager {
   Level close();  // closes what open opened
   // Deletes the record last read, applying the relation rules inside one transaction.
   Level remove(bool reporting = true);
+  // Writes the record last read back; refused (ErrorStatus set, Level::Notify) when it changes
+  // the fields that children of a key-change-restricted relation hold.
+  Level update(bool reporting = true);
 
  private:
   Level removeChildren(const Relation& relation);
+  bool hasChildren(const Relation& relation, const Record& parent);
   FileManager& file_;
   std::vector<Relation> relations_;
 };

@@ -333,12 +333,7 @@ void BrowseClass::build(std::vector<Row> rows, int selected, bool moreAbove, boo
   std::vector<std::vector<std::string>> shown;
   for (auto& r : rows) {
     restore(r);
-    for (auto& l : lookups_) {  // DisplayColumnLookup
-      Record& master = l.file->buffer();
-      master.clear();
-      l.links.front().target->assign(*l.links.front().source);
-      if (l.file->tryFetch(*l.key) != Level::Benign) master.clear();
-    }
+    for (auto& l : lookups_) DisplayColumnLookup(*l.file, *l.key, *l.links.front().target, *l.links.front().source);
     cells_.assign(std::max(columns_.size(), pictures_.size()), std::string());
     SetQueueRecord();
     r.cells = cells_;
@@ -684,6 +679,12 @@ void AtEnd(WindowManager& manager, BrowseClass& browse) {
 }
 
 }  // namespace BrowseButtonRights
+
+void DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const Field& value) {
+  master.buffer().clear();
+  code.assign(value);
+  if (master.tryFetch(key) != Level::Benign) master.buffer().clear();
+}
 
 void addBrowseButtons(Window& window) {
   window.addButton("?Select:2", "&Seleccionar");

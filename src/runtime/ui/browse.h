@@ -174,6 +174,10 @@ class BrowseClass : public WindowComponent {
   int updateProcedure_ = 1;
 };
 
+// DisplayColumnLookup of one row: `master` cleared, `code` set from `value`, the master read by
+// `key` without error reporting, and cleared again when it is missing (it then shows blank).
+void DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const Field& value);
+
 // The buttons of a browse over one list with update buttons, in window order: "&Seleccionar"
 // (?Select:2), "&Insertar" (?Insert:3), "&Cambiar" (?Change:3), "&Borrar" (?Delete:3), "Salir"
 // (?Close) and "Ayuda" (?Help).

@@ -407,6 +407,7 @@ void Window::setPicture(const std::string& name, const std::string& picture) {
 void Window::bind(const std::string& name, Binding value) {
   int i = require(name);
   extra(i).binding = std::move(value);
+  extra(i).shown.reset();
   display(name);
 }
 
@@ -419,6 +420,7 @@ void Window::displayControl(int id) {
   Extra& x = extra_[id];
   if (x.binding.empty() || x.editPending) return;
   std::string shown = x.binding.format(x.picture ? &*x.picture : nullptr);  // outside the lock
+  x.shown = shown;
   std::lock_guard lock(model_->mutex_);
   ControlState& c = stateOf(id);
   int value = c.value;
@@ -464,9 +466,10 @@ bool Window::updateControl(int id) {
   }
   // A read-only control shows its value; what is typed into it never reaches the value.
   if (!isEditable(kind) || x.binding.empty() || readOnly) return true;
-  bool ok = x.binding.assign(contents, x.picture ? &*x.picture : nullptr);
+  const bool edited = !x.shown || contents != *x.shown;
   x.editPending = false;
-  return ok;
+  if (!edited) return true;
+  return x.binding.assign(contents, x.picture ? &*x.picture : nullptr);
 }
 
 void Window::update() {

@@ -397,6 +397,9 @@ class Window {
     std::vector<int> alerts;
     std::string link;  // radios: the value their option takes; prompts: the name of the entry they label
     bool editPending = false;
+    // What the binding last showed: an entry that still shows it was not edited, and taking it
+    // writes nothing back (the value keeps what its picture does not show).
+    std::optional<std::string> shown;
     bool ruleHidden = false;
     bool ruleDisabled = false;
   };

@@ -355,6 +355,31 @@ TEST_P(FrmCnvTest, TheAuditLogHoldsTheImagesOfEveryCompletedChangeInsertAndDelet
   EXPECT_EQ(entries[5].image, entries[3].image);
 }
 
+// A save without edits writes back nothing the pictures do not show: the record and its stored
+// row stay exactly as they were, and no audit entry is written.
+TEST_P(FrmCnvTest, SavingWithoutEditsChangesNothingAndLogsNothing) {
+  ASSERT_TRUE(krf::setFileSettings("CNV", "LOGCNV", ' ', ' ', ' ').ok);
+  ASSERT_TRUE(stored("C001"));
+  CNV.DESCRIPCION = "Aseo y cafeteria de la clinica Santa Maria, sede norte";  // 53 characters
+  CNV.CUPO = 1234.567;
+  CNV.VALORPRESUPESTO = 66666.666667;
+  ASSERT_EQ(Access.CNV.update(), Level::Benign);
+  ASSERT_TRUE(stored("C001"));
+  const std::vector<unsigned char> before = CNV.image();
+  for (int save = 0; save < 3; ++save) {
+    auto run = open(ChangeRecord, "C001");
+    ui.waitWindow(kForm).press("?OK");
+    run.join();
+    EXPECT_EQ(response, RequestCompleted);
+  }
+  ASSERT_TRUE(stored("C001"));
+  EXPECT_TRUE(CNV.image() == before);
+  EXPECT_EQ(CNV.DESCRIPCION.clip(), "Aseo y cafeteria de la clinica Santa Maria, sede norte");
+  EXPECT_EQ(CNV.CUPO.num(), 1234.567);
+  EXPECT_EQ(CNV.VALORPRESUPESTO.num(), 66666.666667);
+  EXPECT_TRUE(audit().empty());
+}
+
 // A delete the data module refuses (the agreement has calendars) is shown and nothing is logged.
 TEST_P(FrmCnvTest, AnAgreementWithCalendarsCannotBeDeleted) {
   ASSERT_TRUE(krf::setFileSettings("CNV", "LOGCNV", ' ', ' ', ' ').ok);

@@ -153,6 +153,22 @@ TEST_P(FrmCnvtTest, AChangeOfTheSupervisorIsLoggedThoughTheLoggedImagesEndBefore
   EXPECT_EQ(entries[3].image, std::string(added.begin(), added.begin() + 1500));
 }
 
+// A contract saved without edits keeps the budget value its picture rounds, and logs nothing.
+TEST_P(FrmCnvtTest, SavingWithoutEditsKeepsTheBudgetValueAndLogsNothing) {
+  ASSERT_TRUE(krf::setFileSettings("CNVT", "LOGCNVT", ' ', ' ', ' ').ok);
+  ASSERT_TRUE(stored("CT-2024-002"));
+  CNVT.VALORPRESUPESTO = 1500.125;
+  ASSERT_EQ(Access.CNVT.update(), Level::Benign);
+  auto run = open(ChangeRecord, "CT-2024-002");
+  auto f = ui.waitWindow(kForm);
+  EXPECT_EQ(f.text("?CNVT:VALORPRESUPESTO"), "  1,500.13");
+  f.press("?OK");
+  run.join();
+  ASSERT_TRUE(stored("CT-2024-002"));
+  EXPECT_EQ(CNVT.VALORPRESUPESTO.num(), 1500.125);
+  EXPECT_TRUE(krf::auditEntries("LOGCNVT").empty());
+}
+
 TEST_P(FrmCnvtTest, AContractOpenedToViewOnlyCloses) {
   auto run = open(ViewRecord, "CT-2024-001");
   auto f = ui.waitWindow(kForm);

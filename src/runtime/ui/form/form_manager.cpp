@@ -135,6 +135,15 @@ Level FormManager::OpenFiles() {
   return Level::Benign;
 }
 
+Level FormManager::Init() {
+  Level l = UpdateForm::Init();
+  if (l == Level::Benign && opened_) {
+    opened_();
+    window().display();
+  }
+  return l;
+}
+
 void FormManager::PrimeFields() {
   if (defaults_) defaults_();
 }
@@ -267,7 +276,7 @@ bool FormManager::WriteRecord() {
   Level l = Level::Benign;
   switch (request()) {
     case InsertRecord: l = file().tryInsert(); break;
-    case ChangeRecord: l = file().tryUpdate(); break;
+    case ChangeRecord: l = primary_.update(false); break;
     case DeleteRecord: l = primary_.remove(false); break;
     default: break;
   }
