@@ -43,23 +43,13 @@ void BrwCPTV() {
                           {"Imputacion", "De La contabilizacion", "@s20", 20},
                           {"Distribuye", "De La contabilizacion", "@s1", 1},
                           {"Contable", "", "@s16", 16}});
-  w.addButton("?Insert:3", "&Insertar");
-  w.addButton("?Change:3", "&Cambiar").isDefault();
-  w.addButton("?Delete:3", "&Borrar");
-  addVariableTab(w);
-  w.addButton("?Close", "Salir");
-  w.addButton("?Help", "Ayuda");
+  addConceptBrowseButtonsAndVariables(w);
 
   WindowManager m(w, "Qt1cv:BrwCPTV");
   ModuleWindow furniture(m, /*minimumSize=*/true);
-  m.addFile(Relate.CNV);
-  m.addFile(Relate.CPT);
   m.setControlNames({"?CPTV:CONVENIO", "?Close", "?Help", "?Insert:3", "?Change:3", "?Delete:3", "?Insert", "?Change",
                      "?Delete", "?Button7"});
-  m.AddItem("?Close", RequestCancelled);
-  m.addCall(1, FrmCPTVg);
-  m.addCall(2, FrmCVRV);
-  m.addButtonCall("?Button7", DupCVRV);
+  declareConceptBrowseCalls(m, FrmCPTVg);
 
   VisibleConcepts concepts(m, "?Browse:1", Access.CPTV);
   concepts.SetUpdateControls("?Insert:3", "?Change:3", "?Delete:3");

@@ -16,23 +16,13 @@ void BrwCPTVcnv() {
   w.setHelp("Qt1cv:BrwCPTVcnv");
   addAgreementHeader(w);
   addAgreementConceptList(w);
-  w.addButton("?Insert:3", "&Insertar");
-  w.addButton("?Change:3", "&Cambiar").isDefault();
-  w.addButton("?Delete:3", "&Borrar");
-  addVariableTab(w);
-  w.addButton("?Close", "Salir");
-  w.addButton("?Help", "Ayuda");
+  addConceptBrowseButtonsAndVariables(w);
 
   WindowManager m(w, "Qt1cv:BrwCPTVcnv");
   ModuleWindow furniture(m, /*minimumSize=*/true);
-  m.addFile(Relate.CNV);
-  m.addFile(Relate.CPT);
   m.setControlNames({"?Insert:3", "?Change:3", "?Delete:3", "?Insert", "?Change", "?Delete", "?Button7",
                      "?CPTV:CPTCNV", "?Close", "?Help"});
-  m.AddItem("?Close", RequestCancelled);
-  m.addCall(1, FrmCPTV);
-  m.addCall(2, FrmCVRV);
-  m.addButtonCall("?Button7", DupCVRV);
+  declareConceptBrowseCalls(m, FrmCPTV);
 
   AgreementConcepts concepts(m);
   concepts.browse().SetUpdateControls("?Insert:3", "?Change:3", "?Delete:3");

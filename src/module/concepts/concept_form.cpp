@@ -153,14 +153,16 @@ void runConceptForm(const ConceptFormTwin& twin) {
   form.addCall(number, co2::SLCCPT);
   auto fill = [&form] { form.FillFromBaseConcept(); };
   form.addLookup({"?CPTV:CONCEPTO", "?CallLookup:2", CPTV.CONCEPTO, Access.CPT, CPT.CPTLLAVE, CPT.CONCEPTO, number,
-                  {}, false, fill});
+                  {}, false, {}, fill});
   ++number;
   form.addCall(number, tpol::BRWPLT);
   form.addCall(number + 1, tpol::BRWPLT);
-  form.addLookup({"?CPTV:POL_FCT", "?CallLookup", CPTV.POL_FCT, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO, number});
+  form.addLookup({"?CPTV:POL_FCT", "?CallLookup", CPTV.POL_FCT, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO, number, {},
+                  false, {}, {}, /*keepsStart=*/true});
   form.addLookup({"?CPTV:POLCONTABLE", "?CallLookup:3", CPTV.POLCONTABLE, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO,
                   number + 1});
 
+  if (!twin.agreementEntry) form.setDefaults([] { CPTV.CONVENIO = CNV.CONVENIO; });
   form.setActionText({"Registro de Conceptos por Convenios", "Changing a CPTV Record", ActionText::Where::Caption});
   runProcedure(form);
 }

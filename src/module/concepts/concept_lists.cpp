@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "module/concepts/concepts.h"
 #include "platform/datamodule/files.h"
 #include "runtime/core/date.h"
 #include "runtime/core/picture.h"
@@ -40,7 +41,10 @@ AgreementConcepts::AgreementConcepts(WindowManager& manager) : browse_(manager, 
     b.AddField(*f);
 }
 
-void addVariableTab(Window& w) {
+void addConceptBrowseButtonsAndVariables(Window& w) {
+  w.addButton("?Insert:3", "&Insertar");
+  w.addButton("?Change:3", "&Cambiar").isDefault();
+  w.addButton("?Delete:3", "&Borrar");
   w.addSheet("?Sheet2");
   w.addTab("?Tab:2", "Variables", "?Sheet2");
   w.addList("?Browse:2", {{"Relacion", "", "@s2", 2},
@@ -57,6 +61,17 @@ void addVariableTab(Window& w) {
   w.addButton("?Change", "&Cambiar").in("?Tab:2");
   w.addButton("?Delete", "&Borrar").in("?Tab:2");
   w.addButton("?Button7", "Duplicacion de Variables").in("?Tab:2");
+  w.addButton("?Close", "Salir");
+  w.addButton("?Help", "Ayuda");
+}
+
+void declareConceptBrowseCalls(WindowManager& m, void (*conceptForm)()) {
+  m.addFile(Relate.CNV);
+  m.addFile(Relate.CPT);
+  m.AddItem("?Close", RequestCancelled);
+  m.addCall(1, conceptForm);
+  m.addCall(2, FrmCVRV);
+  m.addButtonCall("?Button7", DupCVRV);
 }
 
 std::string variableValueShown() {

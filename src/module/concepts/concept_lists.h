@@ -27,9 +27,14 @@ class AgreementConcepts {
   BrowseClass browse_;
 };
 
-// The sheet ?Sheet2 with its tab "Variables": the variable list ?Browse:2, its buttons ?Insert,
-// ?Change, ?Delete and "Duplicacion de Variables" (?Button7).
-void addVariableTab(Window& window);
+// The rest of a concept browse's window below its concept list: the list's buttons (?Insert:3,
+// ?Change:3 the default, ?Delete:3), the sheet ?Sheet2 with its tab "Variables" (the variable list
+// ?Browse:2, its buttons ?Insert, ?Change, ?Delete and "Duplicacion de Variables" ?Button7), and
+// "Salir" and "Ayuda".
+void addConceptBrowseButtonsAndVariables(Window& window);
+// What both concept browses call: the concept form as procedure 1, the variable form as 2, the
+// copy of variables from ?Button7; "Salir" cancels.
+void declareConceptBrowseCalls(WindowManager& manager, void (*conceptForm)());
 
 // What the first "Dato" column shows: a "Fecha" variable's day number as a date, any other value
 // as stored.
