@@ -72,8 +72,9 @@ TEST_P(BrwCNVCPVTest, TheFilteredListSortsAndLocatesWithinItsAgreements) {
   auto w = ui.waitWindow(kList);
   EXPECT_EQ(w.state().help, "Qt1cv:BrwCNVCPV");
   EXPECT_EQ(w.headers("?Browse:1"), (Lines{"Convenio", "Descripción", "Política de Facturación", "Formato"}));
-  w.type("?CNV:CONVENIO", "A3");
-  EXPECT_EQ(highlighted(w), "");
+  EXPECT_EQ(w.column("?Browse:1", 1), (Lines{"A1", "A2"}));
+  w.type("?CNV:CONVENIO", "A15");
+  EXPECT_EQ(highlighted(w), "A2") << "the first listed agreement at or after the text";
   w.selectTab("?CurrentTab", "Por Descripcion");
   EXPECT_EQ(w.column("?Browse:1", 2), (Lines{"Convenio A1", "Convenio A2"}));
   w.type("?CNV:DESCRIPCION", "Convenio A2");
