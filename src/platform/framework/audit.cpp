@@ -5,7 +5,7 @@
 
 namespace qt1cv {
 
-void MAKELOG(const std::string& key, const std::string& fileTag, const std::string& image, int action,
+Level MAKELOG(const std::string& key, const std::string& fileTag, const std::string& image, int action,
              const std::string& user, long date, long time) {
   auto& f = krf::frameworkFiles();
   f.audit.clear();
@@ -16,7 +16,7 @@ void MAKELOG(const std::string& key, const std::string& fileTag, const std::stri
   f.audit.USUARIO = clip(user);
   f.audit.FECHA = date;
   f.audit.HORA = time;
-  f.auditFile.tryInsert();
+  return f.auditFile.tryInsert();
 }
 
 namespace krf {

@@ -40,7 +40,7 @@ struct BrowseClass::Order {
   std::function<bool()> filter;
   Locator locator = Locator::None;
   std::string entry;
-  std::unique_ptr<std::string> shadow = std::make_unique<std::string>();  // the entry's text
+  int locatorField = -1;  // the key field the entry locator is bound to
 };
 
 struct BrowseClass::Join {
@@ -192,10 +192,8 @@ void BrowseClass::SetupSort() {
   for (auto& o : orders_) {
     if (o.locator != Order::Locator::Entry) continue;
     const auto& fields = o.key->desc().fields;
-    std::size_t free = std::min(o.ranges.size(), fields.size() - 1);
-    const FieldDesc& f = file_.buffer().layout().fields[static_cast<std::size_t>(fields[free])];
-    std::size_t width = f.type == FieldType::CString ? static_cast<std::size_t>(f.size - 1) : 0;
-    w.bind(o.entry, Binding(*o.shadow, width));
+    o.locatorField = fields[std::min(o.ranges.size(), fields.size() - 1)];
+    w.bind(o.entry, Binding::field(file_.buffer(), o.locatorField));
   }
   int tab = sheet_.empty() ? 1 : w.value(sheet_);
   int n = orderCount();
@@ -375,6 +373,16 @@ void BrowseClass::Fill() {
   fillAround(Anchor{}, 0, 0);
 }
 
+// The list opens where its locator's key field points: a lookup called with a code in the buffer
+// opens on that code.
+void BrowseClass::FirstFill() {
+  filled_ = true;
+  const Order& o = current();
+  if (o.locator == Order::Locator::Entry && !isBlank(file_.buffer().text(o.locatorField)))
+    return Locate(file_.buffer().text(o.locatorField));
+  Fill();
+}
+
 BrowseClass::Anchor BrowseClass::anchorOf(const Row& r) const {
   Anchor a;
   a.kind = Anchor::Kind::Values;
@@ -422,6 +430,7 @@ void BrowseClass::Locate(const std::string& value) {
 // same range keeps its place and its highlighted row.
 void BrowseClass::Reset(bool) {
   if (orders_.empty()) return;
+  if (!filled_) return FirstFill();
   if (page_.empty() || rangeLimits(current()) != lastLimits_) return Fill();
   refreshInPlace();
 }
@@ -620,7 +629,7 @@ Level BrowseClass::TakeEvent() {
   if (e.kind != EventKind::Accepted || e.field == 0 || orders_.empty()) return Level::Benign;
   Order& o = current();
   if (o.locator == Order::Locator::Entry && e.field == w.id(o.entry)) {
-    Locate(*o.shadow);
+    Locate(file_.buffer().text(o.locatorField));
     manager_.ResetComponents(this);
   } else if (!select_.empty() && e.field == w.id(select_) && selecting()) {
     TakeSelect();
