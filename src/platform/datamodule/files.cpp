@@ -28,6 +28,7 @@ struct Link {
   std::vector<std::string> parentFields;
   std::string childKey;
   OnDelete onDelete;
+  bool restrictKeyChange = false;
 };
 
 // An agreement's children keep it from being deleted; a concept's variables go with it. The
@@ -47,7 +48,8 @@ const std::vector<Link>& links() {
       {&R::CNV, &R::CNVZ, {"CONVENIO"}, "CNVZLLAVE", OnDelete::Restrict},
       {&R::CNV, &R::EMPV, {"CONVENIO"}, "EMPVLLAVE1", OnDelete::Restrict},
       {&R::CPTV, &R::CVRV, {"CONVENIO", "CONCEPTO"}, "CVRVLLAVE1", OnDelete::Cascade},
-      {&R::CNVR, &R::CCOV, {"CONVENIO", "INDICETRC"}, "CCOVLLAVE1", OnDelete::Restrict},
+      // A relation's structure codes also keep its agreement and level from changing.
+      {&R::CNVR, &R::CCOV, {"CONVENIO", "INDICETRC"}, "CCOVLLAVE1", OnDelete::Restrict, true},
       {&R::EMPV, &R::EMPZ, {"EMPLEADO", "CONVENIO"}, "EMPZLLAVE", OnDelete::Restrict},
       {&R::CCOV, &R::CNVR, {"CONVENIO", "INDICETRC"}, "CNVRLLAVE", OnDelete::None},
       {&R::CCOV, &R::CNV, {"CONVENIO"}, "CNVLLAVE", OnDelete::None},
@@ -77,7 +79,7 @@ RelateFiles::RelateFiles() {
     int key = indexOf(childLayout.keyIndex(link.childKey), childLayout.prefix + "." + link.childKey);
     if (fields.size() > childLayout.keys[static_cast<std::size_t>(key)].fields.size())
       throw std::logic_error("relation to " + childLayout.prefix + " has more fields than its key");
-    parent.addRelation({&child, std::move(fields), key, link.onDelete});
+    parent.addRelation({&child, std::move(fields), key, link.onDelete, link.restrictKeyChange});
   }
 }
 

@@ -43,6 +43,8 @@ struct FileManager::Cursor {
   bool forward = true;
   std::vector<Value> keyValues;  // FromValues and AfterRow
   std::int64_t rowId = 0;        // AfterRow
+  std::string condition;               // parameterized, empty for none
+  std::vector<std::string> conditionValues;
   std::deque<std::vector<Value>> rows;
   std::size_t pageSize = kFirstPage;
   bool exhausted = false;
@@ -70,6 +72,7 @@ Level FileManager::close() {
   if (--openCount_ == 0) {
     cursor_.reset();
     statements_.clear();
+    conditioned_.clear();
   }
   return Level::Benign;
 }
@@ -88,23 +91,47 @@ Level FileManager::failed(const std::exception& e, bool reporting) {
   return reporting ? report(Level::Fatal) : Level::Fatal;
 }
 
-Statement& FileManager::prepared(int slot, const std::function<std::string()>& build) {
-  // Statements prepared on the connection of an earlier configuration are dropped.
+// Statements prepared on the connection of an earlier configuration are dropped.
+void FileManager::dropStale() {
   long generation = Database::generation();
-  if (generation != generation_) {
-    statements_.clear();
-    generation_ = generation;
-    Database::ensureSchema(record_.layout());
-  }
-  auto it = statements_.find(slot);
-  if (it != statements_.end()) {
+  if (generation == generation_) return;
+  statements_.clear();
+  conditioned_.clear();
+  generation_ = generation;
+  Database::ensureSchema(record_.layout());
+}
+
+namespace {
+
+// The statement kept under `id`, reset for a new run, or prepared now and kept.
+template <typename Id>
+Statement& kept(std::unordered_map<Id, std::unique_ptr<Statement>>& cache, const Id& id,
+                const std::function<std::string()>& build) {
+  auto it = cache.find(id);
+  if (it != cache.end()) {
     it->second->reset();
     return *it->second;
   }
   auto st = Database::connection().prepare(build());
   Statement& ref = *st;
-  statements_[slot] = std::move(st);
+  cache[id] = std::move(st);
   return ref;
+}
+
+}  // namespace
+
+Statement& FileManager::prepared(int slot, const std::function<std::string()>& build) {
+  dropStale();
+  return kept(statements_, slot, build);
+}
+
+// Page reads under a condition, kept by their text: a browse asks for the same few again and again.
+Statement& FileManager::preparedWithCondition(int slot, const std::string& condition,
+                                              const std::function<std::string()>& build) {
+  constexpr std::size_t kMostConditioned = 64;
+  dropStale();
+  if (conditioned_.size() >= kMostConditioned) conditioned_.clear();
+  return kept(conditioned_, std::to_string(slot) + '\0' + condition, build);
 }
 
 void FileManager::loadRow(Statement& st, int firstColumn) {
@@ -181,17 +208,24 @@ Level FileManager::fetchByKey(const Key& key, bool reporting) {
 Level FileManager::fetch(const Key& key) { return fetchByKey(key, true); }
 Level FileManager::tryFetch(const Key& key) { return fetchByKey(key, false); }
 
-void FileManager::setFrom(const Key& key) {
-  cursor_ = std::make_unique<Cursor>();
+void FileManager::setFrom(const Key& key, const SqlText& condition) {
+  setStart(key, condition);
   cursor_->anchor = Cursor::Anchor::FromValues;
-  cursor_->key = key.index();
   for (int f : key.desc().fields) cursor_->keyValues.push_back(record_.value(f));
 }
 
-void FileManager::setStart(const Key& key) {
+void FileManager::setStart(const Key& key, const SqlText& condition) {
   cursor_ = std::make_unique<Cursor>();
   cursor_->anchor = Cursor::Anchor::Start;
   cursor_->key = key.index();
+  if (!condition.empty()) {
+    cursor_->condition = condition.parameterized();
+    cursor_->conditionValues = condition.parameters();
+  }
+}
+
+void FileManager::expectRows(std::size_t rows) {
+  if (cursor_ && cursor_->rows.empty()) cursor_->pageSize = std::bit_ceil(std::clamp<std::size_t>(rows, 1, kFirstPage));
 }
 
 Level FileManager::readPage(bool forward) {
@@ -201,7 +235,7 @@ Level FileManager::readPage(bool forward) {
   if (c.anchor == Cursor::Anchor::AfterRow && !key.unique) params.push_back(c.rowId);
   int pageBits = static_cast<int>(c.pageSize == kLargestPage ? 0 : std::countr_zero(c.pageSize));
   int slot = kPageSlot + ((c.key * 4 + static_cast<int>(c.anchor)) * 2 + (forward ? 1 : 0)) * 16 + pageBits;
-  Statement& st = prepared(slot, [&] {
+  auto build = [&] {
     Dialect d = Database::connection().dialect();
     KeySql k = keySql(record_.layout(), key, d);
     bool lowerParams = key.noCase && d == Dialect::PostgreSQL;
@@ -220,11 +254,14 @@ Level FileManager::readPage(bool forward) {
       }
       where = " WHERE (" + joined(lhs, ", ") + ") " + (forward ? ">" : "<") + " (" + rhs + ")";
     }
+    if (!c.condition.empty()) where += (where.empty() ? " WHERE (" : " AND (") + c.condition + ")";
     std::vector<std::string> orderDir;
     for (auto& o : order) orderDir.push_back(o + (forward ? "" : " DESC"));
     return "/*page*/SELECT " + columnList(record_.layout()) + " FROM " + prefix() + where + " ORDER BY " +
            joined(orderDir, ", ") + " LIMIT " + std::to_string(c.pageSize);
-  });
+  };
+  Statement& st = c.condition.empty() ? prepared(slot, build) : preparedWithCondition(slot, c.condition, build);
+  for (const auto& v : c.conditionValues) params.emplace_back(v);
   for (std::size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
   std::size_t got = 0;
   int n = st.columnCount();
@@ -489,25 +526,46 @@ Level RelationManager::close() {
   return file_.close();
 }
 
-Level RelationManager::removeChildren(const Relation& relation) {
+namespace {
+
+// The row ids of the children of `parent` in a relation, at most `limit` of them (0: all).
+std::vector<std::int64_t> childRows(const RelationManager::Relation& relation, const Record& parent, int limit) {
   FileManager& child = relation.child->file();
-  Record& parent = file_.buffer();
-  Record& rec = child.buffer();
+  const Record& rec = child.buffer();
   const KeyDesc& key = rec.layout().keys[static_cast<std::size_t>(relation.childKey)];
-  std::string where;
   SqlText stmt = SqlText("SELECT _rid FROM ") + child.prefix() + " WHERE ";
   for (std::size_t i = 0; i < relation.parentFields.size(); ++i) {
     const auto& cf = rec.layout().fields[static_cast<std::size_t>(key.fields[i])];
     stmt += SqlText(i ? " AND " : "") + cf.name + " = " + SqlText::literal(valueToText(parent.value(relation.parentFields[i])));
   }
+  if (limit > 0) stmt += " LIMIT " + std::to_string(limit);
   auto st = Database::connection().prepare(stmt.parameterized());
   auto params = stmt.parameters();
   for (std::size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i) + 1, params[i]);
   std::vector<std::int64_t> ids;
   while (st->step()) ids.push_back(valueToInt(st->column(0)));
+  return ids;
+}
+
+void refuseForChildren(const std::string& parent, const std::string& child) {
+  errorStatus().set(ErrorCode::FileSystemError, parent, "Existen registros relacionados en " + child);
+}
+
+}  // namespace
+
+bool RelationManager::hasChildren(const Relation& relation, const Record& parent) {
+  return !childRows(relation, parent, 1).empty();
+}
+
+Level RelationManager::removeChildren(const Relation& relation) {
+  FileManager& child = relation.child->file();
+  Record& parent = file_.buffer();
+  Record& rec = child.buffer();
+  const KeyDesc& key = rec.layout().keys[static_cast<std::size_t>(relation.childKey)];
+  std::vector<std::int64_t> ids = childRows(relation, parent, 0);
   if (ids.empty()) return Level::Benign;
   if (relation.onDelete == OnDelete::Restrict) {
-    errorStatus().set(ErrorCode::FileSystemError, file_.prefix(), "Existen registros relacionados en " + child.prefix());
+    refuseForChildren(file_.prefix(), child.prefix());
     return Level::Notify;
   }
   for (auto id : ids) {
@@ -520,6 +578,35 @@ Level RelationManager::removeChildren(const Relation& relation) {
     if (l != Level::Benign) return l;
   }
   return Level::Benign;
+}
+
+Level RelationManager::update(bool reporting) {
+  try {
+    Transaction tx;
+    Record& rec = file_.buffer();
+    const std::vector<unsigned char> edited = rec.image();
+    if (file_.position() != 0 && file_.reget(file_.position()) == Level::Benign) {
+      const Record stored = rec;
+      rec.setImage(edited);
+      for (const auto& r : relations_) {
+        if (!r.restrictKeyChange) continue;
+        bool changed = false;
+        for (int f : r.parentFields) changed = changed || stored.value(f) != rec.value(f);
+        if (changed && hasChildren(r, stored)) {
+          refuseForChildren(file_.prefix(), r.child->file().prefix());
+          if (reporting) defaultErrorManager().throwFileError(errorStatus().code, file_.prefix());
+          return Level::Notify;
+        }
+      }
+    }
+    rec.setImage(edited);
+    Level l = reporting ? file_.update() : file_.tryUpdate();
+    if (l == Level::Benign) tx.commit();
+    return l;
+  } catch (const std::exception& e) {
+    errorStatus().set(ErrorCode::FileSystemError, file_.prefix(), e.what());
+    return Level::Fatal;
+  }
 }
 
 Level RelationManager::remove(bool reporting) {

@@ -136,6 +136,15 @@ Level FormManager::OpenFiles() {
   return Level::Benign;
 }
 
+Level FormManager::Init() {
+  Level l = UpdateForm::Init();
+  if (l == Level::Benign && opened_) {
+    opened_();
+    window().display();
+  }
+  return l;
+}
+
 void FormManager::PrimeFields() {
   if (defaults_) defaults_();
 }
@@ -283,7 +292,7 @@ bool FormManager::WriteRecord() {
 Level FormManager::WriteRequest() {
   switch (request()) {
     case InsertRecord: return file().tryInsert();
-    case ChangeRecord: return file().tryUpdate();
+    case ChangeRecord: return primary_.update(false);
     case DeleteRecord: return primary_.remove(false);
     default: return Level::Benign;
   }

@@ -2,21 +2,42 @@
 
 #include "runtime/core/text.h"
 #include "runtime/ui/form/form_manager.h"
+#include "runtime/ui/message_box.h"
 
 namespace qt1cv {
+
+namespace {
+
+// The chosen code into the field, unless the field cannot hold it whole: then it keeps its value.
+bool copyChosen(Field& field, const Field& code) {
+  if (!field.record().isTextField(field.index())) {
+    field = code;
+    return true;
+  }
+  const std::string before = field.str();
+  const std::string chosen = code.clip();
+  field = chosen;
+  if (field.clip() == chosen) return true;
+  field = before;
+  message("El código elegido (" + chosen + ") no cabe en el campo", "Atencion", Icon::Exclamation);
+  return false;
+}
+
+}  // namespace
 
 bool LookupField::TakeEntry(FormManager& form) const {
   if (prepare && prepareOnAccept) prepare();
   if (!isBlank(field.str()) || form.window().required(entry)) {
     if (prepare && !prepareOnAccept) prepare();
     code = field;
-    if (file.tryFetch(key) != Level::Benign) {
-      if (form.Run(call, SelectRecord) != RequestCompleted) {
+    bool found = file.tryFetch(key) == Level::Benign && (!admits || admits());
+    if (!found) {
+      if (form.Run(call, SelectRecord) != RequestCompleted || !copyChosen(field, code)) {
         form.selectField(entry);
         return false;
       }
-      field = code;
     }
+    if (taken) taken();
   }
   form.Reset();
   return true;
@@ -26,7 +47,7 @@ void LookupField::TakeButton(FormManager& form) const {
   form.Update();
   if (prepare) prepare();
   code = field;
-  if (form.Run(call, SelectRecord) == RequestCompleted) field = code;
+  if (form.Run(call, SelectRecord) == RequestCompleted && copyChosen(field, code) && taken) taken();
   form.Reset();
 }
 

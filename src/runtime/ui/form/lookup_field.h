@@ -14,6 +14,8 @@ class FormManager;
 // field (cut to that field's width) and the record is fetched by that key without a message;
 // when it is missing, the lookup procedure `call` runs to select: completed copies the chosen
 // code into the field, anything else puts the focus back on the field and ends the event there.
+// A chosen code that the field cannot hold whole is refused with a message: the field keeps its
+// value and the focus.
 // Button: the window's edits are taken, the code primed into the key field, the lookup called,
 // the chosen code copied back on completion, and the window refreshed; it checks nothing.
 struct LookupField {
@@ -28,6 +30,10 @@ struct LookupField {
   std::function<void()> prepare = {};
   // The entry runs `prepare` as soon as it is accepted, blank or not.
   bool prepareOnAccept = false;
+  // A record found for a typed code counts only when this admits it (the row-visibility check).
+  std::function<bool()> admits = {};
+  // After a code was found or chosen (the looked-up record is then in its buffer).
+  std::function<void()> taken = {};
 
   // Entry accepted: false when the event ends here (the field was refused).
   bool TakeEntry(FormManager& form) const;
