@@ -363,6 +363,7 @@ void BrowseClass::build(std::vector<Row> rows, int selected, bool moreAbove, boo
 }
 
 void BrowseClass::fillAround(const Anchor& a, int wantAbove, std::int64_t selectPosition) {
+  filled_ = true;
   std::vector<unsigned char> saved = file_.buffer().image();
   lastLimits_ = rangeLimits(current());
   lastCondition_ = condition();
@@ -392,10 +393,9 @@ void BrowseClass::Fill() {
   fillAround(Anchor{}, 0, 0);
 }
 
-// The list opens where its locator's key field points: a lookup called with a code in the buffer
-// opens on that code.
+// Unless filled before, the list opens where its locator's key field points: a lookup called
+// with a code in the buffer opens on that code.
 void BrowseClass::FirstFill() {
-  filled_ = true;
   const Order& o = current();
   if (o.locator == Order::Locator::Entry && !isBlank(file_.buffer().text(o.locatorField)))
     return Locate(file_.buffer().text(o.locatorField));
