@@ -224,6 +224,10 @@ void FileManager::setStart(const Key& key, const SqlText& condition) {
   }
 }
 
+void FileManager::expectRows(std::size_t rows) {
+  if (cursor_ && cursor_->rows.empty()) cursor_->pageSize = std::bit_ceil(std::clamp<std::size_t>(rows, 1, kFirstPage));
+}
+
 Level FileManager::readPage(bool forward) {
   Cursor& c = *cursor_;
   const KeyDesc& key = record_.layout().keys[static_cast<std::size_t>(c.key)];

@@ -49,6 +49,9 @@ class FileManager {
   // the next set: only the rows that meet it travel.
   void setFrom(const Key& key, const SqlText& condition = {});
   void setStart(const Key& key, const SqlText& condition = {});
+  // After a set: the reader means to take about `rows` rows, so the first page read asks for no
+  // more than that (later pages grow as usual).
+  void expectRows(std::size_t rows);
   // Reads the next or previous record in key order; Level::Notify when none is left.
   Level next();
   Level previous();

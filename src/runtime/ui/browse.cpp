@@ -314,6 +314,7 @@ std::vector<BrowseClass::Row> BrowseClass::read(const Anchor& a, bool forward, b
     setAnchorFields(o, limits, a);
     file_.setFrom(*o.key, lastCondition_);
   }
+  file_.expectRows(count + 1);
   const auto& fields = o.key->desc().fields;
   while ((forward ? file_.next() : file_.previous()) == Level::Benign) {
     if (a.kind == Anchor::Kind::Values) {
