@@ -102,10 +102,10 @@ bool readGlobalPeriod() { return readPeriod(GLO.CONVENIO, GLO.ANO, GLO.MES, GLO.
 // holds the database's write lock.
 void lockPeriod() {
   if (Database::config().kind != DatabaseConfig::Kind::PostgreSQL) return;
-  SqlText lock = SqlText("SELECT * FROM CPV WHERE CPV.CONVENIO = ") + FNSQLFMT(GLO.CONVENIO) +
-                 " AND CPV.ANO = " + FNSQLFMT(GLO.ANO) + " AND CPV.MES = " + FNSQLFMT(GLO.MES) +
-                 " AND CPV.PERIODO = " + FNSQLFMT(GLO.PRD) + " FOR UPDATE";
-  if (Access.CPV.sql(lock) != Level::Benign) throw std::runtime_error(Access.CPV.errorStatus().fileError);
+  SqlText lock = SqlText("SELECT * FROM CPV WHERE CPV.CONVENIO = ") + FNSQLFMT(GLO.CONVENIO.get()) +
+                 " AND CPV.ANO = " + FNSQLFMT(GLO.ANO.get()) + " AND CPV.MES = " + FNSQLFMT(GLO.MES.get()) +
+                 " AND CPV.PERIODO = " + FNSQLFMT(GLO.PRD.get()) + " FOR UPDATE";
+  if (Access.CPV.sql(lock) != Level::Benign) throw std::runtime_error(errorStatus().fileError);
   while (Access.CPV.next() == Level::Benign) {
   }
 }
@@ -186,7 +186,7 @@ class ClosingRun {
   // EjecutarPolitica: the policy, the export and the closed state in one transaction.
   bool closeEntry() {
     std::string code = CNV.PLTFCT.clip();
-    PolicyFile file = policyFile(GLO.PATHDLL, code);
+    PolicyFile file = policyFile(GLO.PATHDLL.get(), code);
     if (!file.found()) {
       say("Politica " + file.name, " No ubicada ");
       return false;
@@ -229,14 +229,14 @@ class ClosingRun {
   }
 
   static std::string periodName() {
-    return clip(GLO.CONVENIO) + " " + clip(GLO.ANO) + "/" + clip(GLO.MES) + "/" + clip(GLO.PRD);
+    return clip(GLO.CONVENIO.get()) + " " + clip(GLO.ANO.get()) + "/" + clip(GLO.MES.get()) + "/" + clip(GLO.PRD.get());
   }
 
   // LlamarPolitica's log: restarted with its two header lines before the call.
   void startLog(const std::string& code) {
     ReiniciarLog();
     addRunLogLine("Para la Politica " + code + " " + todayForLog());
-    addRunLogLine("        El Usuario " + GLO.USUARIO.get() + " De la Empresa " + clip(GLO.EMPRESA));
+    addRunLogLine("        El Usuario " + GLO.USUARIO.get() + " De la Empresa " + clip(GLO.EMPRESA.get()));
     headerSize_ = runLogSize();
   }
 
@@ -280,8 +280,8 @@ class ClosingRun {
     } else if (!wholeNumber(s_.currency)) {
       driverError = "Qtlg:CodMoneda no es un numero entero: " + s_.currency;
     } else {
-      SqlText call = SqlText("CALL " + s_.procedure + "(") + FNSQLFMT(GLO.CONVENIO) + ", " + FNSQLFMT(year) + ", " +
-                     FNSQLFMT(month) + ", " + FNSQLFMT(GLO.PRD) + ", " + FNSQLFMT(s_.batch) + ", " +
+      SqlText call = SqlText("CALL " + s_.procedure + "(") + FNSQLFMT(GLO.CONVENIO.get()) + ", " + FNSQLFMT(year) + ", " +
+                     FNSQLFMT(month) + ", " + FNSQLFMT(GLO.PRD.get()) + ", " + FNSQLFMT(s_.batch) + ", " +
                      SqlText::integer(std::stoll(clip(s_.currency))) + ", " + FNSQLFMT(s_.databaseUser) + ", " +
                      FNSQLFMT(s_.checkbook) + ", " + FNSQLFMT(s_.databaseName) + ", " + FNSQLFMT(s_.prefix) + ", " +
                      SqlText::integer(s_.updateBatch) + ", " + FNSQLFMT(s_.document) + ", " +
@@ -290,7 +290,7 @@ class ClosingRun {
       if (Database::config().kind != DatabaseConfig::Kind::PostgreSQL)
         driverError = "la base de datos embebida no tiene procedimientos almacenados";
       else if (Access.PLT.sql(call) != Level::Benign)
-        driverError = Access.PLT.errorStatus().fileError;
+        driverError = errorStatus().fileError;
       else
         while (Access.PLT.next() == Level::Benign) {
         }
@@ -306,7 +306,7 @@ class ClosingRun {
   static std::string markPeriod() {
     if (!readGlobalPeriod()) return "Calendario no Ubicado";
     CPV.ESTADO = "1";
-    if (Access.CPV.tryUpdate() != Level::Benign) return Access.CPV.errorStatus().fileError;
+    if (Access.CPV.tryUpdate() != Level::Benign) return errorStatus().fileError;
     return {};
   }
 
