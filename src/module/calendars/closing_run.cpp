@@ -202,7 +202,9 @@ class ClosingRun {
           periodGone = CPV.ESTADO.str().empty() ? "Calendario no Ubicado" : "Calendario Cerrado";
         } else {
           startLog(code);
-          std::string failure = callPolicy(file, code);
+          std::string failure;
+          if (!s_.invalid.empty()) failure = "configuracion de exportacion no valida: " + s_.invalid;
+          if (failure.empty()) failure = callPolicy(file, code);
           if (failure.empty()) failure = judgePolicy(notFinished);
           if (failure.empty() && s_.exportMode == 2) failure = exportBilling();
           if (failure.empty()) failure = markPeriod();
@@ -263,7 +265,6 @@ class ClosingRun {
 
   // ExportarFacturacion: the stored procedure of the accounting package, every value bound.
   std::string exportBilling() const {
-    if (!s_.invalid.empty()) return "configuracion de exportacion no valida: " + s_.invalid;
     if (isBlank(s_.engine)) return {};
     std::string year = GLO.ANO, month = GLO.MES;
     if (upper(clip(s_.dateType)) == "T") {
@@ -297,6 +298,8 @@ class ClosingRun {
     }
     if (driverError.empty()) return {};
     addRunLogLine("Error de Ejecucion de procedimiento: " + clip(s_.procedure) + "Por ");
+    for (char& c : driverError)
+      if (c == '\n' || c == '\r') c = ' ';
     addRunLogLine(driverError);
     addRunLogLine("Sintaxis enviada " + clip(statementText));
     return "la exportacion contable fallo";

@@ -279,6 +279,146 @@ TEST_P(FactPaquetTest, ThePolicyFindsThePeriodItsBuffersAndAFreshLog) {
   EXPECT_GE(std::stol(f[8]), 3000);  // the log holds its two header lines only
 }
 
+// Sets a configuration variable as an administrator would.
+void setting(const std::string& name, const std::string& value) {
+  LEERVSV(name, 0, "", "Alfanumerica", "");
+  VSV.clear();
+  VSV.IDVARIABLE = name;
+  ASSERT_EQ(Access.VSV.tryFetch(VSV.VSVLLAVE), Level::Benign);
+  VSV.VALOR = value;
+  ASSERT_EQ(Access.VSV.update(), Level::Benign);
+}
+
+void exportSettings(const std::string& procedure) {
+  setting("Qtlg:NativaMCH", "2");
+  setting("Qtlg:Motor", "POSTGRES");
+  setting("Qtcv:Storecnv", procedure);
+  setting("circv:TipoFecha", "p");
+  setting("Qtcv:IDlote", "LOTE1");
+  setting("Qtlg:usuarioBD", "gp'user");
+  setting("Qtcv:CodChequera", "CHQ");
+  setting("Qtlg:NombreNBD", "GPDB");
+  setting("Qtcv:PMPrefijo", "PM");
+}
+
+std::string cell(const Value& v) {
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  if (const auto* n = std::get_if<std::int64_t>(&v)) return std::to_string(*n);
+  return "?";
+}
+
+TEST_P(FactPaquetTest, TheAccountingExportGoesOutWithThePeriodOrThePeriodStaysOpen) {
+  addAgreement("A001", "CLOSE");
+  addPeriod("A001", "01");
+  addPeriod("A001", "02");
+  queue("A001", "01");
+  queue("A001", "02");
+  Connection& db = Database::connection();
+  bool postgres = kind() == DbKind::PostgreSQL;
+  if (postgres) {
+    db.execute("CREATE TABLE exp_args (a text, b text, c text, d text, e text, f integer, g text, h text, i text, "
+               "j text, k integer, l text, m text)");
+    db.execute("CREATE PROCEDURE exp_factura(a text, b text, c text, d text, e text, f integer, g text, h text, "
+               "i text, j text, k integer, l text, m text) LANGUAGE plpgsql AS $$ BEGIN "
+               "IF d = '1' AND c = '02' THEN RAISE EXCEPTION 'lote cerrado'; END IF; "
+               "INSERT INTO exp_args VALUES (a, b, c, d, e, f, g, h, i, j, k, l, m); END $$");
+  }
+  exportSettings("exp_factura");
+  Lines said = runClosing();
+  EXPECT_EQ(said.back(), "Proceso NO Terminado Satisfactoriamente |Revise");
+  EXPECT_EQ(state("A001", "02"), "");  // its export failed: open, without the policy's write
+  EXPECT_FALSE(policyWrote("A001", "02"));
+  if (postgres) {
+    EXPECT_EQ(state("A001", "01"), "1");
+    EXPECT_TRUE(policyWrote("A001", "01"));
+    auto st = db.prepare("SELECT * FROM exp_args");
+    ASSERT_TRUE(st->step());
+    Lines args;
+    for (int i = 0; i < st->columnCount(); ++i) args.push_back(cell(st->column(i)));
+    EXPECT_EQ(args, (Lines{"A001", "2026", "01", "1", "LOTE1", "1008", "gp'user", "CHQ", "GPDB", "PM", "1", "FVE", "p"}));
+    EXPECT_FALSE(st->step());
+  } else {
+    EXPECT_EQ(state("A001", "01"), "");  // no stored procedures on the embedded database
+  }
+  std::ifstream log(shown.back());
+  Lines lines;
+  for (std::string l; std::getline(log, l);) lines.push_back(clip(l));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[3], "Error de Ejecucion de procedimiento: exp_facturaPor");
+  EXPECT_EQ(lines[5].rfind("Sintaxis enviada CALL exp_factura('A001', '2026', '02', '1', 'LOTE1', 1008, 'gp''user'", 0), 0u)
+      << lines[5];
+}
+
+TEST_P(FactPaquetTest, AnExportSettingThatCannotBeUsedSendsNothingAndClosesNothing) {
+  addAgreement("A001", "CLOSE");
+  addPeriod("A001", "01");
+  queue("A001", "01");
+  exportSettings("x; DROP TABLE cpv");
+  EXPECT_EQ(runClosing().back(), "Proceso NO Terminado Satisfactoriamente |Revise");
+  EXPECT_EQ(state("A001", "01"), "");
+  setting("Qtcv:Storecnv", "exp_factura");
+  setting("Qtlg:NativaMCH", "258");  // not a mode: it must not wrap to 2
+  EXPECT_EQ(runClosing().back(), "Proceso NO Terminado Satisfactoriamente |Revise");
+  EXPECT_EQ(state("A001", "01"), "");
+  setting("Qtlg:NativaMCH", "2");
+  setting("Qtlg:Motor", "");  // no engine: nothing to send, the period closes
+  EXPECT_EQ(runClosing().back(), "Proceso Terminado Satisfactoriamente |OK");
+  EXPECT_EQ(state("A001", "01"), "1");
+}
+
+// Runs closing_child over the periods of `agreement`; returns its process id.
+pid_t startChild(DbKind kind, const std::string& agreement, const fs::path& policies) {
+  std::string program = QT1CV_CLOSING_CHILD;
+  std::string driver = kind == DbKind::PostgreSQL ? "postgres" : "sqlite";
+  std::string location = Database::config().location;
+  std::vector<char*> argv = {program.data(), driver.data(), location.data(), const_cast<char*>(agreement.c_str()), nullptr};
+  ::setenv("QT1CV_POLICY_DIR", policies.c_str(), 1);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  ::unsetenv("QT1CV_POLICY_DIR");
+  return pid;
+}
+
+TEST_P(FactPaquetTest, AKilledRunLeavesEveryPeriodClosedWithItsWritesOrOpenWithout) {
+  addAgreement("K001", "SLOW");
+  const int periods = 30;
+  auto month = [](int i) { return (i < 10 ? "0" : "") + std::to_string(i); };
+  for (int i = 1; i <= periods; ++i) addPeriod("K001", month(i));
+  std::mt19937 random(12345);
+  for (int trial = 0; trial < 20; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    pid_t pid = startChild(kind(), "K001", policies);
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 120));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Access.CPV.close(), Access.CPV.open();
+    Access.VSV.close(), Access.VSV.open();
+    for (int i = 1; i <= periods; ++i) {
+      bool closed = state("K001", month(i)) == "1";
+      EXPECT_EQ(closed, policyWrote("K001", month(i))) << "period " << month(i);
+    }
+  }
+}
+
+TEST_P(FactPaquetTest, TwoRunsAtOnceNeverCloseOnePeriodTwice) {
+  addAgreement("K001", "SLOW");
+  for (int i = 1; i <= 9; ++i) addPeriod("K001", "0" + std::to_string(i));
+  pid_t a = startChild(kind(), "K001", policies);
+  pid_t b = startChild(kind(), "K001", policies);
+  int status = 0;
+  ::waitpid(a, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::waitpid(b, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The policy's write is a new variable row: a second close of a period would have failed on it,
+  // and every period ends closed by exactly one of the runs.
+  for (int i = 1; i <= 9; ++i) {
+    EXPECT_EQ(state("K001", "0" + std::to_string(i)), "1");
+    EXPECT_TRUE(policyWrote("K001", "0" + std::to_string(i)));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, FactPaquetTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL), dbTestName);
 
 }  // namespace
