@@ -24,6 +24,8 @@ class Binding {
   Binding(SharedNumber<long>& number);                 // NOLINT: a shared LONG, DATE or TIME
   // A value computed for display only (assignments are refused).
   static Binding computed(std::function<std::string()> text);
+  // Field `index` of `record`, as Binding(Field&) binds it.
+  static Binding field(Record& record, int index);
 
   bool empty() const { return !source_; }
   // The value as the picture shows it (without a picture: as stored, trailing blanks removed).
