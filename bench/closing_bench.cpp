@@ -3,10 +3,12 @@
 // same period rows through sqlite3 in the same run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "browse_support.h"
@@ -20,7 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string period(long i) { return std::to_string(i); }
+// Entry i's period: years from 2000, ten months of ten periods each (the keys are short texts).
+struct Key {
+  std::string year, month, period;
+};
+Key key(long i) { return {std::to_string(2000 + i / 100), std::to_string(i / 10 % 10), std::to_string(i % 10)}; }
 
 // A fresh database of `entries` open periods of one agreement whose policy does nothing.
 std::string prepare(long entries) {
@@ -42,10 +48,11 @@ std::string prepare(long entries) {
   for (long i = 1; i <= entries; ++i) {
     CPV.clear();
     CPV.CONVENIO = "B001";
-    CPV.ANO = "2026";
-    CPV.MES = "01";
-    CPV.PERIODO = period(i);
-    Access.CPV.insert();
+    Key k = key(i);
+    CPV.ANO = k.year;
+    CPV.MES = k.month;
+    CPV.PERIODO = k.period;
+    if (Access.CPV.insert() != Level::Benign) throw std::runtime_error("period not added");
   }
   tx.commit();
   return file.string();
@@ -57,9 +64,10 @@ void queueAll(long entries) {
   for (long i = 1; i <= entries; ++i) {
     q->buffer = QCNVEntry{};
     q->buffer.CONVENIO = "B001";
-    q->buffer.ANO = "2026";
-    q->buffer.MES = "01";
-    q->buffer.PRD = period(i);
+    Key k = key(i);
+    q->buffer.ANO = k.year;
+    q->buffer.MES = k.month;
+    q->buffer.PRD = k.period;
     q->add();
   }
 }
@@ -112,13 +120,13 @@ void BM_RawPerEntryTransactions(benchmark::State& state) {
     sqlite3_exec(db, "UPDATE CPV SET ESTADO = ''", nullptr, nullptr, nullptr);
     state.ResumeTiming();
     for (long i = 1; i <= entries; ++i) {
-      std::string p = period(i);
+      Key k = key(i);
       sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       for (sqlite3_stmt* st : {read, mark}) {
         sqlite3_bind_text(st, 1, "B001", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, "2026", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, "01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 4, p.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, k.year.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, k.month.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, k.period.c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW) {
         }
         sqlite3_reset(st);
@@ -133,6 +141,11 @@ void BM_RawPerEntryTransactions(benchmark::State& state) {
   sqlite3_finalize(mark);
   sqlite3_close(db);
 }
+
+// The benchmark's own folder goes when the process ends.
+struct RemoveFolder {
+  ~RemoveFolder() { fs::remove_all(fs::temp_directory_path() / ("qt1cv-closing-bench-" + std::to_string(::getpid()))); }
+} removeFolder;
 
 BENCHMARK(BM_ClosingRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawPerEntryTransactions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
