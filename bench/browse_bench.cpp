@@ -16,6 +16,7 @@
 #include "runtime/ui/display.h"
 #include "runtime/ui/framework_services.h"
 #include "runtime/ui/window_manager.h"
+#include "browse_support.h"
 
 namespace qt1cv {
 namespace {
@@ -42,49 +43,14 @@ BNCHRecord BNCH;
 FileManager AccessBNCH(BNCH);
 RelationManager RelateBNCH(AccessBNCH);
 
-// Nobody watches: windows open and close without being drawn.
-struct NoDisplay : Display {
-  void windowOpened(const WindowRef&) override {}
-  void windowChanged(const WindowRef&) override {}
-  void windowClosed(const WindowRef&) override {}
-  int messageBox(const MessageRequest& r) override { return r.defaultButton; }
-  long pickDate(long day, const WindowRef&) override { return day; }
-};
-
-struct GrantAll : FrameworkServices {
-  void setCurrentProcedure(const std::string&) override {}
-  RightsAnswer verifyRights(const std::string&) override { return {true, {true, true, true, false}}; }
-  std::string controlRuleSwitch(const std::string&) override { return "0"; }
-  std::string controlRule(const std::string&, const std::string&) override { return "  "; }
-  void procedureInfo(const std::string&, const std::string&, const std::string&) override {}
-  void defineSecurity(const std::vector<std::string>&, const std::vector<FieldRuleEntry>&) override {}
-  std::string versionText() override { return "bench"; }
-  std::string userGroup() override { return {}; }
-  std::string fileSettings(const std::string&) override { return {}; }
-  std::string fieldRule(const std::string&, const std::string&, const std::string&) override { return {}; }
-  void makeLog(const std::string&, const std::string&, const std::vector<unsigned char>&, int, long, long) override {}
-  long pickDate(long d) override { return d; }
-};
-
-std::string code(long i) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "K%07ld", i);
-  return buf;
-}
+using bench::code;
 
 // A database of `rows` agreements, made once per size: one transaction, one prepared insert.
 void useDatabase(long rows) {
-  static NoDisplay display;
-  static GrantAll framework;
-  setDisplay(&display);
-  setFramework(&framework);
-  std::string path = (std::filesystem::temp_directory_path() / ("qt1cv-browse-bench-" + std::to_string(rows) + ".sqlite")).string();
-  static std::map<long, bool> made;
-  if (!made[rows]) std::filesystem::remove(path);
-  Database::configure({DatabaseConfig::Kind::SQLite, path});
+  bool fresh = bench::useBenchDatabase("browse-bench", rows);
   Database::registerLayout(benchLayout());
   AccessBNCH.open();
-  if (!made[rows]) {
+  if (fresh) {
     Connection& c = Database::connection();
     Transaction tx;
     auto insert = c.prepare("INSERT INTO BNCH (CODE, NAME) VALUES (?, ?)");
@@ -96,7 +62,6 @@ void useDatabase(long rows) {
       insert->reset();
     }
     tx.commit();
-    made[rows] = true;
   }
 }
 
@@ -162,15 +127,8 @@ void BM_BrowseLocateByName(benchmark::State& state) {
 void BM_BrowsePageDown(benchmark::State& state) {
   useDatabase(state.range(0));
   OpenBrowse b;
-  Event page;
-  page.field = b.window.id("?Browse:1");
-  for (auto _ : state) {
-    page.kind = b.window.listState("?Browse:1").moreBelow ? EventKind::PageDown : EventKind::ScrollTop;
-    b.window.post(page);
-    while (b.window.accept() && b.window.event().kind != page.kind) {
-    }
-    b.browse.TakeEvent();
-  }
+  for (auto _ : state)
+    bench::scrollList(b.window, b.browse, b.window.listState("?Browse:1").moreBelow ? EventKind::PageDown : EventKind::ScrollTop);
 }
 
 BENCHMARK(BM_BrowseOpen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

@@ -1,12 +1,14 @@
 // Message boxes and the error manager's stop dialog as Qt message boxes, answered by clicking.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include "qt_fixture.h"
 #include "runtime/data/error.h"
+#include "runtime/ui/display.h"
 #include "runtime/ui/message_box.h"
 
 namespace qt1cv::testing {
@@ -127,6 +129,14 @@ TEST_F(QtDisplayTest, MessageBoxAskedOnTheGuiThreadIsAnsweredThere) {
   });
   EXPECT_EQ(display_->messageBox(request), MessageButton::No);
   EXPECT_EQ(shown, QString::fromUtf8("¿Continuar?"));
+}
+
+// A statement a procedure thread copies reaches the system clipboard, accents included.
+TEST_F(QtDisplayTest, TextPutOnTheClipboardByAProcedureIsOnTheSystemClipboard) {
+  QGuiApplication::clipboard()->clear();
+  start([] { setClipboard("SELECT * FROM CNV WHERE DESCRIPCION = 'Año'"); });
+  EXPECT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() == QString::fromUtf8("SELECT * FROM CNV WHERE DESCRIPCION = 'Año'"); }))
+      << QGuiApplication::clipboard()->text().toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "display/qt/qt_display.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -430,6 +431,12 @@ long QtDisplay::pickDate(long day, const WindowRef& owner) {
   if (!toGui([this, day, owner, answer] { gui_->showDatePicker(day, owner, [answer](long d) { answer->set_value(d); }); }))
     return day;
   return waitFor(chosen, day);
+}
+
+void QtDisplay::setClipboard(const std::string& text) {
+  auto put = [text] { QGuiApplication::clipboard()->setText(qtui::qs(text)); };
+  if (onGuiThread()) put();
+  else toGui(put);
 }
 
 QWidget* QtDisplay::window(const std::string& caption) const { return gui_ ? gui_->window(caption) : nullptr; }

@@ -35,6 +35,7 @@ class QtDisplay : public Display {
   void windowIdle(const WindowRef& window) override;
   int messageBox(const MessageRequest& request) override;
   long pickDate(long day, const WindowRef& owner) override;
+  void setClipboard(const std::string& text) override;
 
   // GUI thread only.
   QWidget* window(const std::string& caption) const;  // the newest open window with this caption

@@ -2,6 +2,7 @@
 // of the agreement master. Insert, change and delete run the agreement form (procedure 1) as the
 // user's rights allow; "Datos Complementarios" opens the hub of the highlighted agreement. Called
 // to select (the contract form, the concept form) it is their agreement lookup.
+#include "module/agreements/agreement_list.h"
 #include "module/agreements/agreements.h"
 #include "module/frame/exports.h"
 #include "module/frame/module_window.h"
@@ -45,10 +46,7 @@ void BrwCNV() {
   b.SetSelectControl("?Select:2");
   b.SetUpdateControls("?Insert:3", "?Change:3", "?Delete:3");
   b.SetUpdateProcedure(1);
-  b.AddSortOrder(CNV.CNVLLAVE1);  // tab 2
-  b.AddEntryLocator("?CNV:DESCRIPCION");
-  b.AddSortOrder(CNV.CNVLLAVE);  // tab 1
-  b.AddEntryLocator("?CNV:CONVENIO");
+  addAgreementOrders(b);
   for (Field* f : {&CNV.CONVENIO, &CNV.DESCRIPCION, &CNV.FECHA_INI, &CNV.FECHA_FIN, &CNV.POLITICA, &CNV.FORMATO,
                    &CNV.INDICETRC, &CNV.ESTADO, &CNV.CUPO})
     b.AddField(*f);

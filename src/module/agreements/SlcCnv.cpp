@@ -2,6 +2,7 @@
 // by description. Called to select (the relation form, the duplication window), it shows
 // "&Seleccionar" and leaves the chosen agreement in the CNV buffer; it has no update buttons
 // and calls nothing.
+#include "module/agreements/agreement_list.h"
 #include "module/agreements/agreements.h"
 #include "module/frame/exports.h"
 #include "module/frame/module_window.h"
@@ -41,10 +42,7 @@ void SlcCnv() {
 
   BrowseClass b(m, "?Browse:1", Access.CNV);
   b.SetSelectControl("?Select:2");
-  b.AddSortOrder(CNV.CNVLLAVE1);  // tab 2
-  b.AddEntryLocator("?CNV:DESCRIPCION");
-  b.AddSortOrder(CNV.CNVLLAVE);  // tab 1
-  b.AddEntryLocator("?CNV:CONVENIO");
+  addAgreementOrders(b);
   for (Field* f : {&CNV.CONVENIO, &CNV.DESCRIPCION, &CNV.FECHA_INI, &CNV.FECHA_FIN, &CNV.INDICETRC, &CNV.POLITICA,
                    &CNV.FORMATO, &CNV.PLTFCT})
     b.AddField(*f);

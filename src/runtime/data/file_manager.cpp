@@ -43,6 +43,8 @@ struct FileManager::Cursor {
   bool forward = true;
   std::vector<Value> keyValues;  // FromValues and AfterRow
   std::int64_t rowId = 0;        // AfterRow
+  std::string condition;               // parameterized, empty for none
+  std::vector<std::string> conditionValues;
   std::deque<std::vector<Value>> rows;
   std::size_t pageSize = kFirstPage;
   bool exhausted = false;
@@ -70,6 +72,7 @@ Level FileManager::close() {
   if (--openCount_ == 0) {
     cursor_.reset();
     statements_.clear();
+    conditioned_.clear();
   }
   return Level::Benign;
 }
@@ -88,23 +91,47 @@ Level FileManager::failed(const std::exception& e, bool reporting) {
   return reporting ? report(Level::Fatal) : Level::Fatal;
 }
 
-Statement& FileManager::prepared(int slot, const std::function<std::string()>& build) {
-  // Statements prepared on the connection of an earlier configuration are dropped.
+// Statements prepared on the connection of an earlier configuration are dropped.
+void FileManager::dropStale() {
   long generation = Database::generation();
-  if (generation != generation_) {
-    statements_.clear();
-    generation_ = generation;
-    Database::ensureSchema(record_.layout());
-  }
-  auto it = statements_.find(slot);
-  if (it != statements_.end()) {
+  if (generation == generation_) return;
+  statements_.clear();
+  conditioned_.clear();
+  generation_ = generation;
+  Database::ensureSchema(record_.layout());
+}
+
+namespace {
+
+// The statement kept under `id`, reset for a new run, or prepared now and kept.
+template <typename Id>
+Statement& kept(std::unordered_map<Id, std::unique_ptr<Statement>>& cache, const Id& id,
+                const std::function<std::string()>& build) {
+  auto it = cache.find(id);
+  if (it != cache.end()) {
     it->second->reset();
     return *it->second;
   }
   auto st = Database::connection().prepare(build());
   Statement& ref = *st;
-  statements_[slot] = std::move(st);
+  cache[id] = std::move(st);
   return ref;
+}
+
+}  // namespace
+
+Statement& FileManager::prepared(int slot, const std::function<std::string()>& build) {
+  dropStale();
+  return kept(statements_, slot, build);
+}
+
+// Page reads under a condition, kept by their text: a browse asks for the same few again and again.
+Statement& FileManager::preparedWithCondition(int slot, const std::string& condition,
+                                              const std::function<std::string()>& build) {
+  constexpr std::size_t kMostConditioned = 64;
+  dropStale();
+  if (conditioned_.size() >= kMostConditioned) conditioned_.clear();
+  return kept(conditioned_, std::to_string(slot) + '\0' + condition, build);
 }
 
 void FileManager::loadRow(Statement& st, int firstColumn) {
@@ -181,17 +208,20 @@ Level FileManager::fetchByKey(const Key& key, bool reporting) {
 Level FileManager::fetch(const Key& key) { return fetchByKey(key, true); }
 Level FileManager::tryFetch(const Key& key) { return fetchByKey(key, false); }
 
-void FileManager::setFrom(const Key& key) {
-  cursor_ = std::make_unique<Cursor>();
+void FileManager::setFrom(const Key& key, const SqlText& condition) {
+  setStart(key, condition);
   cursor_->anchor = Cursor::Anchor::FromValues;
-  cursor_->key = key.index();
   for (int f : key.desc().fields) cursor_->keyValues.push_back(record_.value(f));
 }
 
-void FileManager::setStart(const Key& key) {
+void FileManager::setStart(const Key& key, const SqlText& condition) {
   cursor_ = std::make_unique<Cursor>();
   cursor_->anchor = Cursor::Anchor::Start;
   cursor_->key = key.index();
+  if (!condition.empty()) {
+    cursor_->condition = condition.parameterized();
+    cursor_->conditionValues = condition.parameters();
+  }
 }
 
 Level FileManager::readPage(bool forward) {
@@ -201,7 +231,7 @@ Level FileManager::readPage(bool forward) {
   if (c.anchor == Cursor::Anchor::AfterRow && !key.unique) params.push_back(c.rowId);
   int pageBits = static_cast<int>(c.pageSize == kLargestPage ? 0 : std::countr_zero(c.pageSize));
   int slot = kPageSlot + ((c.key * 4 + static_cast<int>(c.anchor)) * 2 + (forward ? 1 : 0)) * 16 + pageBits;
-  Statement& st = prepared(slot, [&] {
+  auto build = [&] {
     Dialect d = Database::connection().dialect();
     KeySql k = keySql(record_.layout(), key, d);
     bool lowerParams = key.noCase && d == Dialect::PostgreSQL;
@@ -220,11 +250,14 @@ Level FileManager::readPage(bool forward) {
       }
       where = " WHERE (" + joined(lhs, ", ") + ") " + (forward ? ">" : "<") + " (" + rhs + ")";
     }
+    if (!c.condition.empty()) where += (where.empty() ? " WHERE (" : " AND (") + c.condition + ")";
     std::vector<std::string> orderDir;
     for (auto& o : order) orderDir.push_back(o + (forward ? "" : " DESC"));
     return "/*page*/SELECT " + columnList(record_.layout()) + " FROM " + prefix() + where + " ORDER BY " +
            joined(orderDir, ", ") + " LIMIT " + std::to_string(c.pageSize);
-  });
+  };
+  Statement& st = c.condition.empty() ? prepared(slot, build) : preparedWithCondition(slot, c.condition, build);
+  for (const auto& v : c.conditionValues) params.emplace_back(v);
   for (std::size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
   std::size_t got = 0;
   int n = st.columnCount();

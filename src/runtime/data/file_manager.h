@@ -44,9 +44,11 @@ class FileManager {
   Level tryFetch(const Key& key);
 
   // Positions before the first record of `key` at or after the buffer's key values (SET(key,key)),
-  // or before the very first record in key order (SET(key)).
-  void setFrom(const Key& key);
-  void setStart(const Key& key);
+  // or before the very first record in key order (SET(key)). A `condition` (an SQL boolean over
+  // this file's columns, its values bound) is added by the database to every page read until
+  // the next set: only the rows that meet it travel.
+  void setFrom(const Key& key, const SqlText& condition = {});
+  void setStart(const Key& key, const SqlText& condition = {});
   // Reads the next or previous record in key order; Level::Notify when none is left.
   Level next();
   Level previous();
@@ -87,7 +89,9 @@ class FileManager {
   Level doUpdate(bool reporting);
   Level doRemove(bool reporting);
   Level failed(const std::exception& e, bool reporting);
+  void dropStale();
   Statement& prepared(int slot, const std::function<std::string()>& build);
+  Statement& preparedWithCondition(int slot, const std::string& condition, const std::function<std::string()>& build);
   void loadRow(Statement& st, int firstColumn);
   void requireOpen();
 
@@ -98,6 +102,7 @@ class FileManager {
   long generation_ = -1;
   std::unique_ptr<Cursor> cursor_;
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
+  std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
 };
 
 // A file with the files related to it: opening opens them too; deleting a record applies the

@@ -38,6 +38,7 @@ struct BrowseClass::Order {
   const Key* key = nullptr;
   std::vector<Range> ranges;
   std::function<bool()> filter;
+  std::vector<std::pair<int, const Field*>> equalities;  // fields that must equal a value
   Locator locator = Locator::None;
   std::string entry;
   std::unique_ptr<std::string> shadow = std::make_unique<std::string>();  // the entry's text
@@ -149,6 +150,24 @@ void BrowseClass::AddRange(Field& keyField, const Field& limit) {
 
 void BrowseClass::SetFilter(std::function<bool()> filter) { orders_.at(orders_.size() - 1).filter = std::move(filter); }
 
+void BrowseClass::AddEqualityFilter(Field& field, const Field& value) {
+  Order& o = orders_.at(orders_.size() - 1);
+  if (&field.record() != &file_.buffer()) throw std::logic_error("an equality filter of " + list_ + " on another file");
+  const KeyDesc& key = o.key->desc();
+  bool nextComponent = o.ranges.size() < key.fields.size() && key.fields[o.ranges.size()] == field.index();
+  bool sameComparison = !key.noCase || !file_.buffer().isTextField(field.index());
+  if (nextComponent && sameComparison) return AddRange(field, value);
+  o.equalities.emplace_back(field.index(), &value);
+}
+
+void BrowseClass::SetSqlFilter(SqlText condition) {
+  SetSqlFilter([condition = std::move(condition)] { return condition; });
+}
+
+void BrowseClass::SetSqlFilter(std::function<SqlText()> condition) { sqlFilter_ = std::move(condition); }
+
+SqlText BrowseClass::condition() const { return sqlFilter_ ? sqlFilter_() : SqlText(); }
+
 void BrowseClass::SetSheet(const std::string& sheet) { sheet_ = sheet; }
 
 void BrowseClass::AddField(Binding value) { columns_.push_back(std::move(value)); }
@@ -256,6 +275,9 @@ bool BrowseClass::runJoins() {
 
 RecordStatus BrowseClass::accept(const Order& o, const std::vector<Value>& limits) {
   if (!inRange(o, limits)) return RecordStatus::OutOfRange;
+  const Record& rec = file_.buffer();
+  for (const auto& [field, value] : o.equalities)
+    if (rec.value(field) != value->record().value(value->index())) return RecordStatus::Filtered;
   if (!runJoins()) return RecordStatus::Filtered;
   if (o.filter && !o.filter()) return RecordStatus::Filtered;
   return ValidateRecord();
@@ -287,10 +309,10 @@ std::vector<BrowseClass::Row> BrowseClass::read(const Anchor& a, bool forward, b
   const std::vector<Value>& limits = lastLimits_;
   bool noCase = o.key->desc().noCase;
   if (o.ranges.empty() && a.kind != Anchor::Kind::Values) {
-    file_.setStart(*o.key);
+    file_.setStart(*o.key, lastCondition_);
   } else {
     setAnchorFields(o, limits, a);
-    file_.setFrom(*o.key);
+    file_.setFrom(*o.key, lastCondition_);
   }
   const auto& fields = o.key->desc().fields;
   while ((forward ? file_.next() : file_.previous()) == Level::Benign) {
@@ -344,6 +366,7 @@ void BrowseClass::build(std::vector<Row> rows, int selected, bool moreAbove, boo
 void BrowseClass::fillAround(const Anchor& a, int wantAbove, std::int64_t selectPosition) {
   std::vector<unsigned char> saved = file_.buffer().image();
   lastLimits_ = rangeLimits(current());
+  lastCondition_ = condition();
   std::size_t n = pageSize();
   bool moreBelow = false, moreAbove = false;
   std::vector<Row> below = read(a, true, true, n, moreBelow);
@@ -417,7 +440,7 @@ void BrowseClass::Locate(const std::string& value) {
 // same range keeps its place and its highlighted row.
 void BrowseClass::Reset(bool) {
   if (orders_.empty()) return;
-  if (page_.empty() || rangeLimits(current()) != lastLimits_) return Fill();
+  if (page_.empty() || rangeLimits(current()) != lastLimits_ || condition().text() != lastCondition_.text()) return Fill();
   refreshInPlace();
 }
 
@@ -666,6 +689,17 @@ void AtEnd(WindowManager& manager, BrowseClass& browse) {
 }
 
 }  // namespace BrowseButtonRights
+
+SqlText sqlExists(const std::vector<FieldLink>& links, const SqlText& condition) {
+  if (links.empty()) throw std::logic_error("sqlExists without a link");
+  auto column = [](const Field& f) { return f.record().layout().prefix + "." + f.desc().name; };
+  const std::string& other = links.front().target->record().layout().prefix;
+  std::string where;
+  for (const auto& l : links) where += (where.empty() ? "" : " AND ") + column(*l.target) + " = " + column(*l.source);
+  SqlText out = SqlText(" EXISTS (SELECT 1 FROM ") + other + " WHERE " + where;
+  if (!condition.empty()) out += SqlText(" AND (") + condition + ")";
+  return out + ")";
+}
 
 void DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const Field& value) {
   master.buffer().clear();

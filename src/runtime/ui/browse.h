@@ -58,6 +58,18 @@ class BrowseClass : public WindowComponent {
   void AddRange(Field& keyField, const Field& limit);
   // The last added order shows only rows for which `filter` is true (on the buffers).
   void SetFilter(std::function<bool()> filter);
+  // The last added order shows only rows whose `field` (of the main file) equals `value`, read
+  // at every refill. On the key component that follows the order's ranges it is one more range
+  // (same rows, same order, but read by key instead of filtered); elsewhere, and on a text
+  // component of a key without regard to case, it filters the rows as they are read.
+  void AddEqualityFilter(Field& field, const Field& value);
+  // The view's SQL condition (the SQL filter property), in every order: a boolean over the main
+  // file's columns, written with its table name or bare (CNV.ESTADO, ESTADO), its values bound
+  // (FNSQLFMT literals). The database applies it while paging, so only qualifying rows are read.
+  // The function form is built again at every refill and may read the buffers; a refill under a
+  // changed condition starts from the top. An empty condition is none.
+  void SetSqlFilter(SqlText condition);
+  void SetSqlFilter(std::function<SqlText()> condition);
   // The sheet whose tab chooses the order (default: ?CurrentTab when the window has it).
   void SetSheet(const std::string& sheet);
 
@@ -130,6 +142,7 @@ class BrowseClass : public WindowComponent {
 
   Order& current();
   std::vector<Value> rangeLimits(const Order& o) const;
+  SqlText condition() const;
   bool inRange(const Order& o, const std::vector<Value>& limits) const;
   void setAnchorFields(const Order& o, const std::vector<Value>& limits, const Anchor& a);
   std::vector<Row> read(const Anchor& a, bool forward, bool inclusive, std::size_t count, bool& more);
@@ -162,6 +175,8 @@ class BrowseClass : public WindowComponent {
   std::vector<std::string> cells_;
   std::vector<Row> page_;
   std::vector<Value> lastLimits_;
+  std::function<SqlText()> sqlFilter_;
+  SqlText lastCondition_;
   int selected_ = 0;
   bool moreAbove_ = false;
   bool moreBelow_ = false;
@@ -171,6 +186,11 @@ class BrowseClass : public WindowComponent {
   bool insertAttached_ = false, changeAttached_ = false, deleteAttached_ = false;
   int updateProcedure_ = 1;
 };
+
+// A condition on the columns of another file, for SetSqlFilter: " EXISTS (SELECT 1 FROM OTHER WHERE
+// OTHER.A = MAIN.B AND ... AND (condition))", where each link's target is a field of the other
+// file and its source the main file's field it joins on (a comparison on a joined column).
+SqlText sqlExists(const std::vector<FieldLink>& links, const SqlText& condition);
 
 // DisplayColumnLookup of one row: `master` cleared, `code` set from `value`, the master read by
 // `key` without error reporting, and cleared again when it is missing (it then shows blank).

@@ -11,6 +11,10 @@ std::atomic<Display*> installed{nullptr};
 Display* display() { return installed.load(); }
 void setDisplay(Display* d) { installed.store(d); }
 
+void setClipboard(const std::string& text) {
+  if (Display* d = display()) d->setClipboard(text);
+}
+
 std::vector<std::string> MessageRequest::lines() const {
   std::vector<std::string> out(1);
   for (char c : text) {

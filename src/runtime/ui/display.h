@@ -56,10 +56,15 @@ class Display {
   virtual int messageBox(const MessageRequest& request) = 0;
   // The date picker: returns the day chosen, or `day` when the user cancels (0 is no date).
   virtual long pickDate(long day, const WindowRef& owner) = 0;
+  // Puts `text` on the system clipboard (SETCLIPBOARD); returns at once.
+  virtual void setClipboard(const std::string& text) { (void)text; }
 };
 
 // The process's display (installed by the host or by a test); nullptr when none.
 Display* display();
 void setDisplay(Display* display);
+
+// SETCLIPBOARD: `text` on the clipboard of the process's display (nothing without a display).
+void setClipboard(const std::string& text);
 
 }  // namespace qt1cv

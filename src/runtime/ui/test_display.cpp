@@ -229,6 +229,21 @@ long TestDisplay::pickDate(long day, const WindowRef&) {
   return picker ? picker(day) : day;
 }
 
+void TestDisplay::setClipboard(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  clipboard_.push_back(text);
+}
+
+std::string TestDisplay::clipboard() const {
+  std::lock_guard lock(mutex_);
+  return clipboard_.empty() ? std::string() : clipboard_.back();
+}
+
+std::vector<std::string> TestDisplay::clipboardHistory() const {
+  std::lock_guard lock(mutex_);
+  return clipboard_;
+}
+
 // ----- Run -----
 
 struct TestDisplay::Run::State {

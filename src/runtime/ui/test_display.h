@@ -147,6 +147,9 @@ class TestDisplay : public Display {
   std::vector<MessageRequest> messagesShown() const;
   // What the date picker answers (default: the day it was given, as if cancelled).
   void setDatePicker(std::function<long(long)> picker);
+  // What the program last put on the clipboard, and every text it put there, in order.
+  std::string clipboard() const;
+  std::vector<std::string> clipboardHistory() const;
   std::chrono::milliseconds timeout() const { return timeout_; }
 
   // Display
@@ -156,6 +159,7 @@ class TestDisplay : public Display {
   void windowIdle(const WindowRef& window) override;
   int messageBox(const MessageRequest& request) override;
   long pickDate(long day, const WindowRef& owner) override;
+  void setClipboard(const std::string& text) override;
 
  private:
   friend class WindowDriver;
@@ -174,6 +178,7 @@ class TestDisplay : public Display {
   std::vector<std::shared_ptr<MessageDriver::Box>> boxes_;
   std::vector<MessageRequest> shown_;
   std::function<long(long)> datePicker_;
+  std::vector<std::string> clipboard_;
   bool windingUp_ = false;
   Display* previous_;
 };

@@ -1,0 +1,142 @@
+// A browse under an SQL condition that 1% of the rows meet: the database applies it while paging,
+// so opening the list and paging it should cost about the same on a million rows as on a
+// thousand (within 1.5 times).
+//
+//   bench_browse_condition_bench
+// compares BM_ConditionOpenAndPage/<kind>/1000 with .../1000000, for a condition on a column of
+// the file and for an EXISTS over another file.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "runtime/data/database.h"
+#include "runtime/data/file_manager.h"
+#include "runtime/ui/browse.h"
+#include "runtime/ui/display.h"
+#include "runtime/ui/framework_services.h"
+#include "runtime/ui/window_manager.h"
+#include "browse_support.h"
+
+namespace qt1cv {
+namespace {
+
+const FileLayout& mainLayout() {
+  static const FileLayout layout = LayoutBuilder("BNCC")
+                                       .cstring("CODE", 21)
+                                       .cstring("NAME", 41)
+                                       .cstring("STATE", 2)
+                                       .key("BNCCCODE", {"CODE"})
+                                       .build(64);
+  return layout;
+}
+
+const FileLayout& otherLayout() {
+  static const FileLayout layout = LayoutBuilder("BNCX")
+                                       .cstring("CODE", 21)
+                                       .cstring("LEVEL", 11)
+                                       .key("BNCXCODE", {"CODE", "LEVEL"})
+                                       .build(32);
+  return layout;
+}
+
+struct BNCCRecord : Record {
+  BNCCRecord() : Record(mainLayout()) {}
+  Field CODE{*this, "CODE"};
+  Field NAME{*this, "NAME"};
+  Field STATE{*this, "STATE"};
+  Key BNCCCODE{*this, "BNCCCODE"};
+};
+
+struct BNCXRecord : Record {
+  BNCXRecord() : Record(otherLayout()) {}
+  Field CODE{*this, "CODE"};
+  Field LEVEL{*this, "LEVEL"};
+};
+
+BNCCRecord BNCC;
+FileManager AccessBNCC(BNCC);
+RelationManager RelateBNCC(AccessBNCC);
+BNCXRecord BNCX;
+
+using bench::code;
+
+// `rows` rows, of which every hundredth (spread over the whole key range) is in state "A" and
+// has a row of level "CCOSTO" in the other file; every row has a row of another level there.
+void useDatabase(long rows) {
+  bool fresh = bench::useBenchDatabase("condition-bench", rows);
+  Database::registerLayout(mainLayout());
+  Database::registerLayout(otherLayout());
+  AccessBNCC.open();
+  if (fresh) {
+    Database::ensureSchema(otherLayout());
+    Connection& c = Database::connection();
+    Transaction tx;
+    auto main = c.prepare("INSERT INTO BNCC (CODE, NAME, STATE) VALUES (?, ?, ?)");
+    auto other = c.prepare("INSERT INTO BNCX (CODE, LEVEL) VALUES (?, ?)");
+    for (long i = 0; i < rows; ++i) {
+      bool qualifies = i % 100 == 37;
+      main->bind(1, code(i));
+      main->bind(2, "Convenio " + std::to_string(i));
+      main->bind(3, std::string(qualifies ? "A" : "C"));
+      main->step();
+      main->reset();
+      for (const char* level : {"OTRO", "CCOSTO"}) {
+        if (std::string(level) == "CCOSTO" && !qualifies) continue;
+        other->bind(1, code(i));
+        other->bind(2, std::string(level));
+        other->step();
+        other->reset();
+      }
+    }
+    tx.commit();
+  }
+}
+
+enum class Kind { Column, Exists };
+
+SqlText conditionOf(Kind kind) {
+  if (kind == Kind::Column) return SqlText("STATE = ") + SqlText::literal("A");
+  return sqlExists({FieldLink(BNCX.CODE, BNCC.CODE)}, SqlText("BNCX.LEVEL = ") + SqlText::literal("CCOSTO"));
+}
+
+// A browse of 15 rows a page under the condition: opened up to its first page, then paged down.
+struct ConditionedBrowse {
+  Window window{"Convenios de Facturacion"};
+  WindowManager manager{window, "Qt1cv:BrwBNCC"};
+  BrowseClass browse{manager, "?Browse:1", AccessBNCC};
+
+  explicit ConditionedBrowse(Kind kind) {
+    window.addList("?Browse:1", {{"Convenio", "", "@s20", 20, Align::Left}, {"Descripcion", "", "@s30", 30, Align::Left}});
+    window.setPageSize("?Browse:1", 15);
+    manager.addFile(RelateBNCC);
+    browse.AddSortOrder(BNCC.BNCCCODE);
+    browse.AddField(BNCC.CODE);
+    browse.AddField(BNCC.NAME);
+    browse.SetSqlFilter(conditionOf(kind));
+    manager.Init();
+    manager.Reset(true);
+  }
+  ~ConditionedBrowse() { manager.Kill(); }
+
+  void pageDown() { bench::scrollList(window, browse, EventKind::PageDown); }
+};
+
+void BM_ConditionOpenAndPage(benchmark::State& state, Kind kind) {
+  useDatabase(state.range(0));
+  for (auto _ : state) {
+    ConditionedBrowse b(kind);
+    b.pageDown();
+    benchmark::DoNotOptimize(b.browse.rowCount());
+  }
+}
+
+BENCHMARK_CAPTURE(BM_ConditionOpenAndPage, column, Kind::Column)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ConditionOpenAndPage, exists, Kind::Exists)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qt1cv
+
+BENCHMARK_MAIN();
