@@ -3,12 +3,15 @@
 // orders it by clicking the column headers. Called to select (the trade form) it leaves the
 // chosen trade in the OFI buffer.
 #include "module/frame/exports.h"
+#include "module/frame/module.h"
 #include "module/frame/module_window.h"
 #include "module/parameters/parameters.h"
 #include "platform/calc/row_visibility.h"
 #include "platform/datamodule/files.h"
 #include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
+#include "runtime/ui/query.h"
+#include "runtime/ui/sort_header.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
@@ -50,6 +53,11 @@ void SLCOFI() {
                     Binding(OFI.NIVELOF), Binding(OFI.PORC1), Binding(OFI.PORC2)})
     b.AddField(f);
   RowVisibilityFilter(b, kTradeRows, OFI.OFICIO);
+  QueryListClass query(m, b, moduleIni(), "OFI", "?Query");
+  SortHeaderClass header(m);
+  // Set up last, over the browse as it opens: with no place given the sort is neither restored
+  // nor saved.
+  m.onOpened([&] { header.Init(b, &OFI.OFILLAVE0, false, false, "", ""); });
   runProcedure(m);
 }
 

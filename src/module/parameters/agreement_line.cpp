@@ -1,6 +1,6 @@
 #include "module/parameters/agreement_line.h"
 
-#include "module/concepts/concepts.h"
+#include "module/frame/exports.h"
 #include "module/frame/module.h"
 #include "module/frame/module_window.h"
 #include "runtime/ui/browse.h"
@@ -26,11 +26,11 @@ void setUpAgreementLine(FormManager& form, const AgreementLine& line) {
     message("Debe Indicar EL CONVENIO  ", "Atencion", Icon::Stop);
     f->SetResponse(RequestCancelled);
   });
-  // The lookup lists the concepts of the agreement in the CNV buffer, which the form puts back
-  // when the lookup returns.
+  // The lookup (Qt1cv:SlcCPTVcnv, of the concepts' subsystem) lists the concepts of the agreement
+  // in the CNV buffer, which the form puts back when the lookup returns.
   form.addCall(line.conceptCall, [agreement] {
     CNV.CONVENIO = agreement->str();
-    SlcCPTVcnv();
+    callExported("QT1CV:SLCCPTVCNV@F");
   });
   form.addLookup({line.conceptEntry, line.conceptButton, line.conceptCode, Access.CPTV, CPTV.CPTVLLAVE, CPTV.CONCEPTO,
                   line.conceptCall, [agreement] { CPTV.CONVENIO = agreement->str(); }});
@@ -39,6 +39,12 @@ void setUpAgreementLine(FormManager& form, const AgreementLine& line) {
 void primeArticleKey() {
   ART.COMPANIA = GLO.CIAUSR.clip();
   ART.BODEGA = GLO.BODEGA.setIfBlank("01");
+}
+
+void addLineFormButtons(Window& w) {
+  w.addButton("?OK", "Aceptar");
+  w.addButton("?Cancel", "Cancelar");
+  w.addButton("?Help", "Ayuda");
 }
 
 void fillBlankDescription(Field& description, const Field& source) {

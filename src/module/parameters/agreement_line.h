@@ -23,6 +23,9 @@ struct AgreementLine {
 
 void setUpAgreementLine(FormManager& form, const AgreementLine& line);
 
+// "Aceptar" (?OK), "Cancelar" (?Cancel) and "Ayuda" (?Help) of a line form.
+void addLineFormButtons(Window& window);
+
 // The key of an article check: the user's company and the current warehouse; a blank
 // GLO:BODEGA becomes '01' and keeps that value for the rest of the process.
 void primeArticleKey();

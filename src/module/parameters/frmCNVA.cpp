@@ -33,9 +33,7 @@ void frmCNVA() {
   w.setHelp("Qt1cv:frmCNV");
   w.addSheet("?CurrentTab");
   generalTab(w);
-  w.addButton("?OK", "Aceptar");
-  w.addButton("?Cancel", "Cancelar");
-  w.addButton("?Help", "Ayuda");
+  addLineFormButtons(w);
 
   FormManager form(w, "Qt1cv:frmCNVA", Relate.CNVA);
   form.addFile(Relate.ART);

@@ -41,9 +41,7 @@ void frmCNVO() {
   w.setHelp("Qt1cv:frmCNVO");
   w.addSheet("?CurrentTab");
   generalTab(w);
-  w.addButton("?OK", "Aceptar");
-  w.addButton("?Cancel", "Cancelar");
-  w.addButton("?Help", "Ayuda");
+  addLineFormButtons(w);
 
   FormManager form(w, "Qt1cv:frmCNVO", Relate.CNVO);
   form.addFile(Relate.OFI);

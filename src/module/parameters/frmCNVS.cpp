@@ -42,9 +42,7 @@ void frmCNVS() {
   w.setHelp("Qt1cv:frmCNV");
   w.addSheet("?CurrentTab");
   generalTab(w);
-  w.addButton("?OK", "Aceptar");
-  w.addButton("?Cancel", "Cancelar");
-  w.addButton("?Help", "Ayuda");
+  addLineFormButtons(w);
 
   FormManager form(w, "Qt1cv:frmCNVS", Relate.CNVS);
   form.addFile(Relate.MTD);

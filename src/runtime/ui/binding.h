@@ -33,6 +33,8 @@ class Binding {
   std::size_t capacity() const;
   // True when both bind the same storage.
   bool sameAs(const Binding& other) const;
+  // The record and field index of a field binding; nullptr for any other.
+  const Record* record(int& field) const;
 
   struct Source {
     virtual ~Source() = default;
@@ -40,6 +42,7 @@ class Binding {
     virtual bool assign(std::string_view input, const Picture* picture) = 0;
     virtual std::size_t capacity() const { return 0; }
     virtual const void* storage() const = 0;
+    virtual const Record* record(int& field) const { (void)field; return nullptr; }
   };
 
  private:
