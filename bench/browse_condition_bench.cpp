@@ -4,7 +4,8 @@
 //
 //   bench_browse_condition_bench
 // compares BM_ConditionOpenAndPage/<kind>/1000 with .../1000000, for a condition on a column of
-// the file and for an EXISTS over another file.
+// the file that a key indexes (the database finds the page by index) and for an EXISTS over
+// another file (tested row by row while the key order is walked: about 100 rows per row shown).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -29,6 +30,7 @@ const FileLayout& mainLayout() {
                                        .cstring("NAME", 41)
                                        .cstring("STATE", 2)
                                        .key("BNCCCODE", {"CODE"})
+                                       .key("BNCCSTATE", {"STATE", "CODE"})
                                        .build(64);
   return layout;
 }
@@ -102,7 +104,7 @@ SqlText conditionOf(Kind kind) {
   return sqlExists({FieldLink(BNCX.CODE, BNCC.CODE)}, SqlText("BNCX.LEVEL = ") + SqlText::literal("CCOSTO"));
 }
 
-// A browse of 15 rows a page under the condition: opened up to its first page, then paged down.
+// A browse of 10 rows a page (the qualifying rows of 1,000) under the condition: opened up to its first page, then paged down.
 struct ConditionedBrowse {
   Window window{"Convenios de Facturacion"};
   WindowManager manager{window, "Qt1cv:BrwBNCC"};
@@ -110,7 +112,7 @@ struct ConditionedBrowse {
 
   explicit ConditionedBrowse(Kind kind) {
     window.addList("?Browse:1", {{"Convenio", "", "@s20", 20, Align::Left}, {"Descripcion", "", "@s30", 30, Align::Left}});
-    window.setPageSize("?Browse:1", 15);
+    window.setPageSize("?Browse:1", 10);
     manager.addFile(RelateBNCC);
     browse.AddSortOrder(BNCC.BNCCCODE);
     browse.AddField(BNCC.CODE);

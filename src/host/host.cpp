@@ -3,11 +3,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <mutex>
 
 #include "host/admin.h"
+#include "host/calls.h"
 #include "host/module_library.h"
 #include "host/script.h"
 #include "platform/datamodule/demo_data.h"
@@ -76,6 +80,8 @@ void openDatabase(DatabaseConfig config) {
 
 std::vector<ScriptStep> readScript(const std::string& file, std::istream& in) {
   if (file == "-") return parseScript(in, "standard input");
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw ScriptError("the script " + file + " is a folder, not a file");
   std::ifstream script(file);
   if (!script) throw ScriptError("cannot read the script " + file + ": " + std::strerror(errno));
   return parseScript(script, file);
@@ -122,35 +128,87 @@ int playScript(const HostOptions& o, const std::vector<ScriptStep>& steps, const
   TestDisplay::Run run = ui.start(procedure);
   ScriptPlayer player(ui, io.out);
   if (player.play(steps, run)) return kExitOk;
-  io.err << "qt1cv: the script " << (o.script == "-" ? "on standard input" : o.script) << " failed at "
-         << player.failure() << "\n";
+  io.err << "qt1cv: the script " << (o.script == "-" ? "on standard input" : o.script) << " failed "
+         << (player.failedLine() ? "at " : "") << player.failure() << "\n";
   return kExitFailed;
 }
 
-// QT1CV:INIT, the procedure on its display, QT1CV:KILL (also when the run fails).
-int runModule(const HostOptions& o, const ModuleLibrary& module, const std::string& name,
+// The calls of one run, made one after the other on the procedure's thread, and what each
+// handed back (read once the run is over).
+class CallSequence {
+ public:
+  explicit CallSequence(std::vector<PreparedCall> calls) : calls_(std::move(calls)) {}
+
+  void operator()() {
+    for (const auto& call : calls_) {
+      CallOutcome outcome;
+      try {
+        outcome = makeCall(call);
+      } catch (const ProcedureAbort&) {
+        // Ended by the user from the stop dialog: the procedure is over, and so is the run.
+        return;
+      } catch (const std::exception& e) {
+        std::lock_guard lock(mutex_);
+        failure_ = e.what();
+        return;
+      }
+      std::lock_guard lock(mutex_);
+      outcomes_.push_back(outcome);
+      if (!outcome.refused.empty()) return;
+    }
+  }
+
+  // Prints each call's outcome; false when a call was refused or could not be made.
+  bool report(HostStreams io) const {
+    std::lock_guard lock(mutex_);
+    bool ok = failure_.empty();
+    for (const auto& outcome : outcomes_) {
+      io.out << "# " << describeOutcome(outcome) << "\n";
+      if (outcome.refused.empty()) continue;
+      io.err << "qt1cv: the procedure " << outcome.refused << " (" << outcome.exportedName << ") was refused: the user "
+             << KRF.USUARIO.clip() << " holds no right to run it\n";
+      ok = false;
+    }
+    if (!failure_.empty()) io.err << "qt1cv: " << failure_ << "\n";
+    return ok;
+  }
+
+ private:
+  std::vector<PreparedCall> calls_;
+  mutable std::mutex mutex_;
+  std::vector<CallOutcome> outcomes_;
+  std::string failure_;
+};
+
+std::string callNames(const std::vector<PreparedCall>& calls) {
+  std::string names;
+  for (const auto& call : calls) names += (names.empty() ? "" : ", ") + call.exportedName;
+  return names;
+}
+
+// QT1CV:INIT, the procedures on their display, QT1CV:KILL (also when the run fails).
+int runModule(const HostOptions& o, const ModuleLibrary& module, std::vector<PreparedCall> calls,
               const std::vector<ScriptStep>& steps, HostStreams io) {
   InitFunction init = module.init();
   ProcedureFunction kill = module.kill();
-  ProcedureFunction procedure = module.procedure(name);
-  auto body = [procedure] {
-    try {
-      procedure();
-    } catch (const ProcedureAbort&) {
-      // Ended by the user from the stop dialog: the procedure is over.
-    }
-  };
+  std::string names = callNames(calls);
+  auto sequence = std::make_shared<CallSequence>(std::move(calls));
+  auto body = [sequence] { (*sequence)(); };
   krf::installFrameworkServices();
   init(&hostErrors(), &hostIni());
   struct Stop {
     ProcedureFunction kill;
     ~Stop() { kill(); }
   } stop{kill};
+  int status = kExitOk;
   if (o.display == DisplayKind::Test) {
-    io.out << "# " << name << ", user " << KRF.USUARIO.clip() << "\n";
-    return playScript(o, steps, body, io);
+    io.out << "# " << names << ", user " << KRF.USUARIO.clip() << "\n";
+    status = playScript(o, steps, body, io);
+  } else {
+    status = runOnQt(o, body);
   }
-  return runOnQt(o, body);
+  if (!sequence->report(io) && status == kExitOk) status = kExitFailed;
+  return status;
 }
 
 int run(const HostOptions& o, HostStreams io) {
@@ -182,8 +240,9 @@ int run(const HostOptions& o, HostStreams io) {
   if (o.demo) loadDemo(io.err);
 
   ModuleLibrary module = openModule(o);
-  std::string name = module.resolveProcedure(o.procedure);
-  return runModule(o, module, name, steps, io);
+  std::vector<PreparedCall> calls;
+  for (const auto& call : o.calls) calls.push_back(prepareCall(module, call));
+  return runModule(o, module, std::move(calls), steps, io);
 }
 
 }  // namespace

@@ -99,7 +99,6 @@ std::string ModuleLibrary::resolveProcedure(const std::string& requested) const 
     if (upper(name) == wanted || upper(name.substr(0, name.rfind('@'))) == wanted) found = name;
   if (found.empty())
     throw ModuleError("the module exports no procedure " + requested + " (qt1cv --list shows the exported names)");
-  if (!takesNoParameters(found)) throw ModuleError(found + " takes parameters; the host runs procedures without (@F)");
   if (isEntry(found)) throw ModuleError(found + " is the module's start-up or shutdown entry, not a procedure");
   return found;
 }

@@ -49,8 +49,8 @@ class ModuleLibrary {
   ProcedureFunction kill() const;
   // The exported name that `requested` means: the name itself or without its '@' suffix, in any case;
   // for an empty request the default (the frame, else the agreement browse, else the first
-  // procedure). Throws ModuleError for a name the library does not export or one that takes
-  // parameters.
+  // procedure). Throws ModuleError for a name the library does not export or its start-up and
+  // shutdown entries.
   std::string resolveProcedure(const std::string& requested) const;
   ProcedureFunction procedure(const std::string& exportedName) const;
 

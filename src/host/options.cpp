@@ -45,6 +45,17 @@ class ArgReader {
     return v;
   }
 
+  // A value that may be an empty text.
+  std::string valueOrEmpty(const char* what) {
+    if (inline_) {
+      std::string v = *inline_;
+      inline_.reset();
+      return v;
+    }
+    if (index_ < args_.size() && !looksLikeOption(args_[index_])) return args_[index_++];
+    throw UsageError(option_ + " needs " + what + " (write " + option_ + "=VALUE for one that starts with '-')");
+  }
+
   // An optional value: the next argument when it is not an option.
   std::optional<std::string> optionalValue() {
     if (inline_ || (index_ < args_.size() && !looksLikeOption(args_[index_]))) return value("a value");
@@ -79,14 +90,25 @@ DisplayKind parseDisplay(const std::string& text) {
 }
 
 // Options that run the module, which the administration commands do not.
-const char* const kRunOptions[] = {"--procedure", "--script", "--display", "--timeout", "--demo", "--list"};
+const char* const kRunOptions[] = {"--procedure", "--script", "--display", "--timeout", "--demo",
+                                   "--list",      "--request", "--fetch",  "--arg"};
 
-void check(const HostOptions& o, const std::set<std::string>& given) {
+const std::pair<const char*, int> kRequests[] = {{"insert", 1}, {"change", 2}, {"delete", 3}, {"select", 4}, {"view", 6}};
+
+FetchRequest parseFetch(const std::string& text) {
+  auto eq = text.find('=');
+  if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
+    throw UsageError("--fetch needs FILE=KEY, such as CNV=C001, not " + quoted(text));
+  return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+void check(const HostOptions& o, const std::set<std::string>& given, std::optional<DisplayKind> displayAsked) {
   if (given.count("--database") && given.count("--postgres"))
     throw UsageError("--database and --postgres name two databases; give one of them");
-  if (given.count("--display") && !o.script.empty() && o.display == DisplayKind::Qt)
+  // Whichever order they come in: a script plays the user on the test display only.
+  if (!o.script.empty() && displayAsked == DisplayKind::Qt)
     throw UsageError("--script runs on the test display; leave out --display qt");
-  if (o.display == DisplayKind::Test && o.script.empty())
+  if (displayAsked == DisplayKind::Test && o.script.empty())
     throw UsageError("--display test needs --script FILE: the test display is driven by a script");
   if (given.count("--timeout") && o.script.empty()) throw UsageError("--timeout applies to --script runs only");
   for (const auto& command : o.admin)
@@ -105,6 +127,18 @@ AddUserCommand& lastAddUser(HostOptions& o, const std::string& option) {
 }
 
 }  // namespace
+
+int parseRequest(const std::string& text) {
+  for (const auto& [name, value] : kRequests)
+    if (text == name || text == std::to_string(value)) return value;
+  throw UsageError("--request is insert, change, delete, select or view, not " + quoted(text));
+}
+
+std::string requestName(int request) {
+  for (const auto& [name, value] : kRequests)
+    if (request == value) return name;
+  return request == 0 ? "none" : std::to_string(request);
+}
 
 RightsFlags parseRightsFlags(const std::string& letters) {
   RightsFlags f;
@@ -133,6 +167,11 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
   auto once = [&](const std::string& option) {
     if (!given.insert(option).second) throw UsageError(option + " is given twice");
   };
+  // --request, --fetch and --arg belong to the --procedure they follow; before the first
+  // --procedure, to the first call.
+  bool named = false;
+  std::optional<DisplayKind> displayAsked;
+  auto call = [&]() -> ProcedureCall& { return o.calls.back(); };
   while (r.next()) {
     const std::string opt = r.option();
     if (opt == "-h" || opt == "--help") {
@@ -146,18 +185,29 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
       o.database.kind = DatabaseConfig::Kind::PostgreSQL;
       o.database.location = r.value("a libpq connection string");
     } else if (opt == "--procedure") {
-      once(opt);
-      o.procedure = r.value("an exported procedure name such as QT1CV:BRWCNV@F");
+      given.insert(opt);
+      if (named) o.calls.emplace_back();
+      named = true;
+      call().name = r.value("an exported procedure name such as QT1CV:BRWCNV@F");
+    } else if (opt == "--request") {
+      given.insert(opt);
+      if (call().request != 0) throw UsageError("--request is given twice for one --procedure");
+      call().request = parseRequest(r.value("insert, change, delete, select or view"));
+    } else if (opt == "--fetch") {
+      given.insert(opt);
+      call().fetches.push_back(parseFetch(r.value("FILE=KEY, such as CNV=C001")));
+    } else if (opt == "--arg") {
+      given.insert(opt);
+      call().args.push_back(r.valueOrEmpty("a parameter value"));
     } else if (opt == "--library") {
       once(opt);
       o.library = r.value("the module library file");
     } else if (opt == "--display") {
       once(opt);
-      o.display = parseDisplay(r.value("'qt' or 'test'"));
+      displayAsked = parseDisplay(r.value("'qt' or 'test'"));
     } else if (opt == "--script") {
       once(opt);
       o.script = r.value("a script file, or '-' for standard input");
-      o.display = DisplayKind::Test;
     } else if (opt == "--timeout") {
       once(opt);
       o.timeout = parseTimeout(r.value("a number of seconds"));
@@ -188,7 +238,8 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.help) return o;
-  check(o, given);
+  check(o, given, displayAsked);
+  o.display = o.script.empty() ? displayAsked.value_or(DisplayKind::Qt) : DisplayKind::Test;
   return o;
 }
 
@@ -204,7 +255,14 @@ Database (the embedded SQLite file by default):
 
 Module:
   --procedure NAME         the exported procedure to run (default QT1CV:FRAME@F, else
-                           QT1CV:BRWCNV@F, else the first procedure the module exports)
+                           QT1CV:BRWCNV@F, else the first procedure the module exports);
+                           given several times, the procedures run one after the other
+  --request REQUEST        GlobalRequest for the call: insert, change, delete, select or view
+  --fetch FILE=KEY         read the record with this first key into FILE's buffer before the
+                           call (CNV=C001; components of a longer key separated by ',')
+  --arg VALUE              a parameter of a procedure whose name declares some (@Fsb...), in
+                           order; '--arg=VALUE' for one that starts with '-'
+                           (--request, --fetch and --arg belong to the --procedure they follow)
   --library FILE           the module library (default $QT1CV_LIBRARY, else
                            ../lib/libqt1cv.so beside the program)
   --list                   list the module's exported names and end
@@ -225,7 +283,8 @@ Administration (administrators only; these change the rights and end):
 
   -h, --help               show this help and end
 
-Exit status: 0 done, 1 failed (database, sign-on, module, script), 2 bad command line.
+Exit status: 0 done, 1 failed (database, sign-on, module, a call refused, script), 2 bad
+command line or script.
 )";
 }
 

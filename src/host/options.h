@@ -37,11 +37,26 @@ using AdminCommand = std::variant<AddUserCommand, GrantCommand>;
 
 enum class DisplayKind { Qt, Test };
 
+// --fetch FILE=KEY: the record whose first key is KEY is read into FILE's buffer before a call.
+struct FetchRequest {
+  std::string file;  // the file's prefix, "CNV"
+  std::string key;   // the key's components, separated by ',' when it has several
+};
+
+// One --procedure with the request, records and parameters its caller hands it.
+struct ProcedureCall {
+  std::string name;  // exported name as given; empty: the module's default procedure
+  int request = 0;   // GlobalRequest for the call (1 insert, 2 change, 3 delete, 4 select, 6 view); 0 none
+  std::vector<FetchRequest> fetches;
+  std::vector<std::string> args;  // --arg values, converted to the parameter types of the name
+};
+
 struct HostOptions {
   bool help = false;
   bool listProcedures = false;
   DatabaseConfig database;  // location empty: the embedded default file
-  std::string procedure;    // exported name; empty: the module's default procedure
+  // The procedures to run one after the other on one thread; always at least one.
+  std::vector<ProcedureCall> calls{ProcedureCall{}};
   std::string library;      // empty: $QT1CV_LIBRARY, else ../lib/libqt1cv.so beside the program
   DisplayKind display = DisplayKind::Qt;
   std::string script;  // scripted run on the test display; "-" reads standard input
@@ -57,6 +72,10 @@ struct HostOptions {
 HostOptions parseOptions(const std::vector<std::string>& args);
 // Reads the rights letters of --grant: A add, M change, D delete, V view only; "-" none.
 RightsFlags parseRightsFlags(const std::string& letters);
+// Reads the value of --request: insert, change, delete, select, view (or 1, 2, 3, 4, 6).
+int parseRequest(const std::string& text);
+// The name of a request value ("select"); "none" for 0.
+std::string requestName(int request);
 // What --help prints.
 std::string helpText();
 

@@ -324,12 +324,41 @@ const Action& actionOf(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// Reads one line of at most kMaxScriptLine characters; false at the end of the input.
+bool readLine(std::istream& in, std::string& line, std::size_t& total, int number, const std::string& name) {
+  line.clear();
+  int c = in.get();
+  if (c == std::char_traits<char>::eof()) return false;
+  for (; c != std::char_traits<char>::eof() && c != '\n'; c = in.get()) {
+    if (line.size() == kMaxScriptLine)
+      throw ScriptError(name + ":" + std::to_string(number) + ": the line is longer than " +
+                        std::to_string(kMaxScriptLine) + " characters");
+    line += static_cast<char>(c);
+  }
+  total += line.size() + 1;
+  if (total > kMaxScriptSize)
+    throw ScriptError(name + ": the script is larger than " + std::to_string(kMaxScriptSize / 1024) + " KiB");
+  return true;
+}
+
+// Blanks, tabs, form feeds and the carriage return of a Windows line end.
+std::string withoutSpace(const std::string& line) {
+  auto space = [](unsigned char c) { return std::isspace(c) != 0; };
+  auto b = std::find_if_not(line.begin(), line.end(), space);
+  auto e = std::find_if_not(line.rbegin(), line.rend(), space).base();
+  return b < e ? std::string(b, e) : std::string();
+}
+
+}  // namespace
+
 std::vector<ScriptStep> parseScript(std::istream& in, const std::string& name) {
   std::vector<ScriptStep> steps;
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string text = trim(line);
+  std::size_t total = 0;
+  for (int number = 1; readLine(in, line, total, number, name); ++number) {
+    std::string text = withoutSpace(line);
     if (text.empty() || text[0] == '#') continue;
     try {
       auto words = splitWords(text);
@@ -343,6 +372,7 @@ std::vector<ScriptStep> parseScript(std::istream& in, const std::string& name) {
       throw ScriptError(name + ":" + std::to_string(number) + ": " + e.what());
     }
   }
+  if (in.bad()) throw ScriptError("cannot read the script " + name);
   return steps;
 }
 
@@ -360,6 +390,7 @@ bool ScriptPlayer::play(const std::vector<ScriptStep>& steps, TestDisplay::Run& 
       p.report();
     }
     step = nullptr;
+    failedLine_ = 0;
     run.join();
     if (!waitForProcedures(ui_.timeout()))
       throw Mismatch("procedures started on threads of their own are still running");
@@ -369,6 +400,7 @@ bool ScriptPlayer::play(const std::vector<ScriptStep>& steps, TestDisplay::Run& 
   } catch (const std::exception& e) {
     failure_ = step ? "line " + std::to_string(step->line) + " (" + step->text + "): " + e.what()
                     : std::string("after the last step: ") + e.what();
+    failedLine_ = step ? step->line : 0;
     p.report();
     out_ << "FAILED " << failure_ << "\n" << p.screen();
     return false;

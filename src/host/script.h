@@ -36,7 +36,12 @@ struct ScriptStep {
   std::vector<std::string> args;
 };
 
-// Reads a whole script, checking every action and its arguments before anything runs.
+// What a script may hold: lines of at most kMaxScriptLine characters, kMaxScriptSize bytes in all.
+constexpr std::size_t kMaxScriptLine = 4096;
+constexpr std::size_t kMaxScriptSize = 4 * 1024 * 1024;
+
+// Reads a whole script, checking every action and its arguments before anything runs. Throws
+// ScriptError for a line or a script beyond the limits.
 std::vector<ScriptStep> parseScript(std::istream& in, const std::string& name);
 // The key code of a key name: "Enter", "F12", "Alt+F12", "Ctrl+Shift+Delete", "A", or a number.
 int parseKeyName(const std::string& name);
@@ -50,6 +55,8 @@ class ScriptPlayer {
   bool play(const std::vector<ScriptStep>& steps, TestDisplay::Run& run);
   // Why the run failed (empty when it passed).
   const std::string& failure() const { return failure_; }
+  // The line of the step that failed; 0 when the run failed after the last step.
+  int failedLine() const { return failedLine_; }
 
   struct Impl;  // the state of one run (script.cpp)
 
@@ -57,6 +64,7 @@ class ScriptPlayer {
   TestDisplay& ui_;
   std::ostream& out_;
   std::string failure_;
+  int failedLine_ = 0;
 };
 
 }  // namespace qt1cv::host

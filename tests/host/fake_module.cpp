@@ -2,9 +2,13 @@
 
 #include <mutex>
 
+#include "platform/datamodule/files.h"
 #include "runtime/core/ini.h"
+#include "runtime/core/levels.h"
 #include "runtime/data/error.h"
+#include "runtime/ui/globals.h"
 #include "runtime/ui/message_box.h"
+#include "runtime/ui/security.h"
 #include "runtime/ui/window.h"
 
 namespace qt1cv::test {
@@ -23,6 +27,31 @@ void fakeInit(ErrorClass* errors, INIClass* ini) { record(errors && ini ? "INIT 
 void fakeKill() { record("KILL"); }
 void quiet() { record("QUIET"); }
 void withArgs(const char*) { record("WITHARGS"); }
+
+// Records what its caller handed it: the request, the agreement in the CNV buffer and its four
+// parameters; completes.
+void quote(const char* flag, unsigned char option, const char* agreement, unsigned char debug) {
+  record("QUOTE request " + std::to_string(GlobalRequest) + " CNV " + CNV.CONVENIO.clip() + " args " + flag + " " +
+         std::to_string(option) + " " + agreement + " " + std::to_string(debug));
+  GlobalResponse = RequestCompleted;
+}
+
+// A select that chooses the agreement after the one in the buffer.
+void pick() {
+  record("PICK request " + std::to_string(GlobalRequest) + " CNV " + CNV.CONVENIO.clip());
+  if (GlobalRequest != SelectRecord) return;
+  Access.CNV.open();
+  Access.CNV.setFrom(CNV.CNVLLAVE);
+  Access.CNV.next();
+  GlobalResponse = Access.CNV.next() == Level::Benign ? RequestCompleted : RequestCancelled;
+  Access.CNV.close();
+}
+
+// A procedure whose rights check refuses every user.
+void refused() {
+  record("REFUSED");
+  ProcedureRightsCheck("Qt1cv:Nadie");
+}
 
 // A name typed, a greeting made from it, a question before the greeting is cleared, a button
 // that stays hidden.
@@ -54,6 +83,9 @@ const ExportEntry table[] = {
     {"QT1CV:QUIET@F", reinterpret_cast<void*>(&quiet)},
     {"QT1CV:TESTWIN@F", reinterpret_cast<void*>(&testWindow)},
     {"QT1CV:WITHARGS@Fsb", reinterpret_cast<void*>(&withArgs)},
+    {"O_COTIZAR@FsbUcsbUc", reinterpret_cast<void*>(&quote)},
+    {"QT1CV:PICK@F", reinterpret_cast<void*>(&pick)},
+    {"QT1CV:REFUSED@F", reinterpret_cast<void*>(&refused)},
 };
 
 }  // namespace

@@ -14,7 +14,10 @@ std::vector<std::string> fakeCalls();
 void clearFakeCalls();
 
 // The fake module's table: INIT, KILL, "QT1CV:QUIET@F" (no window), "QT1CV:TESTWIN@F" (the window
-// "Ventana de Prueba") and "QT1CV:WITHARGS@Fsb" (takes a parameter).
+// "Ventana de Prueba"), "QT1CV:WITHARGS@Fsb" (takes a parameter), "O_COTIZAR@FsbUcsbUc" (records
+// its request, the CNV buffer and its parameters: "QUOTE request 2 CNV C001 args N 2 C001 0"),
+// "QT1CV:PICK@F" (a select that chooses the agreement after the one in the CNV buffer) and
+// "QT1CV:REFUSED@F" (refused to every user).
 const ExportEntry* fakeExports(std::size_t* count);
 
 }  // namespace qt1cv::test

@@ -119,7 +119,7 @@ TEST_P(ProcedureTest, AProcedureTheHostCannotRunIsRefusedBeforeTheModuleStarts) 
     const char* says;
   };
   for (const Case& c : {Case{"QT1CV:NOPE@F", "exports no procedure QT1CV:NOPE@F"},
-                        Case{"QT1CV:WITHARGS", "QT1CV:WITHARGS@Fsb takes parameters"},
+                        Case{"QT1CV:WITHARGS", "QT1CV:WITHARGS@Fsb takes 1 parameter (STRING); 0 --arg given"},
                         Case{"QT1CV:KILL@F", "start-up or shutdown entry"}}) {
     test::clearFakeCalls();
     HostRun r = host({"--procedure", c.name, "--script", "-"});
@@ -212,6 +212,27 @@ TEST_P(ScriptedRunTest, AWindowLeftOpenWhenTheScriptEndsFailsTheRun) {
   EXPECT_TRUE(has(r.out, "FAILED after the last step")) << r.out;
 }
 
+TEST_P(ScriptedRunTest, AWindowLeftOpenIsReportedAsAFailureAfterTheLastStep) {
+  HostRun r = script("wait \"Ventana de Prueba\"\n", {"--timeout", "0.3"});
+  EXPECT_TRUE(has(r.err, "failed after the last step: ")) << r.err;
+  EXPECT_FALSE(has(r.err, "failed at after")) << r.err;
+}
+
+TEST_P(ScriptedRunTest, AScriptFileThatIsNoScriptIsRefusedBeforeAnythingRuns) {
+  struct Case {
+    std::string file;
+    const char* says;
+  };
+  for (const Case& c : {Case{tempDir().string(), "is a folder, not a file"},
+                        Case{"/dev/zero", ":1: the line is longer than 4096 characters"}}) {
+    test::clearFakeCalls();
+    HostRun r = host({"--procedure", "QT1CV:TESTWIN@F", "--script", c.file});
+    EXPECT_EQ(r.status, kExitUsage) << c.file;
+    EXPECT_TRUE(has(r.err, c.says)) << r.err;
+    EXPECT_EQ(test::fakeCalls(), Calls{}) << c.file;
+  }
+}
+
 TEST_P(ScriptedRunTest, AScriptThatCannotBeReadRunsNothing) {
   HostRun r = script("wait \"Ventana de Prueba\"\npres ?Close\n");
   EXPECT_EQ(r.status, kExitUsage);
@@ -220,6 +241,89 @@ TEST_P(ScriptedRunTest, AScriptThatCannotBeReadRunsNothing) {
 }
 
 QT1CV_INSTANTIATE_SQLITE_SUITE(ScriptedRunTest);
+
+// ----- calls made as their callers make them -----
+
+class CallTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    Access.CNV.open();
+    for (const char* code : {"C001", "C002"}) {
+      CNV.clear();
+      CNV.CONVENIO = code;
+      ASSERT_EQ(Access.CNV.tryInsert(), Level::Benign);
+    }
+    Access.CNV.close();
+  }
+};
+
+TEST_P(CallTest, TheCallerPositionsABufferSetsTheRequestPassesTypedParametersAndReadsTheResponse) {
+  HostRun r = host({"--fetch", "CNV=C001", "--request", "change", "--procedure", "O_COTIZAR", "--arg", "N", "--arg", "2",
+                    "--arg", "C001", "--arg", "0", "--script", "-"});
+  ASSERT_EQ(r.status, kExitOk) << r.out << r.err;
+  EXPECT_EQ(test::fakeCalls(), (Calls{"INIT host", "QUOTE request 2 CNV C001 args N 2 C001 0", "KILL"}));
+  EXPECT_TRUE(has(r.out, "# O_COTIZAR@FsbUcsbUc (change): GlobalResponse 1 completed\n")) << r.out;
+}
+
+TEST_P(CallTest, SeveralProceduresRunInTurnOnOneThreadAndASelectShowsTheKeyItChose) {
+  // The second call finds the agreement the select left in the thread's buffer.
+  HostRun r = host({"--procedure", "QT1CV:PICK", "--request", "select", "--fetch", "CNV=C001", "--procedure",
+                    "O_COTIZAR@FsbUcsbUc", "--arg", "G", "--arg", "5", "--arg=-", "--arg", "255", "--script", "-"});
+  ASSERT_EQ(r.status, kExitOk) << r.out << r.err;
+  EXPECT_EQ(test::fakeCalls(),
+            (Calls{"INIT host", "PICK request 4 CNV C001", "QUOTE request 0 CNV C002 args G 5 - 255", "KILL"}));
+  EXPECT_TRUE(has(r.out, "# QT1CV:PICK@F (select): GlobalResponse 1 completed, chose CNV=C002\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "# O_COTIZAR@FsbUcsbUc (none): GlobalResponse 1 completed\n")) << r.out;
+}
+
+TEST_P(CallTest, ACallThatCannotBeMadeIsRefusedBeforeTheModuleStarts) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::vector<std::string> quote = {"--procedure", "O_COTIZAR", "--arg", "N", "--arg"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = quote;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  for (const Case& c : {
+           Case{with({"2", "--arg", "C001"}), "O_COTIZAR@FsbUcsbUc takes 4 parameters (STRING, BYTE, STRING, BYTE); 3"},
+           Case{with({"256", "--arg", "C001", "--arg", "0"}), "'256' for parameter 2 of O_COTIZAR@FsbUcsbUc must be a number from 0 to 255"},
+           Case{with({"dos", "--arg", "C001", "--arg", "0"}), "'dos' for parameter 2"},
+           Case{{"--procedure", "QT1CV:QUIET", "--arg", "x"}, "QT1CV:QUIET@F takes 0 parameters; 1 --arg given"},
+           Case{{"--procedure", "QT1CV:PICK", "--fetch", "XYZ=1"}, "the data module has no file XYZ"},
+           Case{{"--procedure", "QT1CV:PICK", "--fetch", "CNV=C999"}, "--fetch CNV=C999: no CNV record has that key"},
+           Case{{"--procedure", "QT1CV:PICK", "--fetch", "CNV=" + std::string(25, 'C')}, "does not fit for CNV:CONVENIO"},
+       }) {
+    test::clearFakeCalls();
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--script", "-"});
+    HostRun r = host(args);
+    EXPECT_EQ(r.status, kExitFailed) << c.says;
+    EXPECT_TRUE(has(r.err, c.says)) << r.err;
+    EXPECT_EQ(test::fakeCalls(), Calls{}) << c.says;
+  }
+}
+
+TEST_P(CallTest, ARefusedProcedureEndsTheRunWithAMessageThatNamesIt) {
+  registerUser("jefe", true);
+  registerUser(expectedUser(), false);
+  for (const char* steps : {"", "wait \"Ventana de Prueba\"\n"}) {
+    test::clearFakeCalls();
+    HostRun r = host({"--procedure", "QT1CV:REFUSED", "--procedure", "QT1CV:QUIET", "--script", "-"}, steps);
+    EXPECT_EQ(r.status, kExitFailed) << r.out << r.err;
+    EXPECT_TRUE(has(r.err, "the procedure Qt1cv:Nadie (QT1CV:REFUSED@F) was refused")) << r.err;
+    // The calls after it are not made, and a wait for its window ends at once.
+    EXPECT_EQ(test::fakeCalls(), (Calls{"INIT host", "REFUSED", "KILL"}));
+    if (*steps) {
+      EXPECT_TRUE(has(r.out, "returned without opening \"Ventana de Prueba\"")) << r.out;
+    }
+  }
+}
+
+QT1CV_INSTANTIATE_SQLITE_SUITE(CallTest);
 
 using AdministrationTest = HostTest;
 

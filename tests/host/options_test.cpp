@@ -34,7 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--procedure="}, "not an empty text"},
         BadLine{{"--demo=yes"}, "--demo takes no value"},
         BadLine{{"--database", "a.db", "--postgres", "dbname=x"}, "give one of them"},
-        BadLine{{"--procedure", "A", "--procedure", "B"}, "--procedure is given twice"},
+        BadLine{{"--request", "edit"}, "insert, change, delete, select or view, not 'edit'"},
+        BadLine{{"--procedure", "A", "--request", "view", "--request", "change"}, "--request is given twice for one"},
+        BadLine{{"--fetch", "CNV"}, "--fetch needs FILE=KEY, such as CNV=C001, not 'CNV'"},
+        BadLine{{"--fetch", "=C001"}, "--fetch needs FILE=KEY"},
+        BadLine{{"--arg"}, "--arg needs a parameter value (write --arg=VALUE"},
+        BadLine{{"--display", "qt", "--script", "s.txt"}, "leave out --display qt"},
         BadLine{{"--display", "gtk"}, "'qt' or 'test', not 'gtk'"},
         BadLine{{"--display", "test"}, "--display test needs --script FILE"},
         BadLine{{"--script", "s.txt", "--display", "qt"}, "leave out --display qt"},
@@ -54,7 +59,8 @@ TEST(CommandLine, NothingGivenRunsTheDefaultProcedureOnQtOverTheEmbeddedDatabase
   HostOptions o = parseOptions({});
   EXPECT_EQ(o.database.kind, DatabaseConfig::Kind::SQLite);
   EXPECT_TRUE(o.database.location.empty());
-  EXPECT_TRUE(o.procedure.empty());
+  ASSERT_EQ(o.calls.size(), 1u);
+  EXPECT_TRUE(o.calls[0].name.empty());
   EXPECT_EQ(o.display, DisplayKind::Qt);
   EXPECT_TRUE(o.admin.empty());
 }
@@ -63,7 +69,23 @@ TEST(CommandLine, AConnectionStringKeepsItsOwnEqualSigns) {
   HostOptions o = parseOptions({"--postgres=host=/run/pg dbname=qt1cv", "--procedure", "QT1CV:BRWCNV@F"});
   EXPECT_EQ(o.database.kind, DatabaseConfig::Kind::PostgreSQL);
   EXPECT_EQ(o.database.location, "host=/run/pg dbname=qt1cv");
-  EXPECT_EQ(o.procedure, "QT1CV:BRWCNV@F");
+  EXPECT_EQ(o.calls.at(0).name, "QT1CV:BRWCNV@F");
+}
+
+TEST(CommandLine, RequestsRecordsAndParametersBelongToTheProcedureTheyFollow) {
+  HostOptions o = parseOptions({"--request", "select", "--fetch", "CNV=C001", "--procedure", "QT1CV:SLCCNV",
+                                "--procedure", "O_COTIZAR", "--arg", "N", "--arg=", "--fetch", "CPV=C001,2024,01,01",
+                                "--request", "6"});
+  ASSERT_EQ(o.calls.size(), 2u);
+  EXPECT_EQ(o.calls[0].name, "QT1CV:SLCCNV");
+  EXPECT_EQ(o.calls[0].request, 4);
+  ASSERT_EQ(o.calls[0].fetches.size(), 1u);
+  EXPECT_EQ(o.calls[0].fetches[0].file, "CNV");
+  EXPECT_EQ(o.calls[0].fetches[0].key, "C001");
+  EXPECT_TRUE(o.calls[0].args.empty());
+  EXPECT_EQ(o.calls[1].request, 6);
+  EXPECT_EQ(o.calls[1].args, (std::vector<std::string>{"N", ""}));
+  EXPECT_EQ(o.calls[1].fetches.at(0).key, "C001,2024,01,01");
 }
 
 TEST(CommandLine, AScriptRunsOnTheTestDisplay) {
@@ -98,7 +120,7 @@ TEST(CommandLine, ADashGrantsNoneOfTheFlags) { EXPECT_EQ(parseRightsFlags("-").s
 TEST(CommandLine, HelpNamesEveryOption) {
   std::string help = helpText();
   for (const char* option : {"--database", "--postgres", "--demo", "--procedure", "--library", "--list", "--display",
-                             "--script", "--timeout", "--add-user", "--group", "--admin", "--grant", "--help"})
+                             "--script", "--timeout", "--request", "--fetch", "--arg", "--add-user", "--group", "--admin", "--grant", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -164,5 +164,26 @@ press ?Close
   Database::closeThreadConnection();
 }
 
+// The module's procedures called as their callers call them: the form with the agreement
+// positioned and the change request, then the select list on the same thread, each response shown.
+TEST_F(ProgramTest, AScriptedRunPositionsTheAgreementCallsProceduresWithRequestsAndShowsTheirResponses) {
+  fs::path script = dir_ / "calls.txt";
+  std::ofstream(script) << R"(wait "Registro Convenios de Facturacion"
+expect ?CNV:CONVENIO "C002"
+expect ?CNV:DESCRIPCION "Personal de Apoyo Colegio Los"
+press ?Cancel
+wait "Selecion de Convenios"
+expect-shown ?Select:2
+choose ?Browse:1 3
+press ?Select:2
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:FRMCNV@F", "--fetch", "CNV=C002", "--request", "change",
+                      "--procedure", "QT1CV:SLCCNV@F", "--request", "select", "--fetch", "CNV=C001", "--script",
+                      script.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "# QT1CV:FRMCNV@F (change): GlobalResponse 2 cancelled\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "# QT1CV:SLCCNV@F (select): GlobalResponse 1 completed, chose CNV=C003\n")) << r.out;
+}
+
 }  // namespace
 }  // namespace qt1cv

@@ -30,6 +30,32 @@ TEST(ScriptReading, WordsQuotesCommentsAndBlankLines) {
   EXPECT_EQ(steps[3].args.size(), 4u);
 }
 
+TEST(ScriptReading, LinesOfOnlyTabsAndFormFeedsAreBlankLines) {
+  auto steps = read("\t\f\t\n\f\n\t wait \"Ventana\"\t\r\n\v\n");
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].line, 3);
+  EXPECT_EQ(steps[0].args, (std::vector<std::string>{"Ventana"}));
+}
+
+TEST(ScriptReading, ALineOrAScriptBeyondTheLimitsIsRefusedWithoutReadingOn) {
+  struct Case {
+    std::string text;
+    const char* says;
+  };
+  std::string longComments;
+  for (std::size_t size = 0; size <= kMaxScriptSize; size += 1001) longComments += "#" + std::string(999, 'x') + "\n";
+  for (const Case& c : {Case{"wait V\n# " + std::string(kMaxScriptLine, 'x') + "\n", "s.txt:2: the line is longer than 4096"},
+                        Case{std::string(kMaxScriptLine + 1, '\0'), "s.txt:1: the line is longer than 4096"},
+                        Case{longComments, "s.txt: the script is larger than 4096 KiB"}}) {
+    try {
+      read(c.text);
+      ADD_FAILURE() << "accepted: " << c.says;
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
 struct BadScript {
   std::string text;
   std::string says;

@@ -2,7 +2,8 @@
 // entry, qt1cv_exports, that returns the table of exported names and functions; the host looks a
 // procedure up by its exported name ("QT1CV:BRWCNV@F"). The suffix after '@' names the parameter
 // types: "F" takes nothing (void()), "F10ERRORCLASS8INICLASS" takes (ErrorClass*, INIClass*),
-// "Fsb..." takes one const char* per "sb", "Uc" one char.
+// "Fsb..." takes one const char* per "sb" (STRING), "Uc" one unsigned char (BYTE): O_COTIZAR@FsbUcsbUc
+// is void(const char*, unsigned char, const char*, unsigned char). The host calls these too.
 #pragma once
 #include <cstddef>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/core/text.h"
 #include "runtime/data/record.h"
 #include "runtime/ui/globals.h"
 #include "runtime/ui/window_manager.h"
@@ -37,6 +38,31 @@ class PrimedBuffers {
   std::vector<std::pair<Record*, std::vector<unsigned char>>> saved_;
 };
 
+// The code the caller primed: the key's first component after the bounds, as text.
+std::string primedCode(const SelectList& s) {
+  const auto& fields = s.order.desc().fields;
+  if (s.bounds.size() >= fields.size()) return "";
+  return clip(s.file.file().buffer().text(fields[s.bounds.size()]));
+}
+
+// The list opens at the first row at or after the code the caller primed (a mistyped code shows
+// its neighbours).
+class LookupManager : public WindowManager {
+ public:
+  LookupManager(Window& window, const std::string& procedure, std::string code)
+      : WindowManager(window, procedure), code_(std::move(code)) {}
+  void setBrowse(BrowseClass& browse) { browse_ = &browse; }
+  Level Init() override {
+    Level l = WindowManager::Init();
+    if (l == Level::Benign && browse_ && !code_.empty()) browse_->Locate(code_);
+    return l;
+  }
+
+ private:
+  std::string code_;
+  BrowseClass* browse_ = nullptr;
+};
+
 }  // namespace
 
 Value primedOr(const Field& field, const std::string& fallback) {
@@ -53,7 +79,7 @@ void runSelectList(const SelectList& s) {
   w.addButton("?Select:2", "&Seleccionar");
   w.addButton("?Close", "Salir");
 
-  WindowManager m(w, s.procedure);
+  LookupManager m(w, s.procedure, primedCode(s));
   m.addFile(s.file);
   for (const ListJoin& j : s.joins) m.addFile(*j.file);
   m.setControlNames({"?Select:2", "?Close"});
@@ -67,6 +93,7 @@ void runSelectList(const SelectList& s) {
   if (s.filter) b.SetFilter(s.filter);
   for (const ListJoin& j : s.joins) b.AddJoin(j.file->file(), *j.key, j.links);
   for (const ListColumn& c : s.columns) b.AddField(*c.field);
+  m.setBrowse(b);
   if (runProcedure(m) != RequestCompleted) callers.restore();
 }
 

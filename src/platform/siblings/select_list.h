@@ -1,8 +1,8 @@
 // The one shape of the sibling modules' lookup windows: a select list over one file in the order
-// of one key. Called to select it shows "&Seleccionar"; choosing a row leaves it (and the rows
-// joined to it) in the record buffers with the answer completed. "Salir" answers cancelled and
-// gives the buffers back as the caller primed them. The window follows the pattern of every
-// window (rights check, control rules, security keys).
+// of one key, opened at the code the caller primed. Called to select it shows "&Seleccionar";
+// choosing a row leaves it (and the rows joined to it) in the record buffers with the answer
+// completed. "Salir" answers cancelled and gives the buffers back as the caller primed them.
+// The window follows the pattern of every window (rights check, control rules, security keys).
 #pragma once
 #include <functional>
 #include <string>

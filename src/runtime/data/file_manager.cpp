@@ -334,6 +334,10 @@ void FileManager::keepPage(Statement& st) {
   c.pageSize = std::min(c.pageSize * 2, kLargestPage);
 }
 
+void FileManager::expectRows(std::size_t rows) {
+  if (cursor_ && cursor_->rows.empty()) cursor_->pageSize = std::bit_ceil(std::clamp<std::size_t>(rows, 1, kFirstPage));
+}
+
 Level FileManager::readPage(bool forward) {
   if (cursor_->key < 0) return readSortedPage(forward);
   Cursor& c = *cursor_;

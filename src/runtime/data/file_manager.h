@@ -67,6 +67,9 @@ class FileManager {
   void setStart(const SortSpec& order, const SqlText& condition = {});
   void setFrom(const SortSpec& order, std::size_t parts, const SqlText& condition = {});
   void setAt(const SortSpec& order, std::int64_t position, bool inclusive, const SqlText& condition = {});
+  // After a set: the reader means to take about `rows` rows, so the first page read asks for no
+  // more than that (later pages grow as usual).
+  void expectRows(std::size_t rows);
   // Reads the next or previous record in key order; Level::Notify when none is left.
   Level next();
   Level previous();

@@ -351,6 +351,7 @@ std::vector<BrowseClass::Row> BrowseClass::read(const Anchor& a, bool forward, b
     setAnchorFields(o, limits, a);
     file_.setFrom(*o.key, lastCondition_);
   }
+  file_.expectRows(count + 1);
   const auto& fields = o.key->desc().fields;
   while ((forward ? file_.next() : file_.previous()) == Level::Benign) {
     if (a.kind == Anchor::Kind::Values) {
@@ -387,6 +388,7 @@ std::vector<BrowseClass::Row> BrowseClass::readSorted(const Anchor& a, bool forw
   if (a.kind != Anchor::Kind::Values) file_.setStart(sorted_, condition);
   else if (a.position != 0) file_.setAt(sorted_, a.position, inclusive, condition);
   else file_.setFrom(sorted_, a.values.size(), condition);
+  file_.expectRows(count + 1);
   std::vector<Row> out;
   while ((forward ? file_.next() : file_.previous()) == Level::Benign) {
     RecordStatus s = accept(o, lastLimits_);

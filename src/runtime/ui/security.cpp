@@ -1,6 +1,7 @@
 #include "runtime/ui/security.h"
 
 #include <mutex>
+#include <utility>
 
 #include "runtime/core/levels.h"
 #include "runtime/core/text.h"
@@ -17,6 +18,8 @@ std::string& theModuleName() {
 }
 
 constexpr std::size_t kWorkString = 255;
+
+thread_local std::string topLevelRefusal;
 
 void applyControlRule(Window& window, const std::string& control, const std::string& rule, int request) {
   char mode = rule.empty() ? ' ' : rule[0];
@@ -45,9 +48,14 @@ std::optional<RightsFlags> ProcedureRightsCheck(const std::string& procedure) {
   FrameworkServices& f = framework();
   f.setCurrentProcedure(procedure);
   RightsAnswer answer = f.verifyRights(procedure);
-  if (!answer.granted) return std::nullopt;
+  if (!answer.granted) {
+    if (!Window::current()) topLevelRefusal = procedure;
+    return std::nullopt;
+  }
   return answer.flags;
 }
+
+std::string takeTopLevelRefusal() { return std::exchange(topLevelRefusal, std::string()); }
 
 void ControlSecurity(Window& window, const std::string& procedure, int request, const std::vector<std::string>& controls,
                      std::vector<std::string>& controlNameQueue) {

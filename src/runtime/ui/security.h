@@ -18,6 +18,9 @@ std::string moduleName();
 // Sets KRF:PROCESO to the procedure and asks O_VERIFI; the flags it left, or nullopt when the
 // user may not run the procedure.
 std::optional<RightsFlags> ProcedureRightsCheck(const std::string& procedure);
+// The procedure refused by a rights check made while the calling thread had no window open (a
+// procedure its host called, not one a window called), and forgets it; blank when none was.
+std::string takeTopLevelRefusal();
 
 // Fills `controlNameQueue` with the window's control names (window order, trailing blanks
 // removed) and, when the framework holds rules for the procedure, applies each control's rule:

@@ -127,7 +127,10 @@ std::vector<WindowDriver> TestDisplay::waitWindows(const std::string& caption, i
           auto p = w->progress();
           if (p.open && p.idle && p.processed == p.posted && w->snapshot().caption == caption) found.push_back(w);
         }
-        return static_cast<int>(found.size()) >= count;
+        if (static_cast<int>(found.size()) >= count) return true;
+        if (nothingLeft())
+          throw TestDisplayError("the procedure returned without opening " + quoted(caption) + "\n" + describe());
+        return false;
       },
       "waiting for " + std::to_string(count) + " window(s) " + quoted(caption) + " waiting for input");
   std::vector<WindowDriver> out;
@@ -147,6 +150,11 @@ MessageDriver TestDisplay::waitMessage() {
       },
       "waiting for a message box");
   return MessageDriver(*this, box);
+}
+
+bool TestDisplay::nothingLeft() const {
+  bool boxWaiting = std::any_of(boxes_.begin(), boxes_.end(), [](const auto& b) { return !b->answer; });
+  return started_ && runsGoing_ == 0 && open_.empty() && !boxWaiting && runningProcedures() == 0;
 }
 
 bool TestDisplay::messagePending() const {
@@ -254,7 +262,12 @@ struct TestDisplay::Run::State {
 };
 
 TestDisplay::Run::Run(TestDisplay& ui, std::function<void()> procedure) : ui_(&ui), state_(std::make_shared<State>()) {
-  thread_ = std::thread([state = state_, procedure = std::move(procedure)] {
+  {
+    std::lock_guard lock(ui.mutex_);
+    ui.started_ = true;
+    ++ui.runsGoing_;
+  }
+  thread_ = std::thread([state = state_, procedure = std::move(procedure), display = &ui] {
     std::string failure;
     try {
       procedure();
@@ -263,10 +276,15 @@ TestDisplay::Run::Run(TestDisplay& ui, std::function<void()> procedure) : ui_(&u
     } catch (...) {
       failure = "unknown exception";
     }
-    std::lock_guard lock(state->mutex);
-    state->finished = true;
-    state->failure = failure;
-    state->done.notify_all();
+    {
+      std::lock_guard lock(state->mutex);
+      state->finished = true;
+      state->failure = failure;
+      state->done.notify_all();
+    }
+    std::lock_guard lock(display->mutex_);
+    --display->runsGoing_;
+    display->changed_.notify_all();
   });
 }
 

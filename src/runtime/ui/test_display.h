@@ -134,7 +134,8 @@ class TestDisplay : public Display {
   };
   Run start(std::function<void()> procedure);
 
-  // Waits for an open window with this caption that waits for input (the newest one).
+  // Waits for an open window with this caption that waits for input (the newest one). Fails at
+  // once when every procedure started here has returned and no window is left open.
   WindowDriver waitWindow(const std::string& caption);
   // Waits for `count` such windows; returns them in the order they opened.
   std::vector<WindowDriver> waitWindows(const std::string& caption, int count);
@@ -168,6 +169,9 @@ class TestDisplay : public Display {
   void waitFor(std::unique_lock<std::mutex>& lock, Pred pred, const std::string& what);
   std::string describe() const;     // with mutex_ held
   bool settled(int thread) const;   // with mutex_ held
+  // Every run started here has returned and nothing is left on the screen (mutex_ held): what a
+  // test waits for can no longer come.
+  bool nothingLeft() const;
   void windUp(const std::function<bool()>& done);
 
   std::chrono::milliseconds timeout_;
@@ -180,6 +184,8 @@ class TestDisplay : public Display {
   std::function<long(long)> datePicker_;
   std::vector<std::string> clipboard_;
   bool windingUp_ = false;
+  bool started_ = false;
+  int runsGoing_ = 0;
   Display* previous_;
 };
 

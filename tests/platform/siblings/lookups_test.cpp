@@ -405,6 +405,25 @@ TEST_P(LookupTest, ACancelledLookupGivesBackTheBufferAsTheCallerPrimedIt) {
   EXPECT_EQ(left, "/D9/");
 }
 
+TEST_P(LookupTest, ALookupOpensAtTheCodeTheCallerTypedOrTheNextOne) {
+  addCodes(Access.TUR, TUR.CODIGO, TUR.DESCRIPCION, {"T1", "T2", "T3", "T4"});
+  for (auto [typed, highlighted] : {std::pair{"T2", "T2"}, {"T25", "T3"}, {"", "T1"}}) {
+    SCOPED_TRACE(typed);
+    std::string chosen;
+    auto run = ui.start([&, typed = std::string(typed)] {
+      TUR.clear();
+      TUR.CODIGO = typed;
+      GlobalRequest = SelectRecord;
+      co3::BRWTUR();
+      chosen = TUR.CODIGO.clip();
+    });
+    auto w = ui.waitWindow("Turnos");
+    w.press("?Select:2");
+    run.join();
+    EXPECT_EQ(chosen, highlighted);
+  }
+}
+
 QT1CV_INSTANTIATE_DB_SUITE(LookupTest);
 
 }  // namespace
