@@ -4,6 +4,7 @@
 
 #include "module/frame/exports.h"
 #include "platform/datamodule/files.h"
+#include "platform/datamodule/general_parameters.h"
 #include "platform/datamodule/paths.h"
 #include "platform/siblings/siblings.h"
 #include "runtime/ui/security.h"
@@ -66,6 +67,8 @@ void QT1CV_INIT(ErrorClass* errors, INIClass* ini) {
   ErrorClass* current = g.errorRef.load();
   for (FileManager* file : Access.all()) file->setErrors(current);
   setDefaultErrorManager(current);
+  loadGeneralParameters();
+  loadGeneralParametersOnEveryThread();
   for (const auto& sibling : siblingModules()) siblingInit(sibling, errors, ini);
 }
 

@@ -16,7 +16,9 @@ FuzzyClass& moduleFuzzy();
 
 // QT1CV:INIT: acts the first time only. A non-null argument replaces the module's own object;
 // the error manager is bound to the calling thread's file managers and becomes the one that
-// every thread's file managers report through; the siblings start with the arguments as given.
+// every thread's file managers report through; the general parameters (VSY) are loaded into the
+// calling thread's buffer and into every procedure thread's when it starts; the siblings start
+// with the arguments as given.
 void QT1CV_INIT(ErrorClass* errors, INIClass* ini);
 // QT1CV:KILL: acts the first time only; shuts the siblings down in the same order.
 void QT1CV_KILL();

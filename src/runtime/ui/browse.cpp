@@ -175,7 +175,12 @@ void BrowseClass::AddSqlFilter(std::function<SqlText()> condition) {
   };
 }
 
-SqlText BrowseClass::condition() const { return sqlFilter_ ? sqlFilter_() : SqlText(); }
+// A condition that names nothing ("( )": only parentheses and blanks) filters nothing.
+SqlText BrowseClass::condition() const {
+  SqlText c = sqlFilter_ ? sqlFilter_() : SqlText();
+  std::string text = c.text();
+  return text.find_first_not_of(" ()") == std::string::npos ? SqlText() : c;
+}
 
 void BrowseClass::SetSheet(const std::string& sheet) { sheet_ = sheet; }
 

@@ -67,7 +67,8 @@ class BrowseClass : public WindowComponent {
   // file's columns, written with its table name or bare (CNV.ESTADO, ESTADO), its values bound
   // (FNSQLFMT literals). The database applies it while paging, so only qualifying rows are read.
   // The function form is built again at every refill and may read the buffers; a refill under a
-  // changed condition starts from the top. An empty condition is none.
+  // changed condition starts from the top. An empty condition is none, and so is one of
+  // nothing but parentheses and blanks ("( )").
   void SetSqlFilter(SqlText condition);
   void SetSqlFilter(std::function<SqlText()> condition);
   // One more condition, met together with those set before.

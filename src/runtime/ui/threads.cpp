@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "runtime/data/error.h"
 
@@ -27,6 +28,21 @@ std::mutex runningMutex;
 std::condition_variable runningChanged;
 int running = 0;
 
+std::mutex stepsMutex;
+std::vector<std::function<void()>>& startSteps() {
+  static std::vector<std::function<void()>> steps;
+  return steps;
+}
+
+void runStartSteps() {
+  std::vector<std::function<void()>> steps;
+  {
+    std::lock_guard lock(stepsMutex);
+    steps = startSteps();
+  }
+  for (const auto& step : steps) step();
+}
+
 struct Start {
   std::function<void()> procedure;
   int number;
@@ -36,6 +52,7 @@ void* runStarted(void* arg) {
   std::unique_ptr<Start> start(static_cast<Start*>(arg));
   myNumber = start->number;
   try {
+    runStartSteps();
     start->procedure();
   } catch (const ProcedureAbort&) {
     // The user ended the procedure from the stop dialog; the thread just ends.
@@ -52,6 +69,11 @@ void* runStarted(void* arg) {
 }
 
 }  // namespace
+
+void addThreadStartStep(std::function<void()> step) {
+  std::lock_guard lock(stepsMutex);
+  startSteps().push_back(std::move(step));
+}
 
 int threadNumber() {
   if (myNumber == 0) myNumber = nextThreadNumber++;
