@@ -152,7 +152,9 @@ TEST_P(LinesTest, TheConceptIsCheckedAgainstTheLinesOwnAgreementNotTheOneInTheBu
   f.type("?CNVA:CPTCONVENIO", "0002");
   EXPECT_EQ(ui.openWindows(), Lines{kArticleForm}) << "B-2's concept is B-2 line's concept";
   f.type("?CNVA:CPTCONVENIO", "0001");
-  ui.waitWindow(kArticleForm);
+  auto concepts = ui.waitWindow("Conceptos por Convenios");
+  EXPECT_EQ(concepts.column("?Browse:1", 1), Lines{"0002"}) << "the lookup lists the line's agreement's concepts";
+  closeLookup("Conceptos por Convenios", kArticleForm);
   EXPECT_EQ(f.focus(), "?CNVA:CPTCONVENIO") << "A-1's concept is refused for a line of B-2";
   f.type("?CNVA:CPTCONVENIO", "0002");
   f.press("?OK");
