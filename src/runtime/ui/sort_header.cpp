@@ -37,7 +37,10 @@ void SortHeaderClass::Init(BrowseClass& browse, const Key* uniqueKey, bool switc
   w.alert(browse.list(), KeyCode::MouseLeft);
   browse.OnOrderChange([this] { ResetSort(); });
   status_ = 0;
-  if (!switch1 && !switch2 && !isBlank(place) && !isBlank(procedure)) {
+  // A place that names a Windows registry root (2147483648 to 2147483654) has no store here.
+  bool registry = place.size() == 10 && place.find_first_not_of("0123456789") == std::string::npos &&
+                  place >= "2147483648" && place <= "2147483654";
+  if (!switch1 && !switch2 && !isBlank(place) && !isBlank(procedure) && !registry) {
     place_ = place;
     procedure_ = procedure;
     LoadState();
