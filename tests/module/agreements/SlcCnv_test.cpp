@@ -123,6 +123,27 @@ TEST_P(SlcCnvTest, TheSelectButtonChoosesTheHighlightedAgreement) {
   EXPECT_EQ(out.agreement, "C03");
 }
 
+// A lookup called with a code in the buffer opens on that code, showing it in its locator.
+TEST_P(SlcCnvTest, ALookupCalledWithACodeOpensOnItWithTheCodeInItsLocator) {
+  addTwenty();
+  Outcome out;
+  auto run = ui.start([&out] {
+    CNV.clear();
+    CNV.CONVENIO = "C12";
+    GlobalRequest = SelectRecord;
+    SlcCnv();
+    out.response = GlobalResponse;
+    out.agreement = CNV.CONVENIO.clip();
+  });
+  auto w = list();
+  EXPECT_EQ(highlighted(w), "C12");
+  EXPECT_EQ(w.text("?CNV:CONVENIO"), "C12");
+  w.press("?Select:2");
+  run.join();
+  EXPECT_EQ(out.response, RequestCompleted);
+  EXPECT_EQ(out.agreement, "C12");
+}
+
 TEST_P(SlcCnvTest, EachTabLocatesByItsOwnEntry) {
   addTwenty();
   Outcome out;
@@ -158,6 +179,20 @@ TEST_P(SlcCnvTest, AControlRuleThatHidesSelectLeavesTheCallerWithoutASelection) 
   w.press("?Close");
   run.join();
   EXPECT_EQ(out.response, RequestCancelled);
+}
+
+TEST_P(SlcCnvTest, WithItsControlRulesSwitchedOffTheRulesItHasDoNotApply) {
+  addAgreement("A-1", "Alfa");
+  ASSERT_TRUE(krf::setControlRule("Qt1cv:SlcCnv", "?Select:2", "CAJA", "1", " ").ok);
+  ASSERT_TRUE(krf::setControlRuleSwitch("Qt1cv:SlcCnv", false).ok);
+  actAs("clerk", "CAJA", {{"Qt1cv:SlcCnv", kViewOnly}});
+  Outcome out;
+  auto run = select(SelectRecord, out);
+  auto w = list();
+  EXPECT_FALSE(w.hidden("?Select:2"));
+  w.press("?Select:2");
+  run.join();
+  EXPECT_EQ(out.response, RequestCompleted);
 }
 
 // A caller with a lookup button: the list is its procedure 1, asked to select; the status bar
