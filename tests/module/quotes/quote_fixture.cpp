@@ -1,6 +1,10 @@
 #include "module/quotes/quote_fixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 
@@ -21,6 +25,14 @@ void PrintTo(const Line& l, std::ostream* os) {
 }
 
 void QuoteTest::SetUp() {
+  // The run log is one file per data folder: this process keeps its own, away from the tests
+  // that run beside it.
+  static const std::string folder = [] {
+    std::string f = "/tmp/qt1cv-quotes-" + std::to_string(::getpid());
+    ::mkdir(f.c_str(), 0700);
+    ::setenv("QT1CV_DATA_DIR", f.c_str(), 1);
+    return f;
+  }();
   ModuleTest::SetUp();
   setDocumentOpener([](const std::string&) { return kShellOpened; });
   GLO.CIAUSR = "01";
