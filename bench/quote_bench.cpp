@@ -82,7 +82,11 @@ void fill(long) {
   tx.commit();
 }
 
+// The files of this thread are closed before the database changes, so that they open on the new one.
 void use(int db) {
+  for (FileManager* f : {&Access.CNV, &Access.CNVZ, &Access.CAD, &Access.CPV, &Access.CCOV, &Access.PTOM, &Access.CPC,
+                         &Access.VSV, &Access.CVRV})
+    while (f->isOpen()) f->close();
   bench::useDatabase("quotes", db, kLines, fill);
   for (FileManager* f : {&Access.PTOM, &Access.CNVZ}) opened(*f);
 }
