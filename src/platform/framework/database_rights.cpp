@@ -29,7 +29,7 @@ std::string listed(const std::vector<std::string>& names) {
 // The framework's tables a clerk only reads; the audit log a clerk only adds to.
 bool readOnlyForClerks(const std::string& table) {
   for (const FileLayout* l : {&usersLayout(), &rightsLayout(), &controlRulesLayout(), &fileSettingsLayout(),
-                              &fieldRulesLayout(), &hiddenRowsLayout()})
+                              &fieldRulesLayout(), &hiddenRowsLayout(), &procedureSettingsLayout()})
     if (l->prefix == table) return true;
   return false;
 }
