@@ -580,7 +580,8 @@ void Window::open() {
     model_->progress_.open = true;
     model_->changed_ = false;
   }
-  d->windowOpened(model_);
+  // The display hears of the window when it first shows itself (publish), once the procedure
+  // has applied its rules: nothing paints before them, and a window ended before never shows.
   if (outer) {
     outer->changeState([](WindowState& s) { return s.active = false; });
     outer->publish();
@@ -604,7 +605,9 @@ void Window::close() {
   // The window below takes input again before anyone hears that this one closed.
   Window* outer = current();
   if (outer) outer->changeState([](WindowState& s) { return s.active = true; });
-  if (Display* d = qt1cv::display()) d->windowClosed(model_);
+  Display* d = qt1cv::display();
+  if (d && announced_) d->windowClosed(model_);
+  announced_ = false;
   if (outer) outer->publish();
 }
 
@@ -616,9 +619,13 @@ void Window::publish(bool opened) {
     model_->changed_ = false;
   }
   Display* d = qt1cv::display();
-  if (!d) return;
-  if (opened) d->windowOpened(model_);
-  else if (changed) d->windowChanged(model_);
+  if (!d || !open_) return;
+  if (opened || !announced_) {
+    announced_ = true;
+    d->windowOpened(model_);
+  } else if (changed) {
+    d->windowChanged(model_);
+  }
 }
 
 bool Window::accept() {

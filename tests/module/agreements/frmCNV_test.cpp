@@ -305,6 +305,15 @@ TEST_P(FrmCnvTest, TheFrameworksFieldRulesOfTheUsersGroupShapeTheForm) {
   EXPECT_TRUE(ui.openWindows().empty());
 }
 
+// A form its file settings shut ends in its Init, after its window was opened: it never shows.
+TEST_P(FrmCnvTest, AFormItsFileSettingsShutNeverAppears) {
+  ASSERT_TRUE(krf::setFileSettings("CNV", "", '1', '1', '1').ok);
+  auto forbidden = open(ChangeRecord, "C001");
+  forbidden.join();
+  EXPECT_EQ(response, RequestCancelled);
+  EXPECT_TRUE(ui.windowsOpened().empty());
+}
+
 TEST_P(FrmCnvTest, TheAuditLogHoldsTheImagesOfEveryCompletedChangeInsertAndDelete) {
   ASSERT_TRUE(krf::setFileSettings("CNV", "LOGCNV", ' ', ' ', ' ').ok);
   auto untouched = open(ChangeRecord, "C001");

@@ -129,10 +129,7 @@ Level FormManager::OpenFiles() {
     changeLog_.emplace(member_->fileTag);
     changeLog_->Open(*audit_, request());
   }
-  if (request() == InsertRecord) {
-    primary().clear();
-    PrimeFields();
-  }
+  if (request() == InsertRecord) PrepareInsert();
   return Level::Benign;
 }
 
