@@ -59,9 +59,8 @@ void setExtreme(Record& r, int field, bool highest) {
   switch (f.type) {
     case FieldType::CString:
     case FieldType::String: {
-      std::string top;
-      while (top.size() + 4 <= static_cast<std::size_t>(f.size)) top += "\xF4\x8F\xBF\xBF";  // U+10FFFF
-      r.setText(field, highest ? top : std::string());
+      // All 0xFF bytes: the record's highest text (see Record::value).
+      r.setText(field, highest ? std::string(static_cast<std::size_t>(f.size), '\xFF') : std::string());
       return;
     }
     case FieldType::Byte: r.setInteger(field, highest ? 255 : 0); return;

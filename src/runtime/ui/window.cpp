@@ -6,6 +6,7 @@
 
 #include "runtime/core/text.h"
 #include "runtime/ui/display.h"
+#include "runtime/ui/message_box.h"
 #include "runtime/ui/threads.h"
 
 namespace qt1cv {
@@ -469,14 +470,24 @@ bool Window::updateControl(int id) {
   const bool edited = !x.shown || contents != *x.shown;
   x.editPending = false;
   if (!edited) return true;
-  return x.binding.assign(contents, x.picture ? &*x.picture : nullptr);
+  const Picture* picture = x.picture ? &*x.picture : nullptr;
+  if (std::string why = x.binding.refusal(contents, picture); !why.empty()) {
+    // The value stays as it was; the entry keeps what was typed and the focus, to be mended.
+    x.editPending = true;
+    changeState([&](WindowState& s) { return s.focus = id; });
+    message(why, "Revise", Icon::Exclamation);
+    return false;
+  }
+  return x.binding.assign(contents, picture);
 }
 
-void Window::update() {
-  for (int i = 1; i < nextId_; ++i) updateControl(i);
+bool Window::update() {
+  bool taken = true;
+  for (int i = 1; i < nextId_ && taken; ++i) taken = updateControl(i);
+  return taken;
 }
 
-void Window::update(const std::string& name) { updateControl(require(name)); }
+bool Window::update(const std::string& name) { return updateControl(require(name)); }
 
 void Window::select(const std::string& name) {
   int i = require(name);

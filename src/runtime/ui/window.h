@@ -338,9 +338,10 @@ class Window {
   // Shows the bound values again (DISPLAY); one control or all of them.
   void display();
   void display(const std::string& name);
-  // Takes what the user typed into the bound values (UPDATE); one control or all of them.
-  void update();
-  void update(const std::string& name);
+  // Takes what the user typed into the bound values (UPDATE); one control or all of them. False
+  // when an entry refused what was typed (it was told, and has the focus): the pass stops there.
+  bool update();
+  bool update(const std::string& name);
   void select(const std::string& name);  // puts the focus on the control
   int focus() const;
 

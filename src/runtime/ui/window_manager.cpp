@@ -302,7 +302,7 @@ void InsertPrime::apply(Record& record) {
 Level UpdateForm::TakeAccepted() {
   Level l = WindowManager::TakeAccepted();
   if (!accepted(ok_)) return l;
-  window().update();
+  if (!window().update()) return l;  // an entry refused what was typed
   if (originalRequest() == ViewRecord) {
     SetResponse(RequestCancelled);
     return l;

@@ -208,7 +208,7 @@ void FormManager::TakeControl(const std::string& control) {
 // ----- "Aceptar" -----
 
 void FormManager::TakeOk() {
-  window().update();
+  if (!window().update()) return;  // an entry refused what was typed
   if (viewMode()) {
     SetResponse(RequestCancelled);
     return;
