@@ -191,12 +191,11 @@ int BrowseClass::columnField(int column) const {
   return columns_[static_cast<std::size_t>(column) - 1].record(field) == &file_.buffer() ? field : -1;
 }
 
-const std::vector<int>& BrowseClass::orderFields() const {
-  static thread_local std::vector<int> sortedFields;
+std::vector<int> BrowseClass::orderFields() const {
   if (sorted_.empty()) return orders_[static_cast<std::size_t>(order_) - 1].key->desc().fields;
-  sortedFields.clear();
-  for (const SortPart& p : sorted_) sortedFields.push_back(p.field);
-  return sortedFields;
+  std::vector<int> fields;
+  for (const SortPart& p : sorted_) fields.push_back(p.field);
+  return fields;
 }
 
 SqlText BrowseClass::rangeCondition(const Order& o) const {

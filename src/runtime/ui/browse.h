@@ -165,7 +165,7 @@ class BrowseClass : public WindowComponent {
   std::vector<Row> read(const Anchor& a, bool forward, bool inclusive, std::size_t count, bool& more);
   std::vector<Row> readSorted(const Anchor& a, bool forward, bool inclusive, std::size_t count, bool& more);
   SqlText rangeCondition(const Order& o) const;
-  const std::vector<int>& orderFields() const;
+  std::vector<int> orderFields() const;  // the fields of the current order, key or sort
   RecordStatus accept(const Order& o, const std::vector<Value>& limits);
   bool runJoins();
   Row capture() const;
