@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 
 #include "runtime/core/text.h"
@@ -15,6 +16,13 @@ namespace {
 
 std::atomic<int> nextWindowId{1};
 thread_local std::vector<Window*> openWindows;  // innermost last
+
+// Every open window of the process with the thread it runs on.
+std::mutex everyOpenMutex;
+std::vector<std::pair<WindowRef, int>>& everyOpen() {
+  static std::vector<std::pair<WindowRef, int>> windows;
+  return windows;
+}
 
 bool isEditable(ControlKind k) { return k == ControlKind::Entry || k == ControlKind::TextBox; }
 
@@ -126,6 +134,22 @@ Window::Window(std::string caption, WindowKind kind) : model_(std::make_shared<W
 Window::~Window() { close(); }
 
 Window* Window::current() { return openWindows.empty() ? nullptr : openWindows.back(); }
+
+std::vector<WindowRef> Window::openOnOtherThreads() {
+  std::lock_guard lock(everyOpenMutex);
+  std::vector<WindowRef> out;
+  for (const auto& [model, thread] : everyOpen())
+    if (thread != threadNumber()) out.push_back(model);
+  return out;
+}
+
+void Window::askOtherThreadsToClose() {
+  for (const WindowRef& model : openOnOtherThreads()) {
+    Input close;
+    close.kind = Input::Kind::Close;
+    model->post(close);
+  }
+}
 
 // ----- building -----
 
@@ -576,6 +600,10 @@ void Window::open() {
   open_ = true;
   closing_ = false;
   openWindows.push_back(this);
+  {
+    std::lock_guard lock(everyOpenMutex);
+    everyOpen().emplace_back(model_, threadNumber());
+  }
   display();
   changeState([&](WindowState& s) {
     s.open = true;
@@ -613,6 +641,11 @@ void Window::close() {
     model_->wake_.notify_all();
   }
   openWindows.erase(std::remove(openWindows.begin(), openWindows.end(), this), openWindows.end());
+  {
+    std::lock_guard lock(everyOpenMutex);
+    auto& all = everyOpen();
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& w) { return w.first == model_; }), all.end());
+  }
   // The window below takes input again before anyone hears that this one closed.
   Window* outer = current();
   if (outer) outer->changeState([](WindowState& s) { return s.active = true; });

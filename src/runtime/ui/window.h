@@ -275,6 +275,10 @@ class Window {
   const WindowRef& model() const { return model_; }
   // The innermost open window of the calling thread, or nullptr.
   static Window* current();
+  // The windows open on every thread but the calling one (the frame closes them on leaving).
+  static std::vector<WindowRef> openOnOtherThreads();
+  // Asks each of them to close, as its close box does.
+  static void askOtherThreadsToClose();
 
   // ----- building -----
   Control add(ControlKind kind, const std::string& name, const std::string& text = {});
