@@ -8,20 +8,14 @@
 // .../<db>/100000, and the same for the two locators.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "module/agreements/agreements.h"
+#include "module_bench_support.h"
 #include "platform/datamodule/files.h"
-#include "platform/framework/krf.h"
 #include "runtime/core/date.h"
 #include "runtime/data/database.h"
-#include "runtime/ui/test_display.h"
-#include "support/pg_cluster.h"
 
 namespace qt1cv {
 namespace {
@@ -53,74 +47,19 @@ void fill(long rows) {
   Access.CNV.close();
 }
 
-// The database of `rows` agreements on driver `db`, made once per process and signed on to.
-void useDatabase(int db, long rows) {
-  static std::map<std::pair<int, long>, DatabaseConfig> made;
-  auto key = std::pair{db, rows};
-  auto it = made.find(key);
-  bool fresh = it == made.end();
-  DatabaseConfig config;
-  if (!fresh) {
-    config = it->second;
-  } else if (db == 0) {
-    auto path = std::filesystem::temp_directory_path() / ("qt1cv-agreement-bench-" + std::to_string(rows) + ".sqlite");
-    std::filesystem::remove(path);
-    config = {DatabaseConfig::Kind::SQLite, path.string()};
-  } else {
-    config = {DatabaseConfig::Kind::PostgreSQL, PgCluster::shared().freshDatabase()};
-  }
-  Database::configure(config);
-  krf::SignOn s = krf::signOn();
-  if (!s.accepted) throw std::runtime_error(s.message);
-  krf::installFrameworkServices();
-  if (fresh) {
-    fill(rows);
-    made[key] = config;
-  }
-}
-
-TestDisplay& ui() {
-  static TestDisplay display(std::chrono::seconds(60));
-  return display;
-}
-
-// The browse opened again and again on one procedure thread: each reopening closes the window
-// shown and waits for the next one to show its first page.
-class RepeatedBrowse {
- public:
-  RepeatedBrowse()
-      : stop_(std::make_shared<std::atomic<bool>>(false)),
-        run_(ui().start([stop = stop_] {
-          while (!*stop) BrwCNV();
-        })),
-        window_(ui().waitWindow(kCaption)) {}
-  ~RepeatedBrowse() {
-    *stop_ = true;
-    window_.press("?Close");
-    run_.join();
-  }
-  void reopen() {
-    window_.press("?Close");
-    window_ = ui().waitWindow(kCaption);
-  }
-
- private:
-  std::shared_ptr<std::atomic<bool>> stop_;
-  TestDisplay::Run run_;
-  WindowDriver window_;
-};
+void useDatabase(int db, long rows) { bench::useDatabase("agreement", db, rows, fill); }
 
 void BM_AgreementBrowseOpen(benchmark::State& state) {
   useDatabase(static_cast<int>(state.range(0)), state.range(1));
-  RepeatedBrowse browse;
+  bench::RepeatedWindow browse(BrwCNV, kCaption);
   for (auto _ : state) browse.reopen();
 }
 
 void locate(benchmark::State& state, int tab, const std::string& entry, std::string (*value)(long, long)) {
   long rows = state.range(1);
   useDatabase(static_cast<int>(state.range(0)), rows);
-  auto run = ui().start(BrwCNV);
-  auto w = ui().waitWindow(kCaption);
+  auto run = bench::ui().start(BrwCNV);
+  auto w = bench::ui().waitWindow(kCaption);
   w.selectTab("?CurrentTab", tab);
   long i = 0;
   for (auto _ : state) w.type(entry, value((i++ * 104729) % rows, rows));

@@ -12,6 +12,7 @@
 
 #include "platform/datamodule/demo_data.h"
 #include "platform/datamodule/files.h"
+#include "runtime/core/text.h"
 #include "support/db_fixture.h"
 
 namespace qt1cv {
@@ -93,15 +94,16 @@ std::string pair(const Field& a, const Field& b) { return a.clip() + "/" + b.cli
 
 TEST_P(DemoDataTest, EveryStructureLevelHasItsDescriptorAndEveryCodeItsLevel) {
   loadDemoData();
-  Codes perCompany, shared, withDependents;
+  Codes levels, perCompany, shared, withDependents;  // levels by code, the others by name
   forEach(Access.TRC, TRC.TRCLLAVE, [&] {
     EXPECT_EQ(TRC.COMPANIA.clip(), "01");
+    levels.insert(TRC.INDICE.clip());
     DTR.clear();
     DTR.INDICE = TRC.INDICE.clip();
     ASSERT_EQ(Access.DTR.tryFetch(DTR.DTRLLAVE), Level::Benign) << TRC.INDICE.clip();
-    EXPECT_EQ(DTR.NOMBRE.clip(), TRC.INDICE.clip());  // the name the forms ask for
+    EXPECT_EQ(upper(DTR.NOMBRE.clip()), TRC.INDICE.clip());  // the code is the name in upper case
     (DTR.PORCOMPANIA.lng() ? perCompany : shared).insert(DTR.NOMBRE.clip());
-    if (TRC.DEPENDENCIA == "1") withDependents.insert(TRC.INDICE.clip());
+    if (TRC.DEPENDENCIA == "1") withDependents.insert(DTR.NOMBRE.clip());
   });
   EXPECT_TRUE(perCompany.count("Ccosto") && perCompany.count("Depto") && shared.count("Area")) << perCompany.size();
   Codes levelCodes;
@@ -123,15 +125,28 @@ TEST_P(DemoDataTest, EveryStructureLevelHasItsDescriptorAndEveryCodeItsLevel) {
                                         {&Access.CCO, &CCO.CCOLLAVE, &CCO.CODIGO, "Ccosto"}})
     forEach(*file, *key, [&] { EXPECT_TRUE(levelCodes.count(std::string(level) + "/" + code->clip())); });
 
-  // The agreements' structure codes are codes of their relations' levels.
-  Codes relations;
+  // The forms fetch a level by its name and a level's codes by the level's code: both find them.
+  TRC.clear();
+  TRC.COMPANIA = "01";
+  TRC.INDICE = "Depto";
+  EXPECT_EQ(Access.TRC.tryFetch(TRC.TRCLLAVE), Level::Benign);
+  DTX.clear();
+  DTX.COMPANIA = "01";
+  DTX.INDICE = "CCOSTO";
+  DTX.CODIGO = "200";
+  EXPECT_EQ(Access.DTX.tryFetch(DTX.DTXLLAVE), Level::Benign);
+
+  // The agreements' relations name levels by code, as the level lookup leaves them, and the
+  // structure codes under them are codes of those levels.
+  Codes relations, levelCodesByLevelCode;
+  for (const std::string& c : levelCodes) levelCodesByLevelCode.insert(upper(c));
   forEach(Access.CNVR, CNVR.CNVRLLAVE, [&] {
-    EXPECT_TRUE(perCompany.count(CNVR.INDICETRC.clip()) || shared.count(CNVR.INDICETRC.clip()));
+    EXPECT_TRUE(levels.count(CNVR.INDICETRC.clip())) << CNVR.INDICETRC.clip();
     relations.insert(pair(CNVR.CONVENIO, CNVR.INDICETRC));
   });
   forEach(Access.CCOV, CCOV.CCOVLLAVE1, [&] {
     EXPECT_TRUE(relations.count(pair(CCOV.CONVENIO, CCOV.INDICETRC))) << CCOV.CONVENIO.clip();
-    EXPECT_TRUE(levelCodes.count(pair(CCOV.INDICETRC, CCOV.CODIGO))) << CCOV.CODIGO.clip();
+    EXPECT_TRUE(levelCodesByLevelCode.count(upper(pair(CCOV.INDICETRC, CCOV.CODIGO)))) << CCOV.CODIGO.clip();
   });
 }
 

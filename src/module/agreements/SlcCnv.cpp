@@ -2,52 +2,13 @@
 // by description. Called to select (the relation form, the duplication window), it shows
 // "&Seleccionar" and leaves the chosen agreement in the CNV buffer; it has no update buttons
 // and calls nothing.
-#include "module/agreements/agreement_list.h"
+#include "module/agreements/agreement_select.h"
 #include "module/agreements/agreements.h"
 #include "module/frame/exports.h"
-#include "module/frame/module_window.h"
-#include "platform/datamodule/files.h"
-#include "runtime/ui/browse.h"
-#include "runtime/ui/form/prompted_entry.h"
-#include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
 
-void SlcCnv() {
-  Window w("Selecion de Convenios");
-  w.setHelp("Qt1cv:SlcCnv");
-  w.addList("?Browse:1", {{"Convenio", "", "@s20", 20},
-                          {"Descripción", "", "@s30", 30},
-                          {"Del", "Vigencia", "@d6.", 10},
-                          {"Al", "Vigencia", "@d6.", 10},
-                          {"Estrucutura", "", "@s20", 20},
-                          {"Política de Facturación", "", "@s8", 8},
-                          {"Formato", "", "@s8", 8},
-                          {"Politica de Tesoreria", "", "@s9", 9}})
-      .status("Browsing Records");
-  w.addSheet("?CurrentTab");
-  w.addTab("?Tab:1", "Por Convenio", "?CurrentTab");
-  addPromptedEntry(w, "Convenio : ", "?CNV:CONVENIO", CNV.CONVENIO, "@s20", "?Tab:1").status("CONVENIO");
-  w.addTab("?Tab:2", "Por Descripcion", "?CurrentTab");
-  addPromptedEntry(w, "Decripción :", "?CNV:DESCRIPCION", CNV.DESCRIPCION, "@s30", "?Tab:2").status("DESCRIPCIóN");
-  w.addButton("?Select:2", "&Seleccionar");
-  w.addButton("?Close", "Salir");
-  w.addButton("?Help", "Ayuda");
-
-  WindowManager m(w, "Qt1cv:SlcCnv");
-  ModuleWindow furniture(m, /*minimumSize=*/true);
-  m.addFile(Relate.CNV);
-  m.setControlNames({"?Select:2", "?CNV:CONVENIO", "?CNV:DESCRIPCION", "?Close", "?Help"});
-  m.AddItem("?Close", RequestCancelled);
-
-  BrowseClass b(m, "?Browse:1", Access.CNV);
-  b.SetSelectControl("?Select:2");
-  addAgreementOrders(b);
-  for (Field* f : {&CNV.CONVENIO, &CNV.DESCRIPCION, &CNV.FECHA_INI, &CNV.FECHA_FIN, &CNV.INDICETRC, &CNV.POLITICA,
-                   &CNV.FORMATO, &CNV.PLTFCT})
-    b.AddField(*f);
-  runProcedure(m);
-}
+void SlcCnv() { runAgreementSelect("Qt1cv:SlcCnv"); }
 
 QT1CV_EXPORT("QT1CV:SLCCNV@F", SlcCnv);
 

@@ -12,6 +12,7 @@
 #include "module/frame/module_window.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
+#include "runtime/core/text.h"
 #include "runtime/ui/browse.h"
 #include "runtime/ui/window_manager.h"
 
@@ -40,8 +41,11 @@ class AgreementLookupWindow : public WindowManager {
   // (compared without regard to case, as the relations spell it "Ccosto").
   void ApplyCostCentreFilter() {
     std::string costCentre = EMP.CCOSTO.clip();
-    if (!byCostCentre_ || costCentre.empty()) return;
-    (void)agreements_;
+    if (!byCostCentre_ || isBlank(costCentre) || !agreements_) return;
+    agreements_->SetSqlFilter(
+        SqlText(" CONVENIO IN(SELECT DISTINCT CONVENIO FROM CCOV WHERE  UPPER(INDICETRC) = UPPER(") +
+        FNSQLFMT("CCOSTO") + ") AND CODIGO = " + FNSQLFMT(costCentre) + ")");
+    Reset(true);
   }
 
   BrowseClass* agreements_ = nullptr;

@@ -44,9 +44,9 @@ void BrwCPV() {
   b.SetSelectControl("?Select:2");
   b.SetUpdateControls("?Insert:3", "?Change:3", "?Delete:3");
   b.SetUpdateProcedure(1);
-  // Order 1 carries the filter "( )", which names nothing and so filters nothing.
   b.AddSortOrder(CPV.CPVLLAVE1);  // tab 2
   b.AddEntryLocator("?CPV:ANO");
+  b.SetSqlFilter(SqlText("( )"));  // the by-period order's filter, which names nothing
   b.AddSortOrder(CPV.CPVLLAVE);  // tab 1
   b.AddEntryLocator("?CPV:CONVENIO");
   b.AddDisplayLookup(Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, CPV.CONVENIO);

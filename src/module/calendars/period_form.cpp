@@ -7,6 +7,7 @@
 #include "module/frame/module.h"
 #include "platform/datamodule/files.h"
 #include "runtime/ui/form/prompted_entry.h"
+#include "runtime/ui/sql_loop.h"
 
 namespace qt1cv {
 
@@ -80,7 +81,8 @@ void variablesTab(Window& w) {
 
 // The one row of the general parameters into the VSY buffer (nothing here reads it afterwards).
 void readGeneralParameters() {
-  if (Access.VSY.sql("SELECT * FROM VSY") == Level::Benign) Access.VSY.next();
+  SqlQueryLoop parameters(Access.VSY, SqlOnError::A(" VSY "));
+  if (parameters.open("SELECT * FROM VSY")) parameters.next();
 }
 
 }  // namespace

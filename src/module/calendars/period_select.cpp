@@ -42,7 +42,7 @@ void runPeriodSelect(const std::string& procedure, PeriodsListed listed) {
   b.AddSortOrder(CPV.CPVLLAVE);
   b.AddRange(CPV.CONVENIO, [&agreement] { return Value(agreement); });
   b.AddEntryLocator("?CPV:ANO");
-  if (listed == PeriodsListed::Open) b.SetFilter([] { return CPV.ESTADO.clip().empty(); });
+  if (listed == PeriodsListed::Open) b.SetSqlFilter(SqlText("(CPV.ESTADO = '')"));
   b.AddDisplayLookup(Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, CPV.CONVENIO);
   for (Field* f : {&CPV.ANO, &CPV.MES, &CPV.PERIODO, &CPV.DESCRIPCION, &CPV.ESTADO, &CPV.F_INI, &CPV.F_FIN,
                    &CPV.MENSAJE})

@@ -4,6 +4,6 @@ namespace qt1cv {
 
 Globals GLO;
 FrameworkGlobals KRF;
-SharedByte CptvAgreementLookupActive{0};
+SharedCount CptvAgreementLookupActive;
 
 }  // namespace qt1cv

@@ -147,7 +147,7 @@ struct FrameworkGlobals {
 extern Globals GLO;
 extern FrameworkGlobals KRF;
 
-// 1 while the concept form handles its agreement field; read by the complementary-data hub.
-extern SharedByte CptvAgreementLookupActive;
+// 1 while a concept form handles its agreement field; read by the complementary-data hub.
+extern SharedCount CptvAgreementLookupActive;
 
 }  // namespace qt1cv

@@ -11,10 +11,13 @@ void BRWPRO() {
                  {{"Tercero", PRO.IDTERCERO}, {"Nombre", PRO.NOMBRE}}});
 }
 
+// Each level with the caption of its descriptor.
 void BRWTRC() {
   runSelectList({"Estructura de la Compania", "PWLC0:BRWTRC", Relate.TRC, TRC.TRCLLAVE,
-                 {{"Nivel", TRC.INDICE}, {"Dependencias", TRC.DEPENDENCIA}},
-                 {{TRC.COMPANIA, primedOr(TRC.COMPANIA, GLO.CIAUSR.clip())}}});
+                 {{"Nivel", TRC.INDICE}, {"Descripcion", DTR.ETIQUETA}, {"Dependencias", TRC.DEPENDENCIA}},
+                 {{TRC.COMPANIA, primedOr(TRC.COMPANIA, GLO.CIAUSR.clip())}},
+                 {},
+                 {{&Relate.DTR, &DTR.DTRLLAVE, {FieldLink(DTR.INDICE, TRC.INDICE)}}}});
 }
 
 void BRWDTX() {

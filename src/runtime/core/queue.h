@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -156,6 +157,15 @@ class Queue {
       }
     }
     return false;
+  }
+
+  // Keyed fetch that leaves the queue and its buffer alone: a copy of the first entry whose named
+  // fields equal `probe`'s, or nullopt.
+  std::optional<Entry> find(const Entry& probe, std::string_view keyFields) const {
+    auto terms = parse(keyFields);
+    for (const Entry& e : entries_)
+      if (compare(e, probe, terms) == 0) return e;
+    return std::nullopt;
   }
 
   // Writes the buffer over the entry at pointer(); false when there is none.

@@ -56,4 +56,29 @@ class SharedNumber {
   std::atomic<T> value_;
 };
 
+// A flag that several threads raise at once: it counts who holds it up and reads as 1 while
+// anyone does, so one holder lowering it does not clear it for the others.
+class SharedCount {
+ public:
+  void raise() { ++count_; }
+  void lower() { --count_; }
+  unsigned char get() const { return count_.load() > 0 ? 1 : 0; }
+  operator unsigned char() const { return get(); }
+
+  // Holds the flag up for its lifetime, however the scope ends (an error unwinding included).
+  class Raised {
+   public:
+    explicit Raised(SharedCount& flag) : flag_(flag) { flag_.raise(); }
+    ~Raised() { flag_.lower(); }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+   private:
+    SharedCount& flag_;
+  };
+
+ private:
+  std::atomic<long> count_{0};
+};
+
 }  // namespace qt1cv

@@ -166,13 +166,21 @@ void BrowseClass::SetSqlFilter(SqlText condition) {
 
 void BrowseClass::SetSqlFilter(std::function<SqlText()> condition) { sqlFilter_ = std::move(condition); }
 
-SqlText BrowseClass::condition() const { return sqlFilter_ ? sqlFilter_() : SqlText(); }
+// A condition that names nothing ("( )": only parentheses and blanks) filters nothing.
+SqlText BrowseClass::condition() const {
+  SqlText c = sqlFilter_ ? sqlFilter_() : SqlText();
+  std::string text = c.text();
+  return text.find_first_not_of(" ()") == std::string::npos ? SqlText() : c;
+}
 
 void BrowseClass::SetSheet(const std::string& sheet) { sheet_ = sheet; }
 
 void BrowseClass::AddField(Binding value) { columns_.push_back(std::move(value)); }
 
-void BrowseClass::SetSelectControl(const std::string& button) { select_ = button; }
+void BrowseClass::SetSelectControl(const std::string& button, bool hide) {
+  select_ = button;
+  hideSelect_ = hide;
+}
 
 void BrowseClass::SetUpdateControls(const std::string& insert, const std::string& change, const std::string& remove) {
   insert_ = insert;
@@ -187,7 +195,10 @@ void BrowseClass::RemovePopup() { window().setPopup(list_, {}); }
 void BrowseClass::InitBrowse() {
   Window& w = window();
   if (sheet_.empty() && w.has("?CurrentTab")) sheet_ = "?CurrentTab";
-  if (!select_.empty() && !selecting()) w.hide(select_);
+  if (!select_.empty() && !selecting()) {
+    if (hideSelect_) w.hide(select_);
+    else w.disable(select_);
+  }
   pictures_.clear();
   for (const auto& c : w.columns(list_))
     pictures_.push_back(c.picture.empty() ? std::nullopt : std::optional<Picture>(Picture::parse(c.picture)));
@@ -682,11 +693,18 @@ void AtEnd(WindowManager& manager, BrowseClass& browse) {
     if (!rights.remove) browse.DetachDelete();
   }
   auto hidden = [&](const std::string& button) { return !button.empty() && w.hidden(button); };
-  bool anyHidden = hidden(browse.insertControl()) || hidden(browse.changeControl()) || hidden(browse.deleteControl());
+  bool insertHidden = false, changeHidden = false, deleteHidden = false;
+  for (const BrowseClass* b : manager.browses()) {
+    if (!b->hasUpdateButtons()) continue;
+    insertHidden = insertHidden || hidden(b->insertControl());
+    changeHidden = changeHidden || hidden(b->changeControl());
+    deleteHidden = deleteHidden || hidden(b->deleteControl());
+  }
+  bool anyHidden = insertHidden || changeHidden || deleteHidden;
   if (anyHidden || !rights.add || !rights.change || !rights.remove) browse.RemovePopup();
-  if (hidden(browse.insertControl())) browse.DetachInsert();
-  if (hidden(browse.changeControl())) browse.DetachChange();
-  if (hidden(browse.deleteControl())) browse.DetachDelete();
+  if (insertHidden) browse.DetachInsert();
+  if (changeHidden) browse.DetachChange();
+  if (deleteHidden) browse.DetachDelete();
 }
 
 }  // namespace BrowseButtonRights

@@ -67,7 +67,8 @@ class BrowseClass : public WindowComponent {
   // file's columns, written with its table name or bare (CNV.ESTADO, ESTADO), its values bound
   // (FNSQLFMT literals). The database applies it while paging, so only qualifying rows are read.
   // The function form is built again at every refill and may read the buffers; a refill under a
-  // changed condition starts from the top. An empty condition is none.
+  // changed condition starts from the top. An empty condition is none, and so is one of
+  // nothing but parentheses and blanks ("( )").
   void SetSqlFilter(SqlText condition);
   void SetSqlFilter(std::function<SqlText()> condition);
   // The sheet whose tab chooses the order (default: ?CurrentTab when the window has it).
@@ -77,8 +78,9 @@ class BrowseClass : public WindowComponent {
   void AddField(Binding value);
 
   // ----- buttons -----
-  // Shown only when the window was opened to select.
-  void SetSelectControl(const std::string& button);
+  // Enabled only when the window was opened to select; otherwise hidden, or only disabled when
+  // the button is to stay in sight (`hide` false).
+  void SetSelectControl(const std::string& button, bool hide = true);
   // Attached (answering their buttons, keys, double-click and popup) unless the window was
   // opened to view.
   void SetUpdateControls(const std::string& insert, const std::string& change, const std::string& remove);
@@ -183,6 +185,7 @@ class BrowseClass : public WindowComponent {
   int order_ = 0;
   std::string sheet_;
   std::string select_, insert_, change_, delete_;
+  bool hideSelect_ = true;
   bool insertAttached_ = false, changeAttached_ = false, deleteAttached_ = false;
   int updateProcedure_ = 1;
 };
@@ -208,6 +211,7 @@ namespace BrowseButtonRights {
 void AfterOpen(WindowManager& manager, BrowseClass& browse);
 // At the end of Init: actions without their flag detached (RightsSum not 0), the popup menu
 // removed when a button is hidden or a flag is 0, and the action of every hidden button detached.
+// In a window with several lists a hidden update button of any of them counts for each.
 void AtEnd(WindowManager& manager, BrowseClass& browse);
 }  // namespace BrowseButtonRights
 

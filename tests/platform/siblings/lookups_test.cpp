@@ -214,13 +214,19 @@ std::vector<LookupCase> lookupCases() {
              TRC.COMPANIA = company;
              TRC.INDICE = level;
            });
+         add(Access.DTR, [] {
+           DTR.INDICE = "Ccosto";
+           DTR.ETIQUETA = "Centro de Costo";
+         });
        },
        [] {
          TRC.clear();
          TRC.COMPANIA = GLO.CIAUSR.clip();
          TRC.INDICE = "Cc";
        },
-       {"Area", "Ccosto"}, [] { return TRC.COMPANIA.clip() + "/" + TRC.INDICE.clip(); }, "01/Ccosto"},
+       {"Area", "Ccosto"},
+       [] { return TRC.COMPANIA.clip() + "/" + TRC.INDICE.clip() + "/" + DTR.ETIQUETA.clip(); },
+       "01/Ccosto/Centro de Costo"},
       {"PWLC0:BRWDTX", pwlc0::BRWDTX, "Codigos de Estructura por Compania",
        [] {
          for (auto [company, level, code] : {std::tuple{"01", "Ccosto", "200"},

@@ -74,6 +74,19 @@ TEST_P(BrowseConditionTest, TheDatabaseAppliesTheConditionWhilePagingAndLocating
   run.join();
 }
 
+TEST_P(BrowseConditionTest, AConditionOfOnlyParenthesesFiltersNothing) {
+  for (const char* code : {"A1", "B2", "C3"}) addAgreement(code, "n", "C");
+  for (const char* empty : {"( )", "()", "  ", "(( ) )"}) {
+    SCOPED_TRACE(empty);
+    TestDisplay ui;
+    auto run = ui.start([empty] { BrwCond([empty](BrowseClass& b, const std::string&) { b.SetSqlFilter(SqlText(empty)); }); });
+    auto w = ui.waitWindow("Condiciones");
+    EXPECT_EQ(w.column("?Browse:1", 1), (Lines{"A1", "B2", "C3"}));
+    w.press("?Close");
+    run.join();
+  }
+}
+
 TEST_P(BrowseConditionTest, AnExistsOverAnotherFileFollowsTheBuffersAtEachRefill) {
   addAgreement("A1", "a");
   addAgreement("B2", "b");

@@ -13,15 +13,15 @@ namespace {
 
 struct StructureCode {
   const char* agreement;
-  const char* level;
+  const char* level;  // the level's code (TRC:INDICE)
   const char* code;
   const char* description;
 };
 const StructureCode kStructureCodes[] = {
-    {"C001", "Ccosto", "200", "Operaciones de Aseo"},
-    {"C001", "Depto", "OPE", "Operativo"},
-    {"C002", "Ccosto", "300", "Cafeteria"},
-    {"C003", "Ccosto", "200", "Operaciones de Aseo"},
+    {"C001", "CCOSTO", "200", "Operaciones de Aseo"},
+    {"C001", "DEPTO", "OPE", "Operativo"},
+    {"C002", "CCOSTO", "300", "Cafeteria"},
+    {"C003", "CCOSTO", "200", "Operaciones de Aseo"},
 };
 
 // A billed line of an agreement: an article (CNVA), a service (CNVS) or a trade (CNVO).

@@ -1,7 +1,8 @@
 // The company's administrative structure: its levels (TRC) with their descriptors (DTR), the
 // codes of each level (per company in DTX, shared in DTS), the dependencies between codes (DTUP)
-// and the description files of area, department and cost centre. Level names are spelled as the
-// module's forms ask for them.
+// and the description files of area, department and cost centre. A level's code is its name in
+// upper case, as the structure filters of the module name it ("CCOSTO"); its name is spelled as
+// the forms ask for it ("Ccosto"), and the data module finds either.
 #include <string>
 
 #include "platform/datamodule/demo/loader.h"
@@ -12,15 +13,19 @@ namespace qt1cv::demo {
 namespace {
 
 struct StructureLevel {
-  const char* name;  // the level code in TRC, its descriptor's key and name alike
+  const char* code;  // TRC:INDICE and the descriptor's key; relations (CNVR, CCOV) hold it
+  const char* name;  // the descriptor's name: the forms ask for it, and it indexes the codes
   const char* label;
   bool perCompany;  // its codes in DTX, else in DTS
   bool hasDependents;
 };
 const StructureLevel kLevels[] = {
-    {"Area", "Area", false, false},         {"Ccosto", "Centro de Costo", true, false},
-    {"Depto", "Departamento", true, true},  {"Seccion", "Seccion", false, false},
-    {"Sucursal", "Sucursal", false, false}, {"Nivel", "Nivel", false, false},
+    {"AREA", "Area", "Area", false, false},
+    {"CCOSTO", "Ccosto", "Centro de Costo", true, false},
+    {"DEPTO", "Depto", "Departamento", true, true},
+    {"SECCION", "Seccion", "Seccion", false, false},
+    {"SUCURSAL", "Sucursal", "Sucursal", false, false},
+    {"NIVEL", "Nivel", "Nivel", false, false},
 };
 
 struct Code {
@@ -59,11 +64,11 @@ void addLevels(Loader& load) {
   for (const auto& l : kLevels) {
     load.add(Access.TRC, TRC.TRCLLAVE, [&] {
       TRC.COMPANIA = kCompany;
-      TRC.INDICE = l.name;
+      TRC.INDICE = l.code;
       TRC.DEPENDENCIA = l.hasDependents ? "1" : "0";
     });
     load.add(Access.DTR, DTR.DTRLLAVE, [&] {
-      DTR.INDICE = l.name;
+      DTR.INDICE = l.code;
       DTR.NOMBRE = l.name;
       DTR.PORCOMPANIA = l.perCompany ? 1 : 0;
       DTR.ETIQUETA = l.label;

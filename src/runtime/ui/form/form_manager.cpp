@@ -160,7 +160,9 @@ void FormManager::Ask() {
   std::string text = actionText();
   switch (actionText_.where) {
     case ActionText::Where::StatusBar: window().setStatus(actionText_.zone, text); break;
-    case ActionText::Where::Caption: window().setCaption(text); break;
+    case ActionText::Where::Caption:
+      if (!text.empty()) window().setCaption(text);  // any other request keeps the caption
+      break;
     case ActionText::Where::Nowhere: break;
   }
   UpdateForm::Ask();

@@ -9,8 +9,8 @@ namespace qt1cv {
 namespace {
 
 // The chosen code into the field, unless the field cannot hold it whole: then it keeps its value.
-bool copyChosen(Field& field, const Field& code) {
-  if (!field.record().isTextField(field.index())) {
+bool copyChosen(Field& field, const Field& code, bool keepsStart) {
+  if (keepsStart || !field.record().isTextField(field.index())) {
     field = code;
     return true;
   }
@@ -32,7 +32,7 @@ bool LookupField::TakeEntry(FormManager& form) const {
     code = field;
     bool found = file.tryFetch(key) == Level::Benign && (!admits || admits());
     if (!found) {
-      if (form.Run(call, SelectRecord) != RequestCompleted || !copyChosen(field, code)) {
+      if (form.Run(call, SelectRecord) != RequestCompleted || !copyChosen(field, code, keepsStart)) {
         form.selectField(entry);
         return false;
       }
@@ -47,7 +47,7 @@ void LookupField::TakeButton(FormManager& form) const {
   form.Update();
   if (prepare) prepare();
   code = field;
-  if (form.Run(call, SelectRecord) == RequestCompleted && copyChosen(field, code) && taken) taken();
+  if (form.Run(call, SelectRecord) == RequestCompleted && copyChosen(field, code, keepsStart) && taken) taken();
   form.Reset();
 }
 

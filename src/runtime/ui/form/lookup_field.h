@@ -34,6 +34,9 @@ struct LookupField {
   std::function<bool()> admits = {};
   // After a code was found or chosen (the looked-up record is then in its buffer).
   std::function<void()> taken = {};
+  // The field keeps only the start of a longer chosen code that it is designed to cut (a billing
+  // policy of five characters chosen among codes of eight), instead of refusing it.
+  bool keepsStart = false;
 
   // Entry accepted: false when the event ends here (the field was refused).
   bool TakeEntry(FormManager& form) const;

@@ -1,0 +1,125 @@
+#include "module/concepts/variable_copy.h"
+
+#include <vector>
+
+#include "platform/calc/calc.h"
+#include "platform/datamodule/files.h"
+#include "runtime/core/text.h"
+#include "runtime/data/database.h"
+
+namespace qt1cv {
+
+namespace {
+
+using Image = std::vector<unsigned char>;
+
+SqlText rangeStatement(const VariableCopy& c) {
+  return SqlText("SELECT * FROM CVRV  WHERE  CVRV.CONVENIO  = ") + FNSQLFMT(c.agreement) + SqlText(" AND ") +
+         SqlText(" CVRV.CONCEPTO  = ") + FNSQLFMT(c.pattern) + SqlText(" AND ") + SqlText(" CVRV.VARIABLE_  >= ") +
+         FNSQLFMT(c.first) + SqlText(" AND ") + SqlText(" CVRV.VARIABLE_ <= ") + FNSQLFMT(c.last);
+}
+
+std::string failure(const std::string& what) {
+  const ErrorStatus& e = errorStatus();
+  std::string text = what + ": " + e.text;
+  if (!e.fileError.empty()) text += " (" + e.fileError + ")";
+  return text;
+}
+
+// The pattern's rows of the range, each under the target concept (QCVV).
+bool loadRange(const VariableCopy& c, std::vector<Image>& rows, std::string& error) {
+  if (Access.CVRV.sql(rangeStatement(c).clipped()) != Level::Benign) {
+    const ErrorStatus& e = errorStatus();
+    error = e.text + "  CVRV " + e.fileError;
+    return false;
+  }
+  while (Access.CVRV.next() == Level::Benign) {
+    if (c.onRow) c.onRow(" Cargando variables " + CVRV.VARIABLE_.clip());
+    CVRV.CONCEPTO = c.target;
+    rows.push_back(CVRV.image());
+  }
+  return true;
+}
+
+// Adds the row in the buffer, or writes it over the target's row of the same key.
+bool writeRow(std::string& error) {
+  {
+    Transaction add;  // a savepoint: a refused add leaves the copy's transaction usable
+    if (Access.CVRV.tryInsert() == Level::Benign) {
+      add.commit();
+      return true;
+    }
+  }
+  if (errorStatus().code != ErrorCode::DuplicateKey) {
+    error = failure("No se pudo grabar la variable " + CVRV.VARIABLE_.clip());
+    return false;
+  }
+  Image row = CVRV.image();
+  if (Access.CVRV.tryFetch(CVRV.CVRVLLAVE) != Level::Benign) {
+    error = failure("No se pudo leer la variable " + CVRV.VARIABLE_.clip());
+    return false;
+  }
+  CVRV.setImage(row);
+  if (Access.CVRV.tryUpdate() != Level::Benign) {
+    error = failure("No se pudo reemplazar la variable " + CVRV.VARIABLE_.clip());
+    return false;
+  }
+  return true;
+}
+
+// The target in the concept master (when missing) and among the agreement's concepts.
+bool createTarget(const VariableCopy& c, std::string& error) {
+  CPT.clear();
+  CPT.CONCEPTO = c.target;
+  if (Access.CPT.tryFetch(CPT.CPTLLAVE) != Level::Benign) {
+    CPT.clear();
+    CPT.CONCEPTO = c.target;
+    CPT.DESCRIPCION = "Creado por Convenio " + clip(c.agreement);
+    if (Access.CPT.tryInsert() != Level::Benign) {
+      error = failure("No se pudo crear el concepto " + clip(c.target));
+      return false;
+    }
+  }
+  CPTV.clear();
+  CPTV.CONVENIO = c.agreement;
+  CPTV.CONCEPTO = c.target;
+  CPTV.CPTCNV = c.target;
+  CPTV.DESCRIPCION = CPT.DESCRIPCION.clip();
+  if (Access.CPTV.tryInsert() != Level::Benign) {
+    error = failure("No se pudo crear el concepto " + clip(c.target) + " del convenio");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+VariableCopyResult CopyVariables(const VariableCopy& c) {
+  VariableCopyResult result;
+  auto refuse = [&](VariableCopyResult::Outcome outcome) {
+    result.outcome = outcome;
+    return result;
+  };
+  std::vector<Image> rows;
+  if (!loadRange(c, rows, result.error)) return refuse(VariableCopyResult::Outcome::Refused);
+  result.read = static_cast<long>(rows.size());
+
+  Transaction tx;
+  for (const Image& row : rows) {
+    CVRV.setImage(row);
+    if (c.onRow) c.onRow(" Grabando variables " + CVRV.VARIABLE_.clip());
+    if (!writeRow(result.error)) {
+      result.written = 0;
+      return refuse(VariableCopyResult::Outcome::Failed);
+    }
+    ++result.written;
+  }
+  if (c.createTarget && !createTarget(c, result.error)) {
+    result.written = 0;
+    return refuse(VariableCopyResult::Outcome::Failed);
+  }
+  tx.commit();
+  return result;
+}
+
+}  // namespace qt1cv
