@@ -1,6 +1,7 @@
 #include "host/host.h"
 
 #include <cerrno>
+#include <regex>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +21,9 @@
 #include "platform/datamodule/paths.h"
 #include "platform/framework/krf.h"
 #include "platform/framework/tables.h"
+#include "runtime/core/date.h"
 #include "runtime/core/ini.h"
+#include "runtime/core/journal.h"
 #include "runtime/data/error.h"
 #include "runtime/ui/test_display.h"
 
@@ -37,13 +40,47 @@ namespace {
 // the process, since the module keeps using them.
 ErrorClass& hostErrors() {
   static ErrorClass errors;
+  journal::nameObject(&errors, "host");
   return errors;
 }
 
 INIClass& hostIni() {
   static INIClass ini(userConfigFolder() + "/qt1cv-host.ini");
+  journal::nameObject(&ini, "host");
   return ini;
 }
+
+// QT1CV_TODAY and QT1CV_CLOCK: the date and time of every TODAY() and CLOCK() of the run.
+void fixDateAndClock() {
+  std::cmatch m;
+  if (const char* text = std::getenv("QT1CV_TODAY"); text && *text) {
+    static const std::regex date(R"((\d{4})-(\d{2})-(\d{2}))");
+    int y = 0, mo = 0, d = 0;
+    if (std::regex_match(text, m, date)) y = std::stoi(m[1]), mo = std::stoi(m[2]), d = std::stoi(m[3]);
+    if (y < 1801 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(mo, y))
+      throw UsageError(std::string("QT1CV_TODAY must be a date written YYYY-MM-DD, not '") + text + "'");
+    long day = makeDate(mo, d, y);
+    setTodaySource([day] { return day; });
+  }
+  if (const char* text = std::getenv("QT1CV_CLOCK"); text && *text) {
+    static const std::regex clock(R"(([01]\d|2[0-3]):([0-5]\d)(?::([0-5]\d))?)");
+    if (!std::regex_match(text, m, clock))
+      throw UsageError(std::string("QT1CV_CLOCK must be a time written HH:MM or HH:MM:SS, not '") + text + "'");
+    long time = makeTime(std::stoi(m[1]), std::stoi(m[2]), m[3].matched ? std::stoi(m[3]) : 0);
+    setClockSource([time] { return time; });
+  }
+}
+
+// The journal is written from the start of the run to its end.
+struct JournalRun {
+  explicit JournalRun(const std::string& file) : on(!file.empty()) {
+    if (on) journal::start(file);
+  }
+  ~JournalRun() {
+    if (on) journal::stop();
+  }
+  bool on;
+};
 
 constexpr bool qtDisplayBuilt() {
 #ifdef QT1CV_QT_DISPLAY_BUILT
@@ -228,6 +265,14 @@ int run(const HostOptions& o, HostStreams io) {
   }
   std::vector<ScriptStep> steps;
   if (!o.script.empty()) steps = readScript(o.script, io.in);
+  struct RestoreClock {
+    ~RestoreClock() {
+      setTodaySource({});
+      setClockSource({});
+    }
+  } restoreClock;
+  fixDateAndClock();
+  JournalRun journalRun(o.journal);
 
   openDatabase(o.database);
   krf::SignOn signOn = krf::signOn();
@@ -255,6 +300,9 @@ int runHost(const HostOptions& options, HostStreams io) {
   try {
     return run(options, io);
   } catch (const ScriptError& e) {
+    io.err << "qt1cv: " << e.what() << "\n";
+    return kExitUsage;
+  } catch (const UsageError& e) {
     io.err << "qt1cv: " << e.what() << "\n";
     return kExitUsage;
   } catch (const std::exception& e) {

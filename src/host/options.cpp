@@ -91,7 +91,7 @@ DisplayKind parseDisplay(const std::string& text) {
 
 // Options that run the module, which the administration commands do not.
 const char* const kRunOptions[] = {"--procedure", "--script", "--display", "--timeout", "--demo",
-                                   "--list",      "--request", "--fetch",  "--arg"};
+                                   "--list",      "--request", "--fetch",  "--arg",     "--journal"};
 
 const std::pair<const char*, int> kRequests[] = {{"insert", 1}, {"change", 2}, {"delete", 3}, {"select", 4}, {"view", 6}};
 
@@ -208,6 +208,9 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--script") {
       once(opt);
       o.script = r.value("a script file, or '-' for standard input");
+    } else if (opt == "--journal") {
+      once(opt);
+      o.journal = r.value("a file to write the call journal to");
     } else if (opt == "--timeout") {
       once(opt);
       o.timeout = parseTimeout(r.value("a number of seconds"));
@@ -273,6 +276,12 @@ Display:
                            standard input); prints a transcript and ends with status 1 at the
                            first expectation that fails
   --timeout SECONDS        how long a scripted step waits for the program (default 10)
+  --journal FILE           write one line per call of the framework and calculation
+                           libraries, sibling start-up and shutdown, document opening and
+                           help request to FILE, in call order
+
+Environment: QT1CV_TODAY=YYYY-MM-DD and QT1CV_CLOCK=HH:MM[:SS] fix the date and the time the
+module reads (TODAY(), CLOCK()) for the whole run.
 
 Administration (administrators only; these change the rights and end):
   --add-user NAME --group GROUP [--admin]

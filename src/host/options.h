@@ -60,6 +60,7 @@ struct HostOptions {
   std::string library;      // empty: $QT1CV_LIBRARY, else ../lib/libqt1cv.so beside the program
   DisplayKind display = DisplayKind::Qt;
   std::string script;  // scripted run on the test display; "-" reads standard input
+  std::string journal;  // the call journal's file; empty: none
   std::chrono::milliseconds timeout{std::chrono::seconds(10)};
   bool demo = false;
   std::vector<AdminCommand> admin;

@@ -46,10 +46,19 @@ std::string joined(const std::vector<std::string>& cells) {
   return out;
 }
 
+// "Del [group Vigencia] [right]": a column's header with its group and its alignment.
+std::string columnText(const ColumnState& col) {
+  std::string out = clip(col.header);
+  if (!clip(col.group).empty()) out += " [group " + clip(col.group) + "]";
+  if (col.align == Align::Right) out += " [right]";
+  if (col.align == Align::Center) out += " [center]";
+  return out;
+}
+
 std::string listLines(const ControlState& c, const std::string& indent) {
   std::vector<std::string> headers;
   for (const auto& col : c.list.columns)
-    if (col.width > 0) headers.push_back(col.header);
+    if (col.width > 0) headers.push_back(columnText(col));
   std::string out = indent + "   columns: " + joined(headers) + "\n";
   for (std::size_t r = 0; r < c.list.rows.size(); ++r)
     out += indent + (static_cast<int>(r) + 1 == c.list.selected ? " > " : "   ") + std::to_string(r + 1) + ": " +
@@ -65,6 +74,7 @@ std::string controlLine(const ControlState& c, const std::string& indent) {
   if (c.hidden) out += " [hidden]";
   if (c.disabled) out += " [disabled]";
   if (c.required) out += " [required]";
+  if (!clip(c.status).empty()) out += " status " + q(clip(c.status));
   out += "\n";
   if (c.kind == ControlKind::List) out += listLines(c, indent);
   return out;
@@ -81,14 +91,17 @@ const ControlState* byId(const WindowState& w, int id) { return w.find(id); }
 }  // namespace
 
 std::string describeWindow(const WindowState& window, const std::string& indent) {
-  std::string out = indent + "window " + q(window.caption) + "\n";
+  std::string out = indent + "window " + q(window.caption);
+  if (!clip(window.help).empty()) out += " help " + q(clip(window.help));
+  out += "\n";
   for (const auto& c : window.controls)
     if (c.kind != ControlKind::Separator) out += controlLine(c, indent + "   ");
   if (!window.status.empty()) out += indent + "   status " + statusLine(window) + "\n";
   return out;
 }
 
-std::string describeChanges(const WindowState& before, const WindowState& after, const std::string& indent) {
+std::string describeChanges(const WindowState& before, const WindowState& after, const std::string& indent,
+                            const std::map<int, std::string>& toldTexts) {
   std::string out;
   if (before.caption != after.caption) out += indent + "caption " + q(before.caption) + " -> " + q(after.caption) + "\n";
   for (const auto& c : after.controls) {
@@ -98,7 +111,9 @@ std::string describeChanges(const WindowState& before, const WindowState& after,
       continue;
     }
     std::string what = indent + label(c) + ": ";
-    if (!sameText(b->text, c.text)) out += what + q(clip(b->text)) + " -> " + q(clip(c.text)) + "\n";
+    auto told = toldTexts.find(c.id);
+    bool alreadyTold = told != toldTexts.end() && sameText(told->second, c.text);
+    if (!sameText(b->text, c.text) && !alreadyTold) out += what + q(clip(b->text)) + " -> " + q(clip(c.text)) + "\n";
     if (b->hidden != c.hidden) out += what + (c.hidden ? "hidden\n" : "shown\n");
     if (b->disabled != c.disabled) out += what + (c.disabled ? "disabled\n" : "enabled\n");
     if (hasValue(c.kind) && b->value != c.value)
@@ -110,6 +125,13 @@ std::string describeChanges(const WindowState& before, const WindowState& after,
   return out;
 }
 
+std::string describeTextChange(const WindowState& window, int control, const std::string& before,
+                               const std::string& after, const std::string& indent) {
+  const ControlState* c = window.find(control);
+  std::string name = c ? label(*c) : "control " + std::to_string(control);
+  return indent + name + ": " + q(clip(before)) + " -> " + q(clip(after)) + "\n";
+}
+
 std::string describeMessage(const MessageRequest& message) {
   static const std::pair<int, const char*> names[] = {
       {MessageButton::Ok, "Ok"},       {MessageButton::Yes, "Yes"},       {MessageButton::No, "No"},
@@ -119,7 +141,14 @@ std::string describeMessage(const MessageRequest& message) {
   for (int b : message.buttonList())
     for (const auto& [value, name] : names)
       if (b == value) buttons += (buttons.empty() ? "" : " ") + std::string(name);
-  return q(message.caption) + ": " + q(message.text) + " [" + buttons + "]";
+  static const char* const icons[] = {"none", "stop", "question", "exclamation", "information"};
+  std::string shown = q(message.caption) + ": " + q(message.text) + " [" + buttons + "]";
+  shown += std::string(" icon ") + icons[static_cast<int>(message.icon)];
+  int defaultButton = message.defaultButton;
+  if (!defaultButton && !message.buttonList().empty()) defaultButton = message.buttonList().front();
+  for (const auto& [value, name] : names)
+    if (defaultButton == value) shown += std::string(" default ") + name;
+  return shown;
 }
 
 }  // namespace qt1cv::host

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "host/screen_text.h"
+#include "runtime/core/picture.h"
+#include "runtime/data/database.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/threads.h"
@@ -143,6 +149,29 @@ int parseKeyName(const std::string& name) {
   throw std::invalid_argument("\"" + name + "\" is not a key (Enter, Esc, Tab, F1-F12, Alt+F12, a letter, ...)");
 }
 
+// The days the script chose for the date pickers still to open (0: cancel); an unplanned picker
+// is cancelled.
+struct PlannedDates {
+  std::mutex mutex;
+  std::deque<long> days;
+  long next(long shown) {
+    std::lock_guard lock(mutex);
+    if (days.empty()) return shown;
+    long day = days.front();
+    days.pop_front();
+    return day ? day : shown;
+  }
+  void plan(long day) {
+    std::lock_guard lock(mutex);
+    days.push_back(day);
+  }
+};
+
+const Picture& dayPicture() {
+  static const Picture picture = Picture::parse("@d6");
+  return picture;
+}
+
 struct ScriptPlayer::Impl {
   TestDisplay& ui;
   std::ostream& out;
@@ -150,9 +179,20 @@ struct ScriptPlayer::Impl {
   std::map<int, WindowState> lastSeen;  // by window id
   std::size_t windowsReported = 0;      // entries of the display's history reported
   std::size_t messagesReported = 0;
+  std::size_t datesReported = 0;
+  std::size_t helpReported = 0;
+  std::size_t textsReported = 0;
   std::vector<std::string> openBefore;
+  std::shared_ptr<PlannedDates> dates = std::make_shared<PlannedDates>();
 
-  Impl(TestDisplay& display, std::ostream& transcript) : ui(display), out(transcript) {}
+  Impl(TestDisplay& display, std::ostream& transcript) : ui(display), out(transcript) {
+    ui.recordTextChanges(true);
+    ui.setDatePicker([dates = dates](long shown) { return dates->next(shown); });
+  }
+  ~Impl() {
+    ui.setDatePicker({});
+    ui.recordTextChanges(false);
+  }
 
   // The window of the last `wait`, still open.
   WindowDriver& window() {
@@ -177,11 +217,37 @@ struct ScriptPlayer::Impl {
     auto messages = ui.messagesShown();
     for (; messagesReported < messages.size(); ++messagesReported)
       out << "   message " << describeMessage(messages[messagesReported]) << "\n";
+    reportDatesAndHelp();
+    auto texts = ui.textChanges();
+    std::vector<TestDisplay::TextChange> step(texts.begin() + static_cast<long>(textsReported), texts.end());
+    textsReported = texts.size();
     if (!current || !current->isOpen()) return;
     WindowState s = current->state();
     auto seen = lastSeen.find(s.id);
-    out << (seen == lastSeen.end() ? describeWindow(s, "   ") : describeChanges(seen->second, s, "   "));
+    if (seen == lastSeen.end()) {
+      out << describeWindow(s, "   ");
+    } else {
+      // Each text as it changed during the step, then what else changed.
+      std::map<int, std::string> told;
+      for (const auto& t : step)
+        if (t.window == s.id) {
+          out << describeTextChange(s, t.control, t.before, t.after, "   ");
+          told[t.control] = t.after;
+        }
+      out << describeChanges(seen->second, s, "   ", told);
+    }
     lastSeen[s.id] = s;
+  }
+
+  void reportDatesAndHelp() {
+    auto picks = ui.datesPicked();
+    for (; datesReported < picks.size(); ++datesReported) {
+      const auto& p = picks[datesReported];
+      out << "   date picker " << dayPicture().formatDate(p.shown) << " -> "
+          << (p.chosen == p.shown ? "cancelled" : dayPicture().formatDate(p.chosen)) << "\n";
+    }
+    auto help = ui.helpShown();
+    for (; helpReported < help.size(); ++helpReported) out << "   help " << q(help[helpReported]) << "\n";
   }
 
   std::string screen() {
@@ -226,6 +292,37 @@ struct Action {
 };
 
 void checkRow(const ScriptStep& s) { positive(s.args[1], "a row"); }
+
+long dayFrom(const std::string& text) {
+  auto day = dayPicture().parseDate(text);
+  if (!day || *day == 0) throw std::invalid_argument("\"" + text + "\" is not a date dd/mm/yyyy");
+  return *day;
+}
+
+// Runs a statement on a connection of its own, as another user working at the same time would,
+// and shows the rows it returns.
+std::string runOnSecondConnection(const std::string& statement) {
+  std::string shown, failure;
+  std::thread other([&] {
+    try {
+      auto st = Database::connection().prepare(statement);
+      int rows = 0;
+      while (st->step()) {
+        ++rows;
+        std::string line = "   |";
+        for (int i = 0; i < st->columnCount(); ++i) line += " " + valueToText(st->column(i)) + " |";
+        shown += line + "\n";
+      }
+      shown = "   sql: " + std::to_string(rows) + " row" + (rows == 1 ? "" : "s") + "\n" + shown;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    Database::closeThreadConnection();
+  });
+  other.join();
+  if (!failure.empty()) throw Mismatch("the database refused the statement: " + failure);
+  return shown;
+}
 
 const std::vector<Action>& actions() {
   static const std::vector<Action> table = {
@@ -307,6 +404,11 @@ const std::vector<Action>& actions() {
          }
        },
        checkRow},
+      {"pick-date", 1, 1, "pick-date DD/MM/YYYY",
+       [](Impl& p, const ScriptStep& s) { p.dates->plan(dayFrom(s.args[0])); },
+       [](const ScriptStep& s) { dayFrom(s.args[0]); }},
+      {"cancel-date", 0, 0, "cancel-date", [](Impl& p, const ScriptStep&) { p.dates->plan(0); }},
+      {"sql", 1, 1, "sql STATEMENT", [](Impl& p, const ScriptStep& s) { p.out << runOnSecondConnection(s.args[0]); }},
       {"expect-message", 1, 1, "expect-message TEXT",
        [](Impl& p, const ScriptStep& s) {
          MessageDriver m = p.ui.waitMessage();

@@ -3,9 +3,11 @@
 #include <mutex>
 
 #include "platform/datamodule/files.h"
+#include "runtime/core/date.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/levels.h"
 #include "runtime/data/error.h"
+#include "runtime/ui/display.h"
 #include "runtime/ui/globals.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/security.h"
@@ -47,6 +49,14 @@ void pick() {
   Access.CNV.close();
 }
 
+// The date and time the run gives the module: "CLOCK 29/2/2024 13:45:07".
+void clock() {
+  long day = today(), time = clockTime() - 1;
+  record("CLOCK " + std::to_string(dayOf(day)) + "/" + std::to_string(monthOf(day)) + "/" + std::to_string(yearOf(day)) +
+         " " + std::to_string(time / 360000) + ":" + std::to_string(time / 6000 % 60) + ":" +
+         std::to_string(time / 100 % 60));
+}
+
 // A procedure whose rights check refuses every user.
 void refused() {
   record("REFUSED");
@@ -54,17 +64,25 @@ void refused() {
 }
 
 // A name typed, a greeting made from it, a question before the greeting is cleared, a button
-// that stays hidden.
+// that stays hidden, a count shown step by step, a date from the date picker, a list with
+// grouped and aligned columns, and the standard help button.
 void testWindow() {
   record("WINDOW");
   std::string name, greeting;
+  long day = makeDate(2, 1, 2024);
   Window w("Ventana de Prueba");
+  w.setHelp("Qt1cv:TestWin");
   w.addPrompt("?Nombre:Prompt", "Nombre :", "?Nombre");
-  w.addEntry("?Nombre", Binding(name, 20), "@s20");
+  w.addEntry("?Nombre", Binding(name, 20), "@s20").status("Nombre del cliente");
   w.addString("?Saludo", Binding(greeting), "@s40");
+  w.addEntry("?Fecha", Binding(day), "@d6");
+  w.addList("?Lista", {{"Codigo", "", "@s4", 4}, {"Del", "Vigencia", "@d6", 10}, {"Valor", "", "@n10.2", 10, Align::Right}});
   w.addButton("?Saludar", "&Saludar");
   w.addButton("?Borrar", "&Borrar");
+  w.addButton("?Contar", "&Contar");
+  w.addButton("?Calendario", "C");
   w.addButton("?Oculto", "Oculto").hide();
+  w.addButton("?Help", "Ayuda");
   w.addButton("?Close", "&Salir");
   w.open();
   while (w.accept()) {
@@ -73,6 +91,13 @@ void testWindow() {
         message("Borrar el saludo ?", "Confirmar", Icon::Question, MessageButton::Yes + MessageButton::No,
                 MessageButton::No) == MessageButton::Yes)
       greeting.clear();
+    if (w.is(EventKind::Accepted, "?Contar"))
+      for (const char* n : {"uno", "dos", "tres"}) {
+        greeting = n;
+        w.refresh();
+      }
+    if (w.is(EventKind::Accepted, "?Calendario")) day = display()->pickDate(day, w.model());
+    if (w.is(EventKind::Accepted, "?Help")) showHelp(w.model()->snapshot(), w.model());
     if (w.is(EventKind::Accepted, "?Close") || w.is(EventKind::CloseWindow)) w.close();
   }
 }
@@ -86,6 +111,7 @@ const ExportEntry table[] = {
     {"O_COTIZAR@FsbUcsbUc", reinterpret_cast<void*>(&quote)},
     {"QT1CV:PICK@F", reinterpret_cast<void*>(&pick)},
     {"QT1CV:REFUSED@F", reinterpret_cast<void*>(&refused)},
+    {"QT1CV:CLOCK@F", reinterpret_cast<void*>(&clock)},
 };
 
 }  // namespace

@@ -17,7 +17,8 @@ void clearFakeCalls();
 // "Ventana de Prueba"), "QT1CV:WITHARGS@Fsb" (takes a parameter), "O_COTIZAR@FsbUcsbUc" (records
 // its request, the CNV buffer and its parameters: "QUOTE request 2 CNV C001 args N 2 C001 0"),
 // "QT1CV:PICK@F" (a select that chooses the agreement after the one in the CNV buffer) and
-// "QT1CV:REFUSED@F" (refused to every user).
+// "QT1CV:REFUSED@F" (refused to every user) and "QT1CV:CLOCK@F" (records TODAY() and CLOCK():
+// "CLOCK 29/2/2024 13:45:7").
 const ExportEntry* fakeExports(std::size_t* count);
 
 }  // namespace qt1cv::test

@@ -173,6 +173,32 @@ TEST_P(ScriptedRunTest, AScriptOpensTypesAnswersAndClosesAWindowWithATranscript)
     EXPECT_TRUE(has(r.out, shown)) << shown << "\n" << r.out;
 }
 
+TEST_P(ScriptedRunTest, TheTranscriptShowsWhatTheUserSeesAndEveryChangeOfAText) {
+  HostRun r = script(
+      "wait \"Ventana de Prueba\"\n"
+      "press ?Contar\n"
+      "pick-date 15/03/2024\n"
+      "press ?Calendario\n"
+      "expect ?Fecha \"15/03/2024\"\n"
+      "cancel-date\n"
+      "press ?Calendario\n"
+      "press ?Calendario\n"
+      "press ?Help\n"
+      "press ?Borrar\n"
+      "answer No\n"
+      "press ?Close\n");
+  EXPECT_EQ(r.status, kExitOk) << r.out << r.err;
+  for (const char* shown :
+       {"window \"Ventana de Prueba\" help \"Qt1cv:TestWin\"\n", "?Nombre entry \"\" status \"Nombre del cliente\"\n",
+        "columns: Codigo | Del [group Vigencia] | Valor [right]\n",
+        "2> press ?Contar\n   ?Saludo: \"\" -> \"uno\"\n   ?Saludo: \"uno\" -> \"dos\"\n   ?Saludo: \"dos\" -> \"tres\"\n3>",
+        "4> press ?Calendario\n   date picker 01/02/2024 -> 15/03/2024\n   ?Fecha: \"01/02/2024\" -> \"15/03/2024\"\n",
+        "7> press ?Calendario\n   date picker 15/03/2024 -> cancelled\n8>",
+        "8> press ?Calendario\n   date picker 15/03/2024 -> cancelled\n9>", "9> press ?Help\n   help \"Qt1cv:TestWin\"\n",
+        "message \"Confirmar\": \"Borrar el saludo ?\" [Yes No] icon question default No\n"})
+    EXPECT_TRUE(has(r.out, shown)) << shown << "\n" << r.out;
+}
+
 TEST_P(ScriptedRunTest, TheFirstFailedExpectationEndsTheRunWithWhatWasOnScreen) {
   HostRun r = script(
       "wait \"Ventana de Prueba\"\n"
@@ -323,7 +349,60 @@ TEST_P(CallTest, ARefusedProcedureEndsTheRunWithAMessageThatNamesIt) {
   }
 }
 
+TEST_P(CallTest, AScriptRunsSqlOnAConnectionOfItsOwnInTheMiddleOfARun) {
+  HostRun r = script(
+      "wait \"Ventana de Prueba\"\n"
+      "sql \"UPDATE CNV SET DESCRIPCION = 'Cambiada por otro' WHERE CONVENIO = 'C002'\"\n"
+      "sql \"SELECT CONVENIO, DESCRIPCION FROM CNV ORDER BY CONVENIO\"\n"
+      "press ?Close\n");
+  ASSERT_EQ(r.status, kExitOk) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "   sql: 0 rows\n3> ")) << r.out;
+  EXPECT_TRUE(has(r.out, "   sql: 2 rows\n   | C001 |  |\n   | C002 | Cambiada por otro |\n")) << r.out;
+  Access.CNV.open();
+  CNV.CONVENIO = "C002";
+  ASSERT_EQ(Access.CNV.tryFetch(CNV.CNVLLAVE), Level::Benign);
+  EXPECT_EQ(CNV.DESCRIPCION.clip(), "Cambiada por otro");
+  Access.CNV.close();
+
+  HostRun refused = script("wait \"Ventana de Prueba\"\nsql \"UPDATE NADA SET X = 1\"\npress ?Close\n");
+  EXPECT_EQ(refused.status, kExitFailed);
+  EXPECT_TRUE(has(refused.out, "FAILED line 2 (sql \"UPDATE NADA SET X = 1\"): the database refused the statement"))
+      << refused.out;
+}
+
 QT1CV_INSTANTIATE_SQLITE_SUITE(CallTest);
+
+using DateAndClockTest = HostTest;
+
+TEST_P(DateAndClockTest, TheRunReadsTheDateAndTimeItIsGiven) {
+  ::setenv("QT1CV_TODAY", "2024-02-29", 1);
+  ::setenv("QT1CV_CLOCK", "13:45:07", 1);
+  HostRun r = host({"--procedure", "QT1CV:CLOCK", "--procedure", "QT1CV:CLOCK", "--script", "-"});
+  ::setenv("QT1CV_CLOCK", "08:05", 1);
+  HostRun shorter = host({"--procedure", "QT1CV:CLOCK", "--script", "-"});
+  ::unsetenv("QT1CV_TODAY");
+  ::unsetenv("QT1CV_CLOCK");
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  ASSERT_EQ(shorter.status, kExitOk) << shorter.err;
+  EXPECT_EQ(test::fakeCalls(), (Calls{"INIT host", "CLOCK 29/2/2024 13:45:7", "CLOCK 29/2/2024 13:45:7", "KILL", "INIT host",
+                                      "CLOCK 29/2/2024 8:5:0", "KILL"}));
+}
+
+TEST_P(DateAndClockTest, AnImpossibleDateOrTimeIsRefusedBeforeAnythingRuns) {
+  for (auto [variable, value] : {std::pair{"QT1CV_TODAY", "2023-02-29"}, {"QT1CV_TODAY", "29/02/2024"},
+                                 {"QT1CV_TODAY", "2024-1-05"}, {"QT1CV_CLOCK", "24:00"}, {"QT1CV_CLOCK", "12:30x"},
+                                 {"QT1CV_CLOCK", "12:60:00"}}) {
+    test::clearFakeCalls();
+    ::setenv(variable, value, 1);
+    HostRun r = host({"--procedure", "QT1CV:CLOCK", "--script", "-"});
+    ::unsetenv(variable);
+    EXPECT_EQ(r.status, kExitUsage) << value;
+    EXPECT_TRUE(has(r.err, std::string(variable) + " must be")) << r.err;
+    EXPECT_EQ(test::fakeCalls(), Calls{}) << value;
+  }
+}
+
+QT1CV_INSTANTIATE_SQLITE_SUITE(DateAndClockTest);
 
 using AdministrationTest = HostTest;
 

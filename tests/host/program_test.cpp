@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -183,6 +184,38 @@ press ?Select:2
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(has(r.out, "# QT1CV:FRMCNV@F (change): GlobalResponse 2 cancelled\n")) << r.out;
   EXPECT_TRUE(has(r.out, "# QT1CV:SLCCNV@F (select): GlobalResponse 1 completed, chose CNV=C003\n")) << r.out;
+}
+
+// The journal of a run that opens the agreement form: the siblings started with the host's
+// managers, the form's rights check with KRF:PROCESO set, its file settings and control-rule
+// switch, then the siblings stopped, each in the order it was called.
+TEST_F(ProgramTest, TheJournalListsTheCallsOfAFormsOpeningInTheirOrder) {
+  fs::path script = dir_ / "form.txt", journal = dir_ / "journal.txt";
+  std::ofstream(script) << "wait \"Registro Convenios de Facturacion\"\npress ?Cancel\n";
+  ProgramRun r = run({"--demo", "--journal", journal.string(), "--procedure", "QT1CV:FRMCNV@F", "--fetch", "CNV=C001",
+                      "--request", "change", "--script", script.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  std::vector<std::string> lines;
+  std::istringstream in(slurp(journal));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::vector<std::string> expected;
+  for (const char* sibling : {"QTCOMUN", "QTCO2", "QF55", "QDOC", "QTC03", "QTLQ", "QTNOM", "QTPL", "PWLC0", "PWLC2"})
+    expected.push_back(std::string(sibling) + ":INIT(host, host)");
+  std::string user = lines.size() > 10 ? lines[10].substr(10, lines[10].find('"', 10) - 10) : "";
+  expected.push_back("O_VERIFI(\"" + user + "\", \"QT1CV\", \"Qt1cv:frmCNV\") KRF:PROCESO=\"Qt1cv:frmCNV\"");
+  expected.push_back("LEERSFL(\"CNV\", 0)");
+  expected.push_back("LEERSPR(\"QT1CV\", \"Qt1cv:frmCNV\")");
+  for (const char* sibling : {"QTCOMUN", "QTCO2", "QF55", "QDOC", "QTC03", "QTLQ", "QTNOM", "QTPL", "PWLC0", "PWLC2"})
+    expected.push_back(std::string(sibling) + ":KILL()");
+  // Every expected line, in this order (other calls may come between them).
+  auto at = lines.begin();
+  for (const auto& line : expected) {
+    at = std::find(at, lines.end(), line);
+    ASSERT_NE(at, lines.end()) << "missing or out of order: " << line << "\n" << slurp(journal);
+  }
+  EXPECT_EQ(lines.front(), expected.front());
+  EXPECT_EQ(lines.back(), expected.back());
+  EXPECT_EQ(fs::status(journal).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ class CopyWindow : public WindowManager {
                       }};
     VariableCopyResult result = CopyVariables(copy);
     switch (result.outcome) {
-      case VariableCopyResult::Outcome::Refused: errors().stop(result.error); break;
+      case VariableCopyResult::Outcome::Refused: break;  // the stop dialog has said why
       case VariableCopyResult::Outcome::Failed:
         progress_.set("Duplicación NO realizada");
         message(result.error, "Duplicacion de Variables ", Icon::Stop);

@@ -6,6 +6,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/form/form_manager.h"
 #include "runtime/ui/globals.h"
+#include "runtime/ui/sql_loop.h"
 
 namespace qt1cv {
 
@@ -84,19 +85,15 @@ void StructureLevels::Reload() {
   Queue<QCLEntry> levels;
   {
     OpenedFor opened(Access.TRC);
-    SqlText statement = SqlText("SELECT * FROM TRC  WHERE  TRC.COMPANIA = ") + FNSQLFMT(GLO.CIAUSR.get()) +
-                        SqlText(" ORDER BY TRC.INDICE ");
-    if (Access.TRC.sql(statement.clipped()) != Level::Benign) {
-      const ErrorStatus& e = errorStatus();
-      defaultErrorManager().stop(e.text + " TRC " + e.fileError);
-    } else {
-      while (Access.TRC.next() == Level::Benign) {
-        levels.buffer = AddStructureLevel();
-        if (isBlank(levels.buffer.INDICE.str())) continue;
-        if (settings_.levelAdded) settings_.levelAdded(levels.buffer);
-        levels.addSorted("INDICE");
-      }
-    }
+    SqlQueryLoop levelsOfCompany(Access.TRC, SqlOnError::A(" TRC "));
+    levelsOfCompany.each(SqlText("SELECT * FROM TRC  WHERE  TRC.COMPANIA = ") + FNSQLFMT(GLO.CIAUSR.get()) +
+                             SqlText(" ORDER BY TRC.INDICE "),
+                         [&] {
+                           levels.buffer = AddStructureLevel();
+                           if (isBlank(levels.buffer.INDICE.str())) return;
+                           if (settings_.levelAdded) settings_.levelAdded(levels.buffer);
+                           levels.addSorted("INDICE");
+                         });
   }
   window_.display();
   levels.sort("INDICE");

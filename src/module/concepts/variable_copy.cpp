@@ -6,6 +6,7 @@
 #include "platform/datamodule/files.h"
 #include "runtime/core/text.h"
 #include "runtime/data/database.h"
+#include "runtime/ui/sql_loop.h"
 
 namespace qt1cv {
 
@@ -26,14 +27,12 @@ std::string failure(const std::string& what) {
   return text;
 }
 
-// The pattern's rows of the range, each under the target concept (QCVV).
-bool loadRange(const VariableCopy& c, std::vector<Image>& rows, std::string& error) {
-  if (Access.CVRV.sql(rangeStatement(c).clipped()) != Level::Benign) {
-    const ErrorStatus& e = errorStatus();
-    error = e.text + "  CVRV " + e.fileError;
-    return false;
-  }
-  while (Access.CVRV.next() == Level::Benign) {
+// The pattern's rows of the range, each under the target concept (QCVV). A statement the
+// database refuses raises the stop dialog; going on reads nothing.
+bool loadRange(const VariableCopy& c, std::vector<Image>& rows) {
+  SqlQueryLoop range(Access.CVRV, SqlOnError::A("  CVRV "));
+  if (!range.open(rangeStatement(c))) return false;
+  while (range.next()) {
     if (c.onRow) c.onRow(" Cargando variables " + CVRV.VARIABLE_.clip());
     CVRV.CONCEPTO = c.target;
     rows.push_back(CVRV.image());
@@ -101,7 +100,7 @@ VariableCopyResult CopyVariables(const VariableCopy& c) {
     return result;
   };
   std::vector<Image> rows;
-  if (!loadRange(c, rows, result.error)) return refuse(VariableCopyResult::Outcome::Refused);
+  if (!loadRange(c, rows)) return refuse(VariableCopyResult::Outcome::Refused);
   result.read = static_cast<long>(rows.size());
 
   Transaction tx;

@@ -23,12 +23,13 @@ struct VariableCopy {
 };
 
 struct VariableCopyResult {
-  // Refused: the database refused the statement that reads the range (nothing was read);
+  // Refused: the database refused the statement that reads the range (the stop dialog said so,
+  // nothing was read);
   // Failed: a write was refused and the copy ended with nothing written.
   enum class Outcome { Copied, Refused, Failed } outcome = Outcome::Copied;
   long read = 0;     // rows of the range
   long written = 0;  // rows added or written over
-  std::string error;  // what refused the copy, for the user (Refused: the stop dialog's text)
+  std::string error;  // Failed: what refused the copy, for the user
 };
 
 // Runs the copy on the calling thread's files and connection.

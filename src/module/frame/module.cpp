@@ -8,6 +8,7 @@
 #include "platform/datamodule/paths.h"
 #include "platform/siblings/siblings.h"
 #include "runtime/ui/security.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
@@ -26,6 +27,8 @@ struct ModuleGlobals {
 
   ModuleGlobals() {
     ini.Init(userConfigFolder() + "/QT1CV.INI");
+    journal::nameObject(&errors, "module");
+    journal::nameObject(&ini, "module");
     iniRef = &ini;
     if (!errorRef.load()) errorRef = &errors;
     setDefaultErrorManager(errorRef.load());

@@ -1,11 +1,15 @@
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "runtime/core/text.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
 std::string LEERVSV(const std::string& name, int, const std::string& description, const std::string& type,
                     const std::string& defaultValue) {
+  if (journal::on())
+    journal::call("LEERVSV", {journal::text(name), journal::number(0), journal::text(description), journal::text(type),
+                              journal::text(defaultValue)});
   FileManager& file = Access.VSV;
   file.open();
   VSV.clear();

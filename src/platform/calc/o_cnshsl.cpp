@@ -1,9 +1,11 @@
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
 long O_CNSHSL() {
+  if (journal::on()) journal::call("O_CNSHSL", {});
   FileManager& file = Access.HSL;
   file.open();
   std::string employee = EMP.EMPLEADO.clip();

@@ -1,10 +1,12 @@
 #include "platform/calc/calc.h"
 #include "platform/datamodule/globals.h"
 #include "platform/framework/tables.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
 bool O_VERSELFSV(const std::string& kind, const std::string& code) {
+  if (journal::on()) journal::call("O_VERSELFSV", {journal::text(kind), journal::text(code)});
   auto& f = krf::frameworkFiles();
   f.hiddenRows.clear();
   f.hiddenRows.GRUPO = KRF.GRUPO.clip();

@@ -1,10 +1,14 @@
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "runtime/core/text.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
 std::string VARCPTVGEN(const std::string& agreement, const std::string& concept4, const std::string& variable, int) {
+  if (journal::on())
+    journal::call("VARCPTVGEN",
+                  {journal::text(agreement), journal::text(concept4), journal::text(variable), journal::number(0)});
   FileManager& file = Access.CVRV;
   file.open();
   CVRV.clear();

@@ -1,10 +1,12 @@
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "runtime/core/text.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
 std::string VERDTR(const std::string& level, int) {
+  if (journal::on()) journal::call("VERDTR", {journal::text(level), journal::number(0)});
   FileManager& file = Access.DTR;
   file.open();
   DTR.clear();

@@ -2,11 +2,15 @@
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
 #include "platform/framework/tables.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
 void MAKELOG(const std::string& key, const std::string& fileTag, const std::string& image, int action,
              const std::string& user, long date, long time) {
+  if (journal::on())
+    journal::call("MAKELOG", {journal::text(key), journal::text(fileTag), journal::number(long(image.size())) + " bytes",
+                              journal::number(action), journal::text(user), journal::number(date), journal::number(time)});
   auto& f = krf::frameworkFiles();
   f.audit.clear();
   f.audit.LLAVE = clip(key);

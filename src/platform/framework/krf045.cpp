@@ -16,6 +16,7 @@
 #include "runtime/ui/form/prompted_entry.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
@@ -301,6 +302,12 @@ class SecurityDefinition {
 }  // namespace
 
 void KRF045(const std::vector<std::string>& controlNames, const std::vector<FieldRuleEntry>& fieldRules) {
+  if (journal::on()) {
+    std::vector<std::string> controls, fields;
+    for (const auto& c : controlNames) controls.push_back(journal::text(c));
+    for (const auto& f : fieldRules) fields.push_back(journal::text(f.control) + " " + journal::text(f.fileTag));
+    journal::call("KRF045", {journal::list(controls), journal::list(fields)}, "KRF:PROCESO=" + journal::text(KRF.PROCESO.clip()));
+  }
   SecurityDefinition(KRF.PROCESO.clip(), controlNames, fieldRules).run();
 }
 

@@ -1,11 +1,15 @@
 // O_TRAERTF: the procedure information window that Alt+F11 opens over any window.
 #include "platform/framework/windows.h"
 #include "runtime/ui/window.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
 void O_TRAERTF(const std::string& underscoredName, const std::string& application, const std::string& module,
                const std::string& procedure) {
+  if (journal::on())
+    journal::call("O_TRAERTF", {journal::text(underscoredName), journal::text(application), journal::text(module),
+                                journal::text(procedure)});
   std::string shownProcedure = procedure, shownModule = module, shownApplication = application,
               helpTopic = underscoredName;
   Window w("Informacion del Procedimiento");

@@ -6,6 +6,7 @@
 #include "platform/framework/krf.h"
 #include "platform/framework/tables.h"
 #include "runtime/data/database.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
@@ -44,6 +45,9 @@ std::optional<RightsFlags> krf::rightsOf(const std::string& user, const std::str
 }
 
 bool O_VERIFI(const std::string& user, const std::string& application, const std::string& procedure) {
+  if (journal::on())
+    journal::call("O_VERIFI", {journal::text(user), journal::text(application), journal::text(procedure)},
+                  "KRF:PROCESO=" + journal::text(KRF.PROCESO.clip()));
   auto flags = krf::rightsOf(user, application, procedure);
   if (!flags) return false;
   setFlags(flags->add, flags->change, flags->remove, flags->viewOnly);

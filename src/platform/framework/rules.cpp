@@ -2,6 +2,7 @@
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
 #include "platform/framework/tables.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
@@ -17,6 +18,7 @@ std::string flag(const Field& f) {
 }  // namespace
 
 std::string LEERSPR(const std::string& application, const std::string& procedure) {
+  if (journal::on()) journal::call("LEERSPR", {journal::text(application), journal::text(procedure)});
   auto& f = frameworkFiles();
   f.controlRules.clear();
   f.controlRules.APLICACION = clip(application);
@@ -29,6 +31,9 @@ std::string LEERSPR(const std::string& application, const std::string& procedure
 
 std::string LEERSCC(const std::string& application, const std::string& procedure, const std::string& control,
                     const std::string& group) {
+  if (journal::on())
+    journal::call("LEERSCC", {journal::text(application), journal::text(procedure), journal::text(control),
+                              journal::text(group)});
   auto& f = frameworkFiles();
   f.controlRules.clear();
   f.controlRules.APLICACION = clip(application);
@@ -40,6 +45,7 @@ std::string LEERSCC(const std::string& application, const std::string& procedure
 }
 
 std::string LEERSFL(const std::string& fileTag, int) {
+  if (journal::on()) journal::call("LEERSFL", {journal::text(fileTag), journal::number(0)});
   auto& f = frameworkFiles();
   f.fileSettings.clear();
   f.fileSettings.ARCHIVO = clip(fileTag);
@@ -49,6 +55,8 @@ std::string LEERSFL(const std::string& fileTag, int) {
 }
 
 std::string LEERSFC(const std::string& fileTag, const std::string& control, const std::string& group) {
+  if (journal::on())
+    journal::call("LEERSFC", {journal::text(fileTag), journal::text(control), journal::text(group)});
   auto& f = frameworkFiles();
   f.fieldRules.clear();
   f.fieldRules.ARCHIVO = clip(fileTag);

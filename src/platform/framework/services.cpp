@@ -4,6 +4,7 @@
 #include "platform/framework/windows.h"
 #include "runtime/ui/display.h"
 #include "runtime/ui/window.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv::krf {
 
@@ -16,6 +17,10 @@ class KrfServices : public FrameworkServices {
   RightsAnswer verifyRights(const std::string& procedure) override {
     // The flags are taken from the check itself, never read back from the shared globals, so a
     // check on another thread cannot change what this window is allowed.
+    if (journal::on())
+      journal::call("O_VERIFI", {journal::text(KRF.USUARIO.clip()), journal::text(KRF.APLICACION.clip()),
+                                 journal::text(procedure)},
+                    "KRF:PROCESO=" + journal::text(KRF.PROCESO.clip()));
     auto flags = rightsOf(KRF.USUARIO.clip(), KRF.APLICACION.clip(), procedure);
     if (!flags) return {};
     KRF.A_ADI = flags->add;

@@ -1,4 +1,5 @@
 #include "platform/shell/shell.h"
+#include "runtime/core/journal.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -49,6 +50,7 @@ int xdgOpen(const std::string& path) {
 }  // namespace
 
 int shellOpenDocument(const std::string& path) {
+  if (journal::on()) journal::call("SHELLOPEN", {journal::text(path)});
   if (!exists(folderOf(path))) return 3;
   if (!exists(path)) return 2;
   std::function<int(const std::string&)> f;

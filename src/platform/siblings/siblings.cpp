@@ -1,4 +1,5 @@
 #include "platform/siblings/siblings.h"
+#include "runtime/core/journal.h"
 
 #include <mutex>
 
@@ -26,10 +27,14 @@ const std::vector<std::string>& siblingModules() {
 }
 
 void siblingInit(const std::string& module, ErrorClass* errors, INIClass* ini) {
+  if (journal::on()) journal::call(module + ":INIT", {journal::object(errors), journal::object(ini)});
   record({module + ":INIT", errors, ini});
 }
 
-void siblingKill(const std::string& module) { record({module + ":KILL", nullptr, nullptr}); }
+void siblingKill(const std::string& module) {
+  if (journal::on()) journal::call(module + ":KILL", {});
+  record({module + ":KILL", nullptr, nullptr});
+}
 
 std::vector<SiblingCall> siblingCalls() {
   std::lock_guard lock(callsMutex);

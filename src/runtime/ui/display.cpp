@@ -1,4 +1,5 @@
 #include "runtime/ui/display.h"
+#include "runtime/core/journal.h"
 
 #include <atomic>
 
@@ -13,6 +14,11 @@ void setDisplay(Display* d) { installed.store(d); }
 
 void setClipboard(const std::string& text) {
   if (Display* d = display()) d->setClipboard(text);
+}
+
+void showHelp(const WindowState& window, const WindowRef& model) {
+  if (journal::on()) journal::call("HELP", {journal::text(window.help)}, "window " + journal::text(window.caption));
+  if (Display* d = display()) d->showHelp(window.help, model);
 }
 
 std::vector<std::string> MessageRequest::lines() const {

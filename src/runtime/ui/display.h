@@ -58,6 +58,8 @@ class Display {
   virtual long pickDate(long day, const WindowRef& owner) = 0;
   // Puts `text` on the system clipboard (SETCLIPBOARD); returns at once.
   virtual void setClipboard(const std::string& text) { (void)text; }
+  // The standard help action: help on `keyword` (the window's help context); returns at once.
+  virtual void showHelp(const std::string& keyword, const WindowRef& owner) { (void)keyword, (void)owner; }
 };
 
 // The process's display (installed by the host or by a test); nullptr when none.
@@ -66,5 +68,7 @@ void setDisplay(Display* display);
 
 // SETCLIPBOARD: `text` on the clipboard of the process's display (nothing without a display).
 void setClipboard(const std::string& text);
+// The standard help action of a window's "Ayuda" button: help on the window's help context.
+void showHelp(const WindowState& window, const WindowRef& model);
 
 }  // namespace qt1cv

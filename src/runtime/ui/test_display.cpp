@@ -184,7 +184,46 @@ void TestDisplay::setDatePicker(std::function<long(long)> picker) {
   datePicker_ = std::move(picker);
 }
 
+std::vector<TestDisplay::DatePick> TestDisplay::datesPicked() const {
+  std::lock_guard lock(mutex_);
+  return datesPicked_;
+}
+
+std::vector<std::string> TestDisplay::helpShown() const {
+  std::lock_guard lock(mutex_);
+  return helpShown_;
+}
+
+void TestDisplay::recordTextChanges(bool on) {
+  std::lock_guard lock(mutex_);
+  recordTexts_ = on;
+  if (!on) lastTexts_.clear();
+}
+
+std::vector<TestDisplay::TextChange> TestDisplay::textChanges() const {
+  std::lock_guard lock(mutex_);
+  return textChanges_;
+}
+
+void TestDisplay::noteTexts(const WindowRef& window) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!recordTexts_) return;
+  }
+  WindowState state = window->snapshot();
+  std::lock_guard lock(mutex_);
+  auto& last = lastTexts_[state.id];
+  bool first = last.empty();
+  for (const auto& c : state.controls) {
+    auto it = last.find(c.id);
+    if (!first && (it == last.end() || it->second != c.text))
+      textChanges_.push_back({state.id, c.id, it == last.end() ? std::string() : it->second, c.text});
+    last[c.id] = c.text;
+  }
+}
+
 void TestDisplay::windowOpened(const WindowRef& window) {
+  noteTexts(window);
   std::string caption = window->snapshot().caption;
   std::lock_guard lock(mutex_);
   open_.push_back(window);
@@ -192,7 +231,8 @@ void TestDisplay::windowOpened(const WindowRef& window) {
   changed_.notify_all();
 }
 
-void TestDisplay::windowChanged(const WindowRef&) {
+void TestDisplay::windowChanged(const WindowRef& window) {
+  noteTexts(window);
   std::lock_guard lock(mutex_);
   changed_.notify_all();
 }
@@ -234,7 +274,17 @@ long TestDisplay::pickDate(long day, const WindowRef&) {
     std::lock_guard lock(mutex_);
     picker = datePicker_;
   }
-  return picker ? picker(day) : day;
+  long chosen = picker ? picker(day) : day;
+  std::lock_guard lock(mutex_);
+  datesPicked_.push_back({day, chosen});
+  changed_.notify_all();
+  return chosen;
+}
+
+void TestDisplay::showHelp(const std::string& keyword, const WindowRef&) {
+  std::lock_guard lock(mutex_);
+  helpShown_.push_back(keyword);
+  changed_.notify_all();
 }
 
 void TestDisplay::setClipboard(const std::string& text) {

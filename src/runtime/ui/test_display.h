@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -148,6 +149,24 @@ class TestDisplay : public Display {
   std::vector<MessageRequest> messagesShown() const;
   // What the date picker answers (default: the day it was given, as if cancelled).
   void setDatePicker(std::function<long(long)> picker);
+  // Every time the date picker opened: the day it was given and the day it answered.
+  struct DatePick {
+    long shown = 0;
+    long chosen = 0;
+  };
+  std::vector<DatePick> datesPicked() const;
+  // Every help request (the "Ayuda" button): the window's help keyword.
+  std::vector<std::string> helpShown() const;
+
+  // Each change of a control's text as the program showed it, not only the net change of a step
+  // (off by default: it costs a copy of the window at every change).
+  struct TextChange {
+    int window = 0;   // WindowState::id
+    int control = 0;  // ControlState::id
+    std::string before, after;
+  };
+  void recordTextChanges(bool on);
+  std::vector<TextChange> textChanges() const;
   // What the program last put on the clipboard, and every text it put there, in order.
   std::string clipboard() const;
   std::vector<std::string> clipboardHistory() const;
@@ -160,6 +179,7 @@ class TestDisplay : public Display {
   void windowIdle(const WindowRef& window) override;
   int messageBox(const MessageRequest& request) override;
   long pickDate(long day, const WindowRef& owner) override;
+  void showHelp(const std::string& keyword, const WindowRef& owner) override;
   void setClipboard(const std::string& text) override;
 
  private:
@@ -184,7 +204,13 @@ class TestDisplay : public Display {
   std::function<long(long)> datePicker_;
   std::vector<std::string> clipboard_;
   bool windingUp_ = false;
+  void noteTexts(const WindowRef& window);  // mutex_ not held
   bool started_ = false;
+  std::vector<DatePick> datesPicked_;
+  std::vector<std::string> helpShown_;
+  bool recordTexts_ = false;
+  std::map<int, std::map<int, std::string>> lastTexts_;  // by window, by control
+  std::vector<TextChange> textChanges_;
   int runsGoing_ = 0;
   Display* previous_;
 };

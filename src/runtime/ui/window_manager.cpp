@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/ui/browse.h"
+#include "runtime/ui/display.h"
 #include "runtime/ui/resizer.h"
 #include "runtime/ui/security.h"
 #include "runtime/ui/toolbar.h"
@@ -72,6 +73,7 @@ Level WindowManager::libraryTakeWindowEvent() {
 }
 
 Level WindowManager::libraryTakeAccepted() {
+  if (accepted("?Help")) showHelp(window_.model()->snapshot(), window_.model());
   for (const auto& [control, response] : items_)
     if (accepted(control)) {
       SetResponse(response);

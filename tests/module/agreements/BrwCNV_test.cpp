@@ -205,6 +205,23 @@ TEST_P(BrwCNVTest, EachTabLocatesByItsOwnEntry) {
   EXPECT_EQ(out.agreement, "C19");
 }
 
+TEST_P(BrwCNVTest, AyudaAsksForHelpOnTheHelpContextOfItsWindow) {
+  addAgreement("A-1", "Alfa");
+  Outcome out;
+  auto run = browse(0, out);
+  auto w = list();
+  w.press("?Help");
+  EXPECT_EQ(ui.helpShown(), Lines{"Qt1cv:BrwCNV"});
+  w.press("?Change:3");
+  auto f = form();
+  f.press("?Help");
+  EXPECT_EQ(ui.helpShown(), (Lines{"Qt1cv:BrwCNV", "Qt1cv:frmCNV"}));
+  EXPECT_TRUE(f.isOpen());
+  f.press("?Cancel");
+  list().press("?Close");
+  run.join();
+}
+
 QT1CV_INSTANTIATE_DB_SUITE(BrwCNVTest);
 
 }  // namespace

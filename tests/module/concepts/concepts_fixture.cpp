@@ -19,11 +19,11 @@ void ConceptsTest::SetUp() {
   ModuleTest::SetUp();
   GLO.CIAUSR = "CIA1";
   *GLO.QCL.lock() = Queue<QCLEntry>();
-  addLevel("CIA1", "CC", "Ccosto", true, "Centro de Costos :");
-  addLevel("CIA1", "DP", "Depto", false, "Departamento :");
-  addLevel("CIA1", "NV", "Nivel", false);
+  addLevel("CIA1", "CCOSTO", "Ccosto", true, "Centro de Costos :");
+  addLevel("CIA1", "DEPTO", "Depto", false, "Departamento :");
+  addLevel("CIA1", "NIVEL", "Nivel", false);
   addLevel("CIA1", "XX", "", false);  // a level without a name
-  addLevel("CIA2", "SC", "Seccion", false);
+  addLevel("CIA2", "SECCION", "Seccion", false);
   addCompanyCode("CIA1", "Ccosto", "C100", "Centro Norte");
   addCompanyCode("CIA1", "Ccosto", "C200", "Centro Sur");
   addCompanyCode("CIA2", "Ccosto", "C900", "Centro de otra compania");
