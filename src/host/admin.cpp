@@ -20,6 +20,10 @@ struct Perform {
     check(krf::grantRights(c.group, c.procedure, c.flags.add, c.flags.change, c.flags.remove, c.flags.viewOnly));
     return "group " + c.group + " may run " + c.procedure + " with rights " + letters(c.flags);
   }
+  std::string operator()(const ControlRulesCommand& c) const {
+    check(krf::setControlRuleSwitch(c.procedure, c.on));
+    return "the control rules of " + c.procedure + " are " + (c.on ? "on" : "off");
+  }
   static void check(const krf::AdminResult& r) {
     if (!r.ok) throw std::runtime_error(r.message.empty() ? "the framework refused the change" : r.message);
   }

@@ -234,6 +234,13 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
       grant.procedure = r.value("a procedure name after the group, such as Qt1cv:BrwCNV");
       grant.flags = parseRightsFlags(r.optionalValue().value_or("AMD"));
       o.admin.push_back(grant);
+    } else if (opt == "--control-rules") {
+      ControlRulesCommand rules;
+      rules.procedure = r.value("a procedure name and on or off");
+      std::string state = r.value("on or off after the procedure name");
+      if (state != "on" && state != "off") throw UsageError("--control-rules takes on or off, not " + quoted(state));
+      rules.on = state == "on";
+      o.admin.push_back(rules);
     } else if (opt.size() > 1 && opt[0] == '-') {
       throw UsageError("unknown option " + quoted(opt));
     } else {
@@ -283,12 +290,17 @@ Display:
 Environment: QT1CV_TODAY=YYYY-MM-DD and QT1CV_CLOCK=HH:MM[:SS] fix the date and the time the
 module reads (TODAY(), CLOCK()) for the whole run.
 
-Administration (administrators only; these change the rights and end):
+Administration (these change the rights and end):
   --add-user NAME --group GROUP [--admin]
                            register a user in a group (--admin: with every right)
   --grant GROUP PROCEDURE [FLAGS]
                            let GROUP run PROCEDURE (its name string, such as Qt1cv:BrwCNV);
-                           FLAGS: A add, M change, D delete, V view only, '-' none (default AMD)
+                           FLAGS: A add, M change, D delete, V view only, '-' none (default AMD);
+                           a group granted KRF045 (not V only) defines rules with Alt+F12
+  --control-rules PROCEDURE on|off
+                           whether the control rules of PROCEDURE apply (the first rule
+                           defined for a procedure switches them on); administrators and
+                           holders of KRF045
 
   -h, --help               show this help and end
 

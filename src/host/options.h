@@ -33,7 +33,13 @@ struct GrantCommand {
   RightsFlags flags;
 };
 
-using AdminCommand = std::variant<AddUserCommand, GrantCommand>;
+// --control-rules PROCEDURE on|off
+struct ControlRulesCommand {
+  std::string procedure;
+  bool on = true;
+};
+
+using AdminCommand = std::variant<AddUserCommand, GrantCommand, ControlRulesCommand>;
 
 enum class DisplayKind { Qt, Test };
 

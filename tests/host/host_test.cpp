@@ -429,6 +429,17 @@ TEST_P(AdministrationTest, AUserWhoIsNoAdministratorChangesNothing) {
   EXPECT_FALSE(O_VERIFI(expectedUser(), krf::kApplication, "Qt1cv:BrwCNV"));
 }
 
+TEST_P(AdministrationTest, TheControlRulesOfAProcedureAreSwitchedOnAndOffFromTheCommandLine) {
+  HostRun off = host({"--control-rules", "Qt1cv:BrwCNV", "off"});
+  ASSERT_EQ(off.status, kExitOk) << off.err;
+  EXPECT_TRUE(has(off.out, "the control rules of Qt1cv:BrwCNV are off")) << off.out;
+  ASSERT_TRUE(krf::setControlRule("Qt1cv:BrwCNV", "?Delete:3", "CAJA", "1", "d").ok);
+  EXPECT_EQ(LEERSPR(krf::kApplication, "Qt1cv:BrwCNV"), " ");
+  HostRun on = host({"--control-rules", "Qt1cv:BrwCNV", "on"});
+  ASSERT_EQ(on.status, kExitOk) << on.err;
+  EXPECT_EQ(LEERSPR(krf::kApplication, "Qt1cv:BrwCNV"), "1");
+}
+
 QT1CV_INSTANTIATE_SQLITE_SUITE(AdministrationTest);
 
 using DemoOptionTest = HostTest;

@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--grant", "CAJA", "Qt1cv:BrwCNV", "AX"}, "'X' is not one of them"},
         BadLine{{"--grant", "CAJA", "Qt1cv:BrwCNV", "AA"}, "'A' is given twice"},
         BadLine{{"--grant", "CAJA", "Qt1cv:BrwCNV", "--procedure", "QT1CV:BRWCNV@F"}, "leave out --procedure"},
-        BadLine{{"--add-user", "ana", "--group", "A", "--demo"}, "leave out --demo"}));
+        BadLine{{"--add-user", "ana", "--group", "A", "--demo"}, "leave out --demo"},
+        BadLine{{"--control-rules", "Qt1cv:BrwCNV"}, "on or off after the procedure name"},
+        BadLine{{"--control-rules", "Qt1cv:BrwCNV", "si"}, "--control-rules takes on or off, not 'si'"}));
 
 TEST(CommandLine, NothingGivenRunsTheDefaultProcedureOnQtOverTheEmbeddedDatabase) {
   HostOptions o = parseOptions({});
@@ -120,7 +122,7 @@ TEST(CommandLine, ADashGrantsNoneOfTheFlags) { EXPECT_EQ(parseRightsFlags("-").s
 TEST(CommandLine, HelpNamesEveryOption) {
   std::string help = helpText();
   for (const char* option : {"--database", "--postgres", "--demo", "--procedure", "--library", "--list", "--display",
-                             "--script", "--timeout", "--request", "--fetch", "--arg", "--add-user", "--group", "--admin", "--grant", "--help"})
+                             "--script", "--timeout", "--request", "--fetch", "--arg", "--add-user", "--group", "--admin", "--grant", "--control-rules", "--journal", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

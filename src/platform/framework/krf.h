@@ -58,6 +58,10 @@ struct AdminResult {
 AdminResult addUser(const std::string& user, const std::string& group, bool admin);
 AdminResult grantRights(const std::string& group, const std::string& procedure, bool add, bool change, bool remove,
                         bool viewOnly);
+// Rules: administrators, and users who hold a right to KRF045 that is not view only.
+// Whether a procedure's control rules apply (LEERSPR), whatever rules exist; the first rule
+// defined for a procedure switches them on.
+AdminResult setControlRuleSwitch(const std::string& procedure, bool on);
 AdminResult setControlRule(const std::string& procedure, const std::string& control, const std::string& group,
                            const std::string& mode, const std::string& letter);
 AdminResult setFileSettings(const std::string& fileTag, const std::string& auditKey, char fieldRulesOn,

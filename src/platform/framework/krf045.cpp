@@ -1,5 +1,6 @@
 // KRF045: the security-definition window that Alt+F12 opens over a window. For the procedure in
-// KRF:PROCESO and a group, the administrator edits the rule of each control the window listed
+// KRF:PROCESO, whether its control rules apply at all, and for a group, an administrator (or a
+// user who holds the right to KRF045) edits the rule of each control the window listed
 // (mode and letter) and, for its fields under rules, each field's rule (prompt text and the five
 // flags) and the settings of their file tags (audit key and the three switches). "&Guardar"
 // writes what was edited, so that LEERSCC, LEERSFC and LEERSFL answer it from the next opening
@@ -71,6 +72,7 @@ class SecurityDefinition {
         fields_(fields),
         group_(KRF.GRUPO.clip()),
         shownProcedure_(procedure_) {
+    rulesSwitch_ = LEERSPR(krf::kApplication, procedure_).substr(0, 1) == "1";
     build();
   }
 
@@ -101,6 +103,9 @@ class SecurityDefinition {
     addPromptedEntry(w_, "Modo :", "?Modo", Binding(mode_), "@s1", "?Tab:1")
         .status("1: oculta el control (con la letra D lo deshabilita); 2: lo deshabilita al cambiar");
     addPromptedEntry(w_, "Letra :", "?Letra", Binding(letter_), "@s1", "?Tab:1");
+    w_.addCheck("?ReglasControl", "Reglas de Control Activas", Binding(rulesSwitch_))
+        .in("?Tab:1")
+        .status("Aplica las reglas de control del procedimiento, para todos los grupos");
 
     w_.addTab("?Tab:2", "Campos", "?CurrentTab");
     w_.addList("?Campos", {{"Campo", "", "", 41},
@@ -141,6 +146,7 @@ class SecurityDefinition {
     if (accepted("?Grupo")) return showGroup();
     if (newSelection("?Controles")) return showControl();
     if (accepted("?Modo") || accepted("?Letra")) return takeControlRule();
+    if (accepted("?ReglasControl")) switchEdited_ = true;
     if (newSelection("?Campos")) return showField();
     if (accepted("?Texto")) return takeFieldRule();
     for (const std::string& flag : flagControls_)
@@ -273,6 +279,11 @@ class SecurityDefinition {
                    it->first))
         return false;
     }
+    // Last, so that the first rule saved above (which switches the rules on) does not undo it.
+    if (switchEdited_) {
+      if (!written(krf::setControlRuleSwitch(procedure_, rulesSwitch_ != 0), procedure_)) return false;
+      switchEdited_ = false;
+    }
     return true;
   }
 
@@ -287,6 +298,8 @@ class SecurityDefinition {
   std::vector<std::string> controls_;
   std::vector<FieldRuleEntry> fields_;
   std::string group_;
+  int rulesSwitch_ = 0;
+  bool switchEdited_ = false;
 
   // What the entries and check boxes show and edit.
   std::string shownProcedure_, mode_, letter_, tag_;

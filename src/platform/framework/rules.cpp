@@ -20,13 +20,12 @@ std::string flag(const Field& f) {
 std::string LEERSPR(const std::string& application, const std::string& procedure) {
   if (journal::on()) journal::call("LEERSPR", {journal::text(application), journal::text(procedure)});
   auto& f = frameworkFiles();
-  f.controlRules.clear();
-  f.controlRules.APLICACION = clip(application);
-  f.controlRules.PROCEDIMIENTO = clip(procedure);
-  f.controlRulesFile.setFrom(f.controlRules.SCCLLAVE);
-  bool any = f.controlRulesFile.next() == Level::Benign && f.controlRules.APLICACION == clip(application) &&
-             f.controlRules.PROCEDIMIENTO == clip(procedure);
-  return any ? "1" : " ";
+  f.procedureSettings.clear();
+  f.procedureSettings.APLICACION = clip(application);
+  f.procedureSettings.PROCEDIMIENTO = clip(procedure);
+  bool on = f.procedureSettingsFile.tryFetch(f.procedureSettings.SPRLLAVE) == Level::Benign &&
+            f.procedureSettings.REGLAS == "1";
+  return on ? "1" : " ";
 }
 
 std::string LEERSCC(const std::string& application, const std::string& procedure, const std::string& control,
@@ -71,7 +70,25 @@ namespace krf {
 
 namespace {
 
-AdminResult refused() { return {false, "Solo un administrador puede definir usuarios, derechos y reglas"}; }
+AdminResult refused() {
+  return {false, "Solo un administrador o quien tenga el derecho a KRF045 puede definir reglas"};
+}
+
+// Rules are defined by administrators and by whoever holds a right to the security definition
+// (KRF045) that is not only to view.
+bool mayDefineRules() {
+  if (currentUserIsAdmin()) return true;
+  auto rights = rightsOf(KRF.USUARIO.clip(), kApplication, "KRF045");
+  return rights && !rights->viewOnly;
+}
+
+bool hasSwitch(const std::string& procedure) {
+  auto& f = frameworkFiles();
+  f.procedureSettings.clear();
+  f.procedureSettings.APLICACION = kApplication;
+  f.procedureSettings.PROCEDIMIENTO = procedure;
+  return f.procedureSettingsFile.tryFetch(f.procedureSettings.SPRLLAVE) == Level::Benign;
+}
 
 // Adds the record in the buffer, or writes it over the one with the same key.
 AdminResult save(FileManager& file, const Key& key) {
@@ -84,9 +101,22 @@ AdminResult save(FileManager& file, const Key& key) {
 
 }  // namespace
 
+AdminResult setControlRuleSwitch(const std::string& procedure, bool on) {
+  if (!mayDefineRules()) return refused();
+  auto& f = frameworkFiles();
+  f.procedureSettings.clear();
+  f.procedureSettings.APLICACION = kApplication;
+  f.procedureSettings.PROCEDIMIENTO = procedure;
+  f.procedureSettings.REGLAS = on ? "1" : "0";
+  return save(f.procedureSettingsFile, f.procedureSettings.SPRLLAVE);
+}
+
 AdminResult setControlRule(const std::string& procedure, const std::string& control, const std::string& group,
                            const std::string& mode, const std::string& letter) {
-  if (!currentUserIsAdmin()) return refused();
+  if (!mayDefineRules()) return refused();
+  // The first rule of a procedure switches its rules on; a switch set before stays as it is.
+  if (!hasSwitch(procedure))
+    if (AdminResult r = setControlRuleSwitch(procedure, true); !r.ok) return r;
   auto& f = frameworkFiles();
   f.controlRules.clear();
   f.controlRules.APLICACION = kApplication;
@@ -100,7 +130,7 @@ AdminResult setControlRule(const std::string& procedure, const std::string& cont
 
 AdminResult setFileSettings(const std::string& fileTag, const std::string& auditKey, char fieldRulesOn,
                             char groupSwitch, char forbidden) {
-  if (!currentUserIsAdmin()) return refused();
+  if (!mayDefineRules()) return refused();
   auto& f = frameworkFiles();
   f.fileSettings.clear();
   f.fileSettings.ARCHIVO = fileTag;
@@ -113,7 +143,7 @@ AdminResult setFileSettings(const std::string& fileTag, const std::string& audit
 
 AdminResult setFieldRule(const std::string& fileTag, const std::string& control, const std::string& group,
                          const std::string& prompt, const std::string& flags) {
-  if (!currentUserIsAdmin()) return refused();
+  if (!mayDefineRules()) return refused();
   auto& f = frameworkFiles();
   std::string five = padToWidth(flags, 5);
   f.fieldRules.clear();

@@ -96,10 +96,21 @@ const FileLayout& hiddenRowsLayout() {
   return l;
 }
 
+const FileLayout& procedureSettingsLayout() {
+  static const FileLayout l = LayoutBuilder("KSPR")
+                                  .cstring("APLICACION", 21)
+                                  .cstring("PROCEDIMIENTO", 41)
+                                  .cstring("REGLAS", 2)
+                                  .key("SPRLLAVE", {"APLICACION", "PROCEDIMIENTO"})
+                                  .build(21 + 41 + 2);
+  return l;
+}
+
 FrameworkFiles::FrameworkFiles() {
   for (FileManager* f :
        {&usersFile, &rightsFile, &controlRulesFile, &fileSettingsFile, &fieldRulesFile, &auditFile, &hiddenRowsFile})
     f->open();
+  procedureSettingsFile.open();
 }
 
 FrameworkFiles::~FrameworkFiles() = default;
@@ -113,6 +124,7 @@ void registerFrameworkTables() {
   for (const FileLayout* l : {&usersLayout(), &rightsLayout(), &controlRulesLayout(), &fileSettingsLayout(),
                               &fieldRulesLayout(), &auditLayout(), &hiddenRowsLayout()})
     Database::registerLayout(*l);
+  Database::registerLayout(procedureSettingsLayout());
 }
 
 }  // namespace qt1cv::krf

@@ -13,6 +13,7 @@ const FileLayout& fileSettingsLayout();
 const FileLayout& fieldRulesLayout();
 const FileLayout& auditLayout();
 const FileLayout& hiddenRowsLayout();
+const FileLayout& procedureSettingsLayout();
 
 // KUSR: a user, the group it belongs to, and whether it administers the application.
 struct UserRecord : Record {
@@ -99,6 +100,16 @@ struct HiddenRowRecord : Record {
   Key SFVLLAVE{*this, "SFVLLAVE"};
 };
 
+// KSPR: the settings of a procedure of an application; REGLAS '1' when its control rules apply
+// (what LEERSPR answers, whatever rule rows exist).
+struct ProcedureSettingsRecord : Record {
+  ProcedureSettingsRecord() : Record(procedureSettingsLayout()) {}
+  Field APLICACION{*this, "APLICACION"};
+  Field PROCEDIMIENTO{*this, "PROCEDIMIENTO"};
+  Field REGLAS{*this, "REGLAS"};
+  Key SPRLLAVE{*this, "SPRLLAVE"};
+};
+
 // Per-thread buffers and file managers of the framework's tables.
 struct FrameworkFiles {
   UserRecord users;
@@ -108,6 +119,7 @@ struct FrameworkFiles {
   FieldRuleRecord fieldRules;
   AuditRecord audit;
   HiddenRowRecord hiddenRows;
+  ProcedureSettingsRecord procedureSettings;
   FileManager usersFile{users};
   FileManager rightsFile{rights};
   FileManager controlRulesFile{controlRules};
@@ -115,6 +127,7 @@ struct FrameworkFiles {
   FileManager fieldRulesFile{fieldRules};
   FileManager auditFile{audit};
   FileManager hiddenRowsFile{hiddenRows};
+  FileManager procedureSettingsFile{procedureSettings};
   FrameworkFiles();
   ~FrameworkFiles();
 };

@@ -160,6 +160,20 @@ TEST_P(SlcCnvTest, AControlRuleThatHidesSelectLeavesTheCallerWithoutASelection) 
   EXPECT_EQ(out.response, RequestCancelled);
 }
 
+TEST_P(SlcCnvTest, WithItsControlRulesSwitchedOffTheRulesItHasDoNotApply) {
+  addAgreement("A-1", "Alfa");
+  ASSERT_TRUE(krf::setControlRule("Qt1cv:SlcCnv", "?Select:2", "CAJA", "1", " ").ok);
+  ASSERT_TRUE(krf::setControlRuleSwitch("Qt1cv:SlcCnv", false).ok);
+  actAs("clerk", "CAJA", {{"Qt1cv:SlcCnv", kViewOnly}});
+  Outcome out;
+  auto run = select(SelectRecord, out);
+  auto w = list();
+  EXPECT_FALSE(w.hidden("?Select:2"));
+  w.press("?Select:2");
+  run.join();
+  EXPECT_EQ(out.response, RequestCompleted);
+}
+
 // A caller with a lookup button: the list is its procedure 1, asked to select; the status bar
 // shows the code the caller took, or "sin cambio".
 void LookupCaller() {

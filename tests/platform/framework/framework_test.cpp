@@ -51,6 +51,40 @@ TEST_P(FrameworkTest, OnlyAnAdministratorDefinesUsersRightsAndRules) {
   EXPECT_TRUE(auditEntries("CNVLOG").empty());
 }
 
+TEST_P(FrameworkTest, TheControlRuleSwitchIsASettingOfTheProcedureNotTheRowsItHas) {
+  ASSERT_TRUE(setControlRule("Qt1cv:BrwCNV", "?Delete:3", "CAJA", "1", "d").ok);
+  ASSERT_EQ(LEERSPR(kApplication, "Qt1cv:BrwCNV"), "1") << "the first rule switches the rules on";
+  ASSERT_TRUE(setControlRuleSwitch("Qt1cv:BrwCNV", false).ok);
+  EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:BrwCNV"), " ") << "off, although a rule exists";
+  ASSERT_TRUE(setControlRule("Qt1cv:BrwCNV", "?Insert:3", "CAJA", "1", " ").ok);
+  EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:BrwCNV"), " ") << "another rule leaves the switch as it was set";
+  EXPECT_EQ(LEERSCC(kApplication, "Qt1cv:BrwCNV", "?Insert:3", "CAJA"), "1 ");
+  ASSERT_TRUE(setControlRuleSwitch("Qt1cv:SlcCnv", true).ok);
+  EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:SlcCnv"), "1") << "on, although no rule exists";
+}
+
+TEST_P(FrameworkTest, WhoeverHoldsTheRightToTheSecurityDefinitionMayDefineRules) {
+  ASSERT_TRUE(addUser("jefe", "JEFE", false).ok);
+  ASSERT_TRUE(addUser("mira", "MIRA", false).ok);
+  ASSERT_TRUE(addUser("clerk", "CAJA", false).ok);
+  ASSERT_TRUE(grantRights("JEFE", "KRF045", false, false, false, false).ok);
+  ASSERT_TRUE(grantRights("MIRA", "KRF045", false, false, false, true).ok);
+  struct Case {
+    const char* user;
+    bool may;
+  };
+  for (const Case& c : {Case{"jefe", true}, Case{"mira", false}, Case{"clerk", false}}) {
+    actAs(c.user);
+    EXPECT_EQ(setControlRule("Qt1cv:BrwCNV", "?Delete:3", "CAJA", "1", "d").ok, c.may) << c.user;
+    EXPECT_EQ(setFieldRule("CNV", "?CNV:CONVENIO", "CAJA", "Codigo :", "00100").ok, c.may) << c.user;
+    EXPECT_EQ(setFileSettings("CNV", "CNVLOG", '1', '0', ' ').ok, c.may) << c.user;
+    EXPECT_EQ(setControlRuleSwitch("Qt1cv:BrwCNV", true).ok, c.may) << c.user;
+    // Users and rights stay with the administrators.
+    EXPECT_FALSE(grantRights("CAJA", "Qt1cv:BrwCNV", true, true, true, false).ok) << c.user;
+    EXPECT_FALSE(addUser("otro", "CAJA", false).ok) << c.user;
+  }
+}
+
 TEST_P(FrameworkTest, RulesAreAnsweredInTheirLayouts) {
   EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:BrwCNV"), " ");
   ASSERT_TRUE(setControlRule("Qt1cv:BrwCNV", "?Delete:3", "CAJA", "1", "d").ok);

@@ -122,6 +122,25 @@ TEST_P(SecurityDefinitionTest, CancelarWritesNothing) {
   EXPECT_EQ(LEERSFC("CNV", "?CNV:CONVENIO", "ADM"), std::string(25, ' '));
 }
 
+TEST_P(SecurityDefinitionTest, AUserWithTheRightToItSavesAndSwitchesTheProceduresRulesOff) {
+  ASSERT_TRUE(krf::addUser("jefe", "JEFE", false).ok);
+  ASSERT_TRUE(krf::grantRights("JEFE", "KRF045", false, false, false, false).ok);
+  ASSERT_TRUE(krf::setControlRule(kProcedure, "?Select:2", "CAJA", "1", " ").ok);
+  KRF.USUARIO = "jefe";
+  KRF.GRUPO = "JEFE";
+  auto run = define();
+  auto w = window();
+  EXPECT_EQ(w.value("?ReglasControl"), 1);
+  w.type("?Grupo", "CAJA");
+  w.chooseRow("?Controles", 3);
+  w.type("?Modo", "1");
+  w.press("?ReglasControl");
+  w.press("?OK");
+  run.join();
+  EXPECT_EQ(LEERSCC(kApplication, kProcedure, "?Delete:3", "CAJA"), "1 ");
+  EXPECT_EQ(LEERSPR(kApplication, kProcedure), " ");
+}
+
 TEST_P(SecurityDefinitionTest, ARefusedSaveIsExplainedAndLosesNoEdit) {
   ASSERT_TRUE(krf::addUser("clerk", "CAJA", false).ok);
   KRF.USUARIO = "clerk";
