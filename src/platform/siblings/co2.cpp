@@ -14,14 +14,16 @@ void BRWAGC() {
               AGC.DESCRIPCION);
 }
 
-// One row per code of a grouping: the choice leaves the code in AGD and its grouping in AGR.
+// One row per code of a grouping: the choice leaves the code in AGD and its grouping in AGR. The
+// list opens at the grouping the caller primed in AGR.
 void BRWAGR() {
   runSelectList({"Agrupaciones de Empleados", "CO2:BRWAGR", Relate.AGD, AGD.AGDLLAVE,
                  {{"Agrupacion", AGD.AGRUPACION}, {"Nombre", AGR.DESCRIPCION}, {"Codigo", AGD.CODIGO},
                   {"Descripcion", AGD.DESCRIPCION}},
                  {},
                  {},
-                 {{&Relate.AGR, &AGR.AGRLLAVE, {FieldLink(AGR.AGRUPACION, AGD.AGRUPACION)}}}});
+                 {{&Relate.AGR, &AGR.AGRLLAVE, {FieldLink(AGR.AGRUPACION, AGD.AGRUPACION)}}},
+                 &AGR.AGRUPACION});
 }
 
 void SLCEMP() {

@@ -38,8 +38,9 @@ class PrimedBuffers {
   std::vector<std::pair<Record*, std::vector<unsigned char>>> saved_;
 };
 
-// The code the caller primed: the key's first component after the bounds, as text.
+// The code the caller primed: by default the key's first component after the bounds, as text.
 std::string primedCode(const SelectList& s) {
+  if (s.primedCode) return s.primedCode->clip();
   const auto& fields = s.order.desc().fields;
   if (s.bounds.size() >= fields.size()) return "";
   return clip(s.file.file().buffer().text(fields[s.bounds.size()]));

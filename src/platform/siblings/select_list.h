@@ -43,6 +43,8 @@ struct SelectList {
   std::vector<ListBound> bounds = {};  // on the key's first components, in key order
   std::function<bool()> filter = {};   // rows shown; empty: all
   std::vector<ListJoin> joins = {};
+  // The field whose primed text the list opens at; none: the key's first component after the bounds.
+  const Field* primedCode = nullptr;
 };
 
 void runSelectList(const SelectList& list);

@@ -201,6 +201,8 @@ struct LookupCase {
   std::string expected;
 };
 
+std::string pair(const Field& a, const Field& b) { return a.clip() + "/" + b.clip(); }
+
 std::vector<LookupCase> lookupCases() {
   auto codes = [](FileManager& f, Field& code, Field& description, Lines c) {
     return [&f, &code, &description, c] { addCodes(f, code, description, c); };
@@ -428,6 +430,25 @@ TEST_P(LookupTest, ALookupOpensAtTheCodeTheCallerTypedOrTheNextOne) {
     run.join();
     EXPECT_EQ(chosen, highlighted);
   }
+
+  // The employee-grouping list opens at the grouping its caller typed.
+  addCodes(Access.AGR, AGR.AGRUPACION, AGR.DESCRIPCION, {"CARGOS", "ZONAS"});
+  for (auto [grouping, code] : {std::pair{"CARGOS", "JEFE"}, {"ZONAS", "NORTE"}, {"ZONAS", "SUR"}})
+    add(Access.AGD, [&] {
+      AGD.AGRUPACION = grouping;
+      AGD.CODIGO = code;
+    });
+  std::string chosen;
+  auto run = ui.start([&] {
+    AGR.clear();
+    AGR.AGRUPACION = "ZONAS";
+    GlobalRequest = SelectRecord;
+    co2::BRWAGR();
+    chosen = pair(AGR.AGRUPACION, AGD.CODIGO);
+  });
+  ui.waitWindow("Agrupaciones de Empleados").press("?Select:2");
+  run.join();
+  EXPECT_EQ(chosen, "ZONAS/NORTE");
 }
 
 QT1CV_INSTANTIATE_DB_SUITE(LookupTest);
