@@ -34,7 +34,9 @@ struct GrantAll : FrameworkServices {
   std::string userGroup() override { return {}; }
   std::string fileSettings(const std::string&) override { return {}; }
   std::string fieldRule(const std::string&, const std::string&, const std::string&) override { return {}; }
-  void makeLog(const std::string&, const std::string&, const std::vector<unsigned char>&, int, long, long) override {}
+  bool makeLog(const std::string&, const std::string&, const std::vector<unsigned char>&, int, long, long) override {
+    return true;
+  }
   long pickDate(long d) override { return d; }
 };
 

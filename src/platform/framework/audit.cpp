@@ -6,7 +6,7 @@
 
 namespace qt1cv {
 
-void MAKELOG(const std::string& key, const std::string& fileTag, const std::string& image, int action,
+Level MAKELOG(const std::string& key, const std::string& fileTag, const std::string& image, int action,
              const std::string& user, long date, long time) {
   if (journal::on())
     journal::call("MAKELOG", {journal::text(key), journal::text(fileTag), journal::number(long(image.size())) + " bytes",
@@ -20,7 +20,7 @@ void MAKELOG(const std::string& key, const std::string& fileTag, const std::stri
   f.audit.USUARIO = clip(user);
   f.audit.FECHA = date;
   f.audit.HORA = time;
-  f.auditFile.tryInsert();
+  return f.auditFile.tryInsert();
 }
 
 namespace krf {

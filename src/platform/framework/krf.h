@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/levels.h"
 #include "runtime/ui/framework_services.h"
 
 namespace qt1cv {
@@ -22,8 +23,9 @@ std::string LEERSFL(const std::string& fileTag, int unused = 0);
 // 25 characters: 1-20 prompt text, then the flags not-enabled, not-required, required, hidden,
 // disabled-on-change.
 std::string LEERSFC(const std::string& fileTag, const std::string& control, const std::string& group);
-// One audit entry; the image is kept as given (1500 bytes).
-void MAKELOG(const std::string& key, const std::string& fileTag, const std::string& image, int action,
+// One audit entry; the image is kept as given (1500 bytes). Not Level::Benign when the entry
+// could not be added (ErrorStatus tells why).
+Level MAKELOG(const std::string& key, const std::string& fileTag, const std::string& image, int action,
              const std::string& user, long date, long time);
 
 namespace krf {

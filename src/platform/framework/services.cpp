@@ -56,9 +56,9 @@ class KrfServices : public FrameworkServices {
     return LEERSFC(fileTag, control, group);
   }
 
-  void makeLog(const std::string& key, const std::string& fileTag, const std::vector<unsigned char>& image, int action,
+  bool makeLog(const std::string& key, const std::string& fileTag, const std::vector<unsigned char>& image, int action,
                long date, long time) override {
-    MAKELOG(key, fileTag, std::string(image.begin(), image.end()), action, KRF.USUARIO.clip(), date, time);
+    return MAKELOG(key, fileTag, std::string(image.begin(), image.end()), action, KRF.USUARIO.clip(), date, time) == Level::Benign;
   }
 
   long pickDate(long date) override { return O_CALENDAR(date); }

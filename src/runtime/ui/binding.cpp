@@ -60,7 +60,7 @@ std::string cutInput(std::string_view input, const Picture* p, std::size_t capac
 
 class FieldSource : public Binding::Source {
  public:
-  explicit FieldSource(Field& f) : record_(&f.record()), index_(f.index()) {}
+  FieldSource(Record& record, int index) : record_(&record), index_(index) {}
   const FieldDesc& desc() const { return record_->layout().fields[static_cast<std::size_t>(index_)]; }
 
   std::string format(const Picture* p) const override {
@@ -162,12 +162,18 @@ class ComputedSource : public Binding::Source {
 
 }  // namespace
 
-Binding::Binding(Field& field) : source_(std::make_shared<FieldSource>(field)) {}
+Binding::Binding(Field& field) : source_(std::make_shared<FieldSource>(field.record(), field.index())) {}
 Binding::Binding(std::string& text, std::size_t capacity) : source_(std::make_shared<TextSource>(text, capacity)) {}
 Binding::Binding(long& number) : source_(std::make_shared<NumberSource<long>>(number)) {}
 Binding::Binding(int& number) : source_(std::make_shared<NumberSource<int>>(number)) {}
 Binding::Binding(double& number) : source_(std::make_shared<NumberSource<double>>(number)) {}
 Binding::Binding(SharedText& text) : source_(std::make_shared<SharedTextSource>(text)) {}
+
+Binding Binding::field(Record& record, int index) {
+  Binding b;
+  b.source_ = std::make_shared<FieldSource>(record, index);
+  return b;
+}
 
 Binding Binding::computed(std::function<std::string()> text) {
   Binding b;

@@ -23,6 +23,8 @@ class Binding {
   Binding(SharedText& text);                           // NOLINT
   // A value computed for display only (assignments are refused).
   static Binding computed(std::function<std::string()> text);
+  // Field `index` of `record`, as Binding(Field&) binds it.
+  static Binding field(Record& record, int index);
 
   bool empty() const { return !source_; }
   // The value as the picture shows it (without a picture: as stored, trailing blanks removed).

@@ -41,7 +41,7 @@ struct BrowseClass::Order {
   std::vector<std::pair<int, const Field*>> equalities;  // fields that must equal a value
   Locator locator = Locator::None;
   std::string entry;
-  std::unique_ptr<std::string> shadow = std::make_unique<std::string>();  // the entry's text
+  int locatorField = -1;  // the key field the entry locator is bound to
 };
 
 struct BrowseClass::Join {
@@ -222,10 +222,8 @@ void BrowseClass::SetupSort() {
   for (auto& o : orders_) {
     if (o.locator != Order::Locator::Entry) continue;
     const auto& fields = o.key->desc().fields;
-    std::size_t free = std::min(o.ranges.size(), fields.size() - 1);
-    const FieldDesc& f = file_.buffer().layout().fields[static_cast<std::size_t>(fields[free])];
-    std::size_t width = f.type == FieldType::CString ? static_cast<std::size_t>(f.size - 1) : 0;
-    w.bind(o.entry, Binding(*o.shadow, width));
+    o.locatorField = fields[std::min(o.ranges.size(), fields.size() - 1)];
+    w.bind(o.entry, Binding::field(file_.buffer(), o.locatorField));
   }
   int tab = sheet_.empty() ? 1 : w.value(sheet_);
   int n = orderCount();
@@ -376,6 +374,7 @@ void BrowseClass::build(std::vector<Row> rows, int selected, bool moreAbove, boo
 }
 
 void BrowseClass::fillAround(const Anchor& a, int wantAbove, std::int64_t selectPosition) {
+  filled_ = true;
   std::vector<unsigned char> saved = file_.buffer().image();
   lastLimits_ = rangeLimits(current());
   lastCondition_ = condition();
@@ -403,6 +402,15 @@ void BrowseClass::fillAround(const Anchor& a, int wantAbove, std::int64_t select
 void BrowseClass::Fill() {
   if (orders_.empty()) return;
   fillAround(Anchor{}, 0, 0);
+}
+
+// Unless filled before, the list opens where its locator's key field points: a lookup called
+// with a code in the buffer opens on that code.
+void BrowseClass::FirstFill() {
+  const Order& o = current();
+  if (o.locator == Order::Locator::Entry && !isBlank(file_.buffer().text(o.locatorField)))
+    return Locate(file_.buffer().text(o.locatorField));
+  Fill();
 }
 
 BrowseClass::Anchor BrowseClass::anchorOf(const Row& r) const {
@@ -452,6 +460,7 @@ void BrowseClass::Locate(const std::string& value) {
 // same range keeps its place and its highlighted row.
 void BrowseClass::Reset(bool) {
   if (orders_.empty()) return;
+  if (!filled_) return FirstFill();
   if (page_.empty() || rangeLimits(current()) != lastLimits_ || condition().text() != lastCondition_.text()) return Fill();
   refreshInPlace();
 }
@@ -650,7 +659,7 @@ Level BrowseClass::TakeEvent() {
   if (e.kind != EventKind::Accepted || e.field == 0 || orders_.empty()) return Level::Benign;
   Order& o = current();
   if (o.locator == Order::Locator::Entry && e.field == w.id(o.entry)) {
-    Locate(*o.shadow);
+    Locate(file_.buffer().text(o.locatorField));
     manager_.ResetComponents(this);
   } else if (!select_.empty() && e.field == w.id(select_) && selecting()) {
     TakeSelect();

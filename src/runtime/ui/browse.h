@@ -48,8 +48,9 @@ class BrowseClass : public WindowComponent {
 
   // ----- sort orders, each with its locator, ranges and filter -----
   int AddSortOrder(const Key& key);  // returns the order's number (1-based)
-  // The last added order's locator: an entry on its tab (accepting it moves the list to the
-  // first row at or after the text) or a step locator (typing on the list).
+  // The last added order's locator: an entry on its tab, bound to the key's first free field
+  // (accepting it moves the list to the first row at or after the text; the list opens on the
+  // field's value when it is not blank), or a step locator (typing on the list).
   void AddEntryLocator(const std::string& entry);
   void AddStepLocator();
   // The last added order shows only rows whose `keyField` equals the limit (key components in
@@ -134,7 +135,7 @@ class BrowseClass : public WindowComponent {
 
   // Steps of the window's Init (WindowManager calls them).
   void InitBrowse();   // select control, update controls, popup
-  void SetupSort();    // locators bound to their entries, the first order chosen
+  void SetupSort();    // locators' entries bound to their key fields, the first order chosen
 
  private:
   struct Row;
@@ -154,6 +155,7 @@ class BrowseClass : public WindowComponent {
   void restore(const Row& r);
   void build(std::vector<Row> rows, int selected, bool moreAbove, bool moreBelow);
   void fillAround(const Anchor& a, int wantAbove, std::int64_t selectPosition);
+  void FirstFill();
   void refreshInPlace();
   Anchor anchorOf(const Row& r) const;
   Anchor anchorOfBuffer() const;
@@ -180,6 +182,7 @@ class BrowseClass : public WindowComponent {
   std::function<SqlText()> sqlFilter_;
   SqlText lastCondition_;
   int selected_ = 0;
+  bool filled_ = false;
   bool moreAbove_ = false;
   bool moreBelow_ = false;
   int order_ = 0;

@@ -55,8 +55,9 @@ class FrameworkServices {
   virtual std::string fileSettings(const std::string& fileTag) = 0;
   // LEERSFC(file tag, control, group): 25 characters (prompt text and five flags).
   virtual std::string fieldRule(const std::string& fileTag, const std::string& control, const std::string& group) = 0;
-  // MAKELOG(key, file tag, image of 1500 bytes, action, KRF:USUARIO, date, time).
-  virtual void makeLog(const std::string& key, const std::string& fileTag, const std::vector<unsigned char>& image,
+  // MAKELOG(key, file tag, image of 1500 bytes, action, KRF:USUARIO, date, time), on the calling
+  // thread's connection (inside its transaction); false, with ErrorStatus set, when it failed.
+  virtual bool makeLog(const std::string& key, const std::string& fileTag, const std::vector<unsigned char>& image,
                        int action, long date, long time) = 0;
   // O_CALENDAR(date): the date picker.
   virtual long pickDate(long date) = 0;

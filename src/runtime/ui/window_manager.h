@@ -114,7 +114,7 @@ class WindowManager {
   virtual Level OpenFiles();           // step 12
   virtual void OpeningRules();         // step 15 (the window's own rules from module state)
   virtual Level ApplyFieldRules();     // step 17 (forms)
-  virtual void AfterClose();           // Kill step 3 (forms: the audit log)
+  virtual void AfterClose();           // Kill step 3
 
   // The class library's own parts, which the overrides above build on.
   Level libraryInit();

@@ -123,6 +123,27 @@ TEST_P(SlcCnvTest, TheSelectButtonChoosesTheHighlightedAgreement) {
   EXPECT_EQ(out.agreement, "C03");
 }
 
+// A lookup called with a code in the buffer opens on that code, showing it in its locator.
+TEST_P(SlcCnvTest, ALookupCalledWithACodeOpensOnItWithTheCodeInItsLocator) {
+  addTwenty();
+  Outcome out;
+  auto run = ui.start([&out] {
+    CNV.clear();
+    CNV.CONVENIO = "C12";
+    GlobalRequest = SelectRecord;
+    SlcCnv();
+    out.response = GlobalResponse;
+    out.agreement = CNV.CONVENIO.clip();
+  });
+  auto w = list();
+  EXPECT_EQ(highlighted(w), "C12");
+  EXPECT_EQ(w.text("?CNV:CONVENIO"), "C12");
+  w.press("?Select:2");
+  run.join();
+  EXPECT_EQ(out.response, RequestCompleted);
+  EXPECT_EQ(out.agreement, "C12");
+}
+
 TEST_P(SlcCnvTest, EachTabLocatesByItsOwnEntry) {
   addTwenty();
   Outcome out;

@@ -10,6 +10,8 @@
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
+#include "platform/framework/tables.h"
+#include "runtime/data/database.h"
 #include "runtime/core/date.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/globals.h"
@@ -377,6 +379,62 @@ TEST_P(FrmCnvTest, SavingWithoutEditsChangesNothingAndLogsNothing) {
   EXPECT_EQ(CNV.DESCRIPCION.clip(), "Aseo y cafeteria de la clinica Santa Maria, sede norte");
   EXPECT_EQ(CNV.CUPO.num(), 1234.567);
   EXPECT_EQ(CNV.VALORPRESUPESTO.num(), 66666.666667);
+  EXPECT_TRUE(audit().empty());
+}
+
+// The database refuses every audit row, as a full disk or a lost connection would at that point.
+void refuseAuditEntries(DbKind kind) {
+  Database::ensureSchema(krf::auditLayout());
+  Connection& c = Database::connection();
+  if (kind == DbKind::SQLite) {
+    c.execute("CREATE TRIGGER refuse_audit BEFORE INSERT ON KLOG BEGIN SELECT RAISE(ABORT, 'audit refused'); END");
+  } else {
+    c.execute("CREATE FUNCTION refuse_audit() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'audit refused'; END $$ "
+              "LANGUAGE plpgsql");
+    c.execute("CREATE TRIGGER refuse_audit BEFORE INSERT ON KLOG FOR EACH ROW EXECUTE FUNCTION refuse_audit()");
+  }
+}
+
+// A save whose audit entry cannot be written fails as a whole: the file error is shown, the form
+// stays open and the stored agreement is as it was, for a change, an insert and a delete.
+TEST_P(FrmCnvTest, ASaveWhoseAuditEntryIsRefusedFailsAndLeavesTheRecordAsItWas) {
+  ASSERT_TRUE(krf::setFileSettings("CNV", "LOGCNV", ' ', ' ', ' ').ok);
+  stored("C950");
+  CNV.CONVENIO = "C950";  // nothing refers to it
+  ASSERT_EQ(Access.CNV.insert(), Level::Benign);
+  refuseAuditEntries(kind());
+  installStopDialog();
+  struct Case {
+    int request;
+    const char* code;
+  };
+  for (const Case c : {Case{ChangeRecord, "C001"}, Case{InsertRecord, ""}, Case{DeleteRecord, "C950"}}) {
+    SCOPED_TRACE(c.request);
+    std::vector<unsigned char> before;
+    if (*c.code) {
+      ASSERT_TRUE(stored(c.code));
+      before = CNV.image();
+    }
+    auto run = open(c.request, c.code);
+    auto f = ui.waitWindow(kForm);
+    if (c.request == ChangeRecord) f.type("?CNV:DESCRIPCION", "Cambiada");
+    if (c.request == InsertRecord) f.type("?CNV:CONVENIO", "C900");
+    f.press("?OK");
+    auto box = ui.waitMessage();
+    EXPECT_NE(box.text().find("KLOG"), std::string::npos) << box.text();
+    box.answer(box.buttons().front());
+    EXPECT_TRUE(f.isOpen());
+    f.press("?Cancel");
+    run.join();
+    EXPECT_EQ(response, RequestCancelled);
+    if (*c.code) {
+      ASSERT_TRUE(stored(c.code));
+      EXPECT_TRUE(CNV.image() == before);
+    } else {
+      EXPECT_FALSE(stored("C900"));
+    }
+  }
+  removeStopDialog();
   EXPECT_TRUE(audit().empty());
 }
 

@@ -171,7 +171,8 @@ TEST_P(BrowseOrderTest, EntryLocatorsMoveToTheFirstRowAtOrAfterTheText) {
     w.type("?AGR:CODE", c.typed);
     EXPECT_EQ(w.column("?Browse:1", 1), c.page) << c.typed;
     EXPECT_EQ(w.selectedRow("?Browse:1"), c.selected) << c.typed;
-    EXPECT_EQ(w.text("?AGR:CODE"), c.typed);
+    // The locator is bound to the key field, which now holds the highlighted row.
+    EXPECT_EQ(w.text("?AGR:CODE"), c.page[static_cast<std::size_t>(c.selected) - 1]) << c.typed;
   }
   w.selectTab("?CurrentTab", 2);
   w.type("?AGR:NAME", "BE");

@@ -50,7 +50,9 @@ class FakeFramework : public FrameworkServices {
   std::string userGroup() override { return "ADM"; }
   std::string fileSettings(const std::string&) override { return {}; }
   std::string fieldRule(const std::string&, const std::string&, const std::string&) override { return {}; }
-  void makeLog(const std::string&, const std::string&, const std::vector<unsigned char>&, int, long, long) override {}
+  bool makeLog(const std::string&, const std::string&, const std::vector<unsigned char>&, int, long, long) override {
+    return true;
+  }
   long pickDate(long date) override { return date; }
 
  private:

@@ -54,13 +54,13 @@ void ChangeLog::Open(const Record& audit, int request) {
   saved_ = request == InsertRecord ? std::vector<unsigned char>(audit.size(), ' ') : audit.image();
 }
 
-void ChangeLog::Close(const Record& audit, int request, int response) {
-  if (isBlank(key_)) return;
+bool ChangeLog::Write(const Record& audit, int request) {
+  if (isBlank(key_)) return true;
   const std::vector<unsigned char>& current = audit.image();
-  if (response != RequestCompleted || (current == saved_ && request != DeleteRecord)) return;
+  if (current == saved_ && request != DeleteRecord) return true;
   FrameworkServices& f = framework();
-  f.makeLog(key_, fileTag_, logImage(saved_), 9, today(), clockTime());
-  f.makeLog(key_, fileTag_, logImage(current), request, today(), clockTime());
+  return f.makeLog(key_, fileTag_, logImage(saved_), 9, today(), clockTime()) &&
+         f.makeLog(key_, fileTag_, logImage(current), request, today(), clockTime());
 }
 
 }  // namespace qt1cv

@@ -25,18 +25,20 @@ Level FieldSecurity(Window& window, const FormMember& member, int request,
 constexpr std::size_t kLogImageSize = 1500;
 std::vector<unsigned char> logImage(const std::vector<unsigned char>& record);
 
-// The audit log of one run of a form: the record as the form found it, and on closing the
-// record before (action 9) and after (action = the request) when the form completed a change
-// that changed the record, an insert or a delete. Whether it changed is decided on the whole
-// record; what is logged is its first 1500 bytes.
+// The audit log of one run of a form: the record as the form found it, and with the save the
+// record before (action 9) and after (action = the request) when the form saves a change that
+// changed the record, an insert or a delete. Whether it changed is decided on the whole record;
+// what is logged is its first 1500 bytes. The form writes the entries inside the transaction of
+// its save, so that the record and its entries are written together or not at all.
 class ChangeLog {
  public:
   explicit ChangeLog(std::string fileTag) : fileTag_(std::move(fileTag)) {}
   // With the form's files open, before the record is prepared: the audit key and the saved image
   // (blank on insert).
   void Open(const Record& audit, int request);
-  // After the window closed and its files were closed.
-  void Close(const Record& audit, int request, int response);
+  // With the save, after the record was written: false, with ErrorStatus set, when an entry
+  // could not be written (the save must then fail).
+  bool Write(const Record& audit, int request);
   const std::string& key() const { return key_; }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/data/database.h"
 
 namespace qt1cv {
 
@@ -152,10 +153,6 @@ Level FormManager::ApplyFieldRules() {
   return member_ ? FieldSecurity(window(), *member_, request(), fieldRuleQueue()) : Level::Benign;
 }
 
-void FormManager::AfterClose() {
-  if (changeLog_) changeLog_->Close(*audit_, request(), response());
-}
-
 void FormManager::Ask() {
   std::string text = actionText();
   switch (actionText_.where) {
@@ -272,17 +269,35 @@ Level FormManager::TakeCompleted() {
   return UpdateForm::TakeCompleted();
 }
 
+// The record and its audit entries in one transaction: a failure of either leaves the file as
+// it was, and the file error is shown.
 bool FormManager::WriteRecord() {
-  Level l = Level::Benign;
-  switch (request()) {
-    case InsertRecord: l = file().tryInsert(); break;
-    case ChangeRecord: l = primary_.update(false); break;
-    case DeleteRecord: l = primary_.remove(false); break;
-    default: break;
+  try {
+    Transaction save;
+    if (WriteRequest() != Level::Benign) {
+      errors().throwFileError(errorStatus().code, file().prefix());
+      return false;
+    }
+    if (changeLog_ && !changeLog_->Write(*audit_, request())) {
+      errors().throwFileError(errorStatus().code, errorStatus().file);
+      return false;
+    }
+    save.commit();
+    return true;
+  } catch (const DbError& e) {
+    errorStatus().set(ErrorCode::FileSystemError, file().prefix(), e.what(), e.code());
+    errors().throwFileError(errorStatus().code, file().prefix());
+    return false;
   }
-  if (l == Level::Benign) return true;
-  errors().throwFileError(errorStatus().code, file().prefix());
-  return false;
+}
+
+Level FormManager::WriteRequest() {
+  switch (request()) {
+    case InsertRecord: return file().tryInsert();
+    case ChangeRecord: return primary_.update(false);
+    case DeleteRecord: return primary_.remove(false);
+    default: return Level::Benign;
+  }
 }
 
 }  // namespace qt1cv

@@ -15,9 +15,10 @@
 //    accepted again in window order (the accept-all pass), so each field's own handling runs
 //    again; a handling that puts the focus on a field ends the pass and nothing is saved. Then a
 //    required field left blank takes the focus and stops the save; else the record is added,
-//    written back or deleted (through the relation manager), the history copy refreshed, and the
-//    form answers completed. A write the file refuses is shown by the error manager and the form
-//    stays open.
+//    written back or deleted (through the relation manager) together with its audit entries in
+//    one transaction, the history copy refreshed, and the form answers completed. A write the
+//    file or the audit log refuses is shown by the error manager, nothing is written, and the
+//    form stays open.
 //
 //   FormManager form(window, "Qt1cv:frmCNV", Relate.CNV);
 //   form.addFile(Relate.PLT);
@@ -106,12 +107,13 @@ class FormManager : public UpdateForm {
   Level RegisterUpdateFile() override;
   Level OpenFiles() override;
   Level ApplyFieldRules() override;
-  void AfterClose() override;
-  // Adds, writes back or deletes the record; false when the file refused (the error is shown).
+  // Adds, writes back or deletes the record with its audit entries; false when the file refused
+  // (the error is shown, nothing is written).
   virtual bool WriteRecord();
 
  private:
   class KeptRecords;
+  Level WriteRequest();
   bool RequestGranted() const;
   void TakeOk();
   void TakeControl(const std::string& control);

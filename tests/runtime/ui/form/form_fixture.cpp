@@ -21,10 +21,11 @@ std::string FormFramework::fieldRule(const std::string& fileTag, const std::stri
   return it == fieldRules_.end() ? std::string(25, ' ') : padToWidth(it->second, 25);
 }
 
-void FormFramework::makeLog(const std::string& key, const std::string& fileTag, const std::vector<unsigned char>& image,
+bool FormFramework::makeLog(const std::string& key, const std::string& fileTag, const std::vector<unsigned char>& image,
                             int action, long, long) {
   std::lock_guard l(m_);
   logs_.push_back({key, fileTag, image, action});
+  return true;
 }
 
 long FormFramework::pickDate(long date) {

@@ -42,7 +42,7 @@ class FormFramework : public uitest::FakeFramework {
   std::string userGroup() override { std::lock_guard l(m_); return group_; }
   std::string fileSettings(const std::string& fileTag) override;
   std::string fieldRule(const std::string& fileTag, const std::string& control, const std::string& group) override;
-  void makeLog(const std::string& key, const std::string& fileTag, const std::vector<unsigned char>& image, int action,
+  bool makeLog(const std::string& key, const std::string& fileTag, const std::vector<unsigned char>& image, int action,
                long date, long time) override;
   long pickDate(long date) override;
 
