@@ -51,11 +51,12 @@ class PeriodCheck {
     return SqlText(" CPV.ANO = ") + FNSQLFMT(year_) + " AND " + " CPV.MES = " + FNSQLFMT(month_) + " AND " +
            " CPV.PERIODO = " + FNSQLFMT(period_);
   }
-  // The check run once on its own, so that a statement the database refuses is reported once,
-  // before the list reads a row.
+  // The check run once on its own, for the agreement in the buffer, so that a statement the
+  // database refuses is reported once, before the list reads a row.
   bool runsOnce() const {
     SqlQueryLoop check(Access.CPV, SqlOnError::C());
-    bool ran = check.open(SqlText(" SELECT * FROM CPV  WHERE ") + periodIs());
+    bool ran = check.open(SqlText(" SELECT * FROM CPV  WHERE  CPV.CONVENIO = ") + FNSQLFMT(CNV.CONVENIO.clip()) +
+                          " AND " + periodIs());
     if (ran) check.next();
     return ran;
   }

@@ -102,12 +102,12 @@ TEST_P(SlcCnvAbTest, ACheckTheDatabaseRefusesIsReportedOnceAndListsNothing) {
   db.execute("DROP TABLE CPV");
   db.execute("CREATE TABLE CPV (ROWID_ INTEGER)");
   GLO.IND_CONVENIO = "1";
-  auto run = open("2024", " 5", "01");
+  auto run = runRequest(SelectRecord, [] { agreementInBuffer("A1"); }, [] { SlcCnvAb("2024", " 5", "01"); });
+  const std::string statement =
+      " SELECT * FROM CPV  WHERE  CPV.CONVENIO = 'A1' AND  CPV.ANO = '2024' AND  CPV.MES = ' 5' AND  CPV.PERIODO = '01'";
   auto box = ui.waitMessage();
-  EXPECT_NE(box.text().find(" SELECT * FROM CPV  WHERE  CPV.ANO = '2024' AND  CPV.MES = ' 5' AND  CPV.PERIODO = '01'"),
-            std::string::npos)
-      << box.text();
-  EXPECT_EQ(ui.clipboard(), " SELECT * FROM CPV  WHERE  CPV.ANO = '2024' AND  CPV.MES = ' 5' AND  CPV.PERIODO = '01'");
+  EXPECT_NE(box.text().find(statement), std::string::npos) << box.text();
+  EXPECT_EQ(ui.clipboard(), statement);
   box.answer(MessageButton::Ignore);
   auto w = ui.waitWindow(kList);
   EXPECT_TRUE(w.rows("?Browse:1").empty());

@@ -15,6 +15,8 @@ const FileLayout& ccovLayout() {
                                        .key("CCOVLLAVE1", {"CONVENIO", "INDICETRC", "CODIGO"}, true, true)
                                        // an order, not unique
                                        .key("CCOVLLAVE", {"INDICETRC", "CONVENIO", "CODIGO"}, false)
+                                       // by code, for the agreements tied to one code (an employee's cost centre)
+                                       .key("CCOVLLAVE2", {"CODIGO"}, false)
                                        .build(316);
   return layout;
 }

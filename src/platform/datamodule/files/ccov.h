@@ -16,6 +16,7 @@ struct CCOVRecord : Record {
   Field INDICETRC{*this, "INDICETRC"};
   Key CCOVLLAVE1{*this, "CCOVLLAVE1"};
   Key CCOVLLAVE{*this, "CCOVLLAVE"};
+  Key CCOVLLAVE2{*this, "CCOVLLAVE2"};
 };
 
 // The calling thread's record buffer of CCOV.
