@@ -181,7 +181,6 @@ struct ScriptPlayer::Impl {
   std::size_t messagesReported = 0;
   std::size_t datesReported = 0;
   std::size_t helpReported = 0;
-  std::size_t textsReported = 0;
   std::vector<std::string> openBefore;
   std::shared_ptr<PlannedDates> dates = std::make_shared<PlannedDates>();
 
@@ -218,9 +217,7 @@ struct ScriptPlayer::Impl {
     for (; messagesReported < messages.size(); ++messagesReported)
       out << "   message " << describeMessage(messages[messagesReported]) << "\n";
     reportDatesAndHelp();
-    auto texts = ui.textChanges();
-    std::vector<TestDisplay::TextChange> step(texts.begin() + static_cast<long>(textsReported), texts.end());
-    textsReported = texts.size();
+    std::vector<TestDisplay::TextChange> step = ui.takeTextChanges();
     if (!current || !current->isOpen()) return;
     WindowState s = current->state();
     auto seen = lastSeen.find(s.id);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "runtime/ui/stop_dialog.h"
 #include "runtime/ui/threads.h"
@@ -200,9 +201,9 @@ void TestDisplay::recordTextChanges(bool on) {
   if (!on) lastTexts_.clear();
 }
 
-std::vector<TestDisplay::TextChange> TestDisplay::textChanges() const {
+std::vector<TestDisplay::TextChange> TestDisplay::takeTextChanges() {
   std::lock_guard lock(mutex_);
-  return textChanges_;
+  return std::exchange(textChanges_, {});
 }
 
 void TestDisplay::noteTexts(const WindowRef& window) {

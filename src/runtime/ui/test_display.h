@@ -166,7 +166,8 @@ class TestDisplay : public Display {
     std::string before, after;
   };
   void recordTextChanges(bool on);
-  std::vector<TextChange> textChanges() const;
+  // The changes recorded since the last call, which forgets them.
+  std::vector<TextChange> takeTextChanges();
   // What the program last put on the clipboard, and every text it put there, in order.
   std::string clipboard() const;
   std::vector<std::string> clipboardHistory() const;
