@@ -68,14 +68,16 @@ TEST_P(DemoDataTest, EveryCodeTheDemoRecordsNameExists) {
     EXPECT_LE(CNV.FECHA_INI.lng(), CNV.FECHA_FIN.lng());
   });
   forEach(Access.CNVT, CNVT.CNVTLLAVE, [&] { EXPECT_TRUE(agreements.count(CNVT.NIT.clip())) << CNVT.NROCONTRATO.clip(); });
-  std::set<std::string> calendars;
+  std::set<std::string> calendars, states;
   forEach(Access.CPV, CPV.CPVLLAVE, [&] {
+    states.insert(CPV.ESTADO.clip());
     EXPECT_TRUE(agreements.count(CPV.CONVENIO.clip()));
     EXPECT_GT(CPV.F_INI.lng(), 0);
     EXPECT_LT(CPV.F_INI.lng(), CPV.F_FIN.lng());
     calendars.insert(CPV.CONVENIO.clip());
   });
-  EXPECT_EQ(calendars, agreements);  // every agreement has its calendar
+  EXPECT_EQ(calendars, agreements);                      // every agreement has its calendar
+  EXPECT_EQ(states, (std::set<std::string>{"", "1"}));  // open periods and a closed one
   std::set<std::string> agreementConcepts;
   forEach(Access.CPTV, CPTV.CPTVLLAVE, [&] {
     EXPECT_TRUE(agreements.count(CPTV.CONVENIO.clip()));

@@ -162,11 +162,17 @@ void addAgreementRecords(Loader& load) {
   }
 }
 
-// One period a month, January to March, each open for closing and marked for the cleaning quote.
+// One period a month, January to March, marked for the cleaning quote; the first agreement's
+// January is closed, with its payroll, and the others are open.
 void addCalendars(Loader& load) {
   for (const auto& a : kAgreements)
     for (int month = 1; month <= 3; ++month)
       load.add(Access.CPV, CPV.CPVLLAVE, [&] {
+        if (&a == &kAgreements[0] && month == 1) {
+          CPV.ESTADO = "1";
+          CPV.ESTADO_NOM = "1";
+          CPV.F_CIERRE = makeDate(2, 5, kYear);
+        }
         CPV.CONVENIO = a.code;
         CPV.ANO = std::to_string(kYear);
         CPV.MES = twoDigits(month);
