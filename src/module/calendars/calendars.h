@@ -17,4 +17,7 @@ void SlcCPVa();    // "Qt1cv:SlcCPVa", QT1CV:SLCCPVA@F: the open periods of the 
 void SlcCnvAb(const char* year, const char* month, const char* period);
 void BrwCNVCPV();  // "Qt1cv:BrwCNVCPV", QT1CV:BRWCNVCPV@F: agreements, by the employee's cost centre
 
+// "Qt1cv:FactPaquet", QT1CV:FACTPAQUET@F: closes the agreement periods queued in GLO:QCNV.
+void FactPaquet();
+
 }  // namespace qt1cv

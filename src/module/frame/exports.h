@@ -7,12 +7,9 @@
 #pragma once
 #include <cstddef>
 
-namespace qt1cv {
+#include "runtime/core/procedure_library.h"
 
-struct ExportEntry {
-  const char* name;
-  void* function;
-};
+namespace qt1cv {
 
 // Adds an entry to the table when the library loads (one per exported procedure file).
 class ExportRegistrar {
@@ -32,5 +29,4 @@ class ExportRegistrar {
 extern "C" {
 // The table of exported names and functions, and its length.
 const qt1cv::ExportEntry* qt1cv_exports(std::size_t* count);
-using Qt1cvExportsFunction = const qt1cv::ExportEntry* (*)(std::size_t* count);
 }

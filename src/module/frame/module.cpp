@@ -2,9 +2,11 @@
 
 #include <atomic>
 
+#include "module/calendars/closing_policy.h"
 #include "module/frame/exports.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/general_parameters.h"
+#include "platform/datamodule/globals.h"
 #include "platform/datamodule/paths.h"
 #include "platform/siblings/siblings.h"
 #include "runtime/ui/security.h"
@@ -57,6 +59,13 @@ ModuleGlobals& globals() {
 
 }  // namespace
 
+// GLO:PATHDLL: the closing policies' folder, set here only (never from shared data); a folder
+// name too long for it leaves it blank, so that no policy loads.
+static void setPolicyFolder() {
+  std::string folder = defaultPolicyFolder();
+  GLO.PATHDLL = folder.size() <= GLO.PATHDLL.capacity() ? folder : std::string();
+}
+
 ErrorClass& moduleErrors() { return *globals().errorRef.load(); }
 INIClass& moduleIni() { return *globals().iniRef.load(); }
 TranslatorClass& moduleTranslator() { return globals().translator; }
@@ -72,6 +81,7 @@ void QT1CV_INIT(ErrorClass* errors, INIClass* ini) {
   setDefaultErrorManager(current);
   loadGeneralParameters();
   loadGeneralParametersOnEveryThread();
+  setPolicyFolder();
   for (const auto& sibling : siblingModules()) siblingInit(sibling, errors, ini);
 }
 

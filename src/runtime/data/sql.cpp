@@ -14,6 +14,12 @@ SqlText SqlText::literal(std::string_view value) {
   return t;
 }
 
+SqlText SqlText::integer(long long value) {
+  SqlText t;
+  t.pieces_.push_back({true, std::to_string(value), false});
+  return t;
+}
+
 SqlText& SqlText::operator+=(const SqlText& other) {
   for (const auto& p : other.pieces_) {
     if (!p.literal && !pieces_.empty() && !pieces_.back().literal) pieces_.back().content += p.content;
@@ -25,7 +31,7 @@ SqlText& SqlText::operator+=(const SqlText& other) {
 std::string SqlText::text() const {
   std::string out;
   for (const auto& p : pieces_) {
-    if (!p.literal) {
+    if (!p.literal || !p.quoted) {
       out += p.content;
       continue;
     }

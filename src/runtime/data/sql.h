@@ -14,6 +14,8 @@ class SqlText {
   SqlText(const char* text) : SqlText(std::string(text)) {}
   SqlText(std::string text);
   static SqlText literal(std::string_view value);
+  // A whole number as a bound parameter, written out without quotes in the text form.
+  static SqlText integer(long long value);
 
   SqlText& operator+=(const SqlText& other);
   friend SqlText operator+(SqlText a, const SqlText& b) { return a += b; }
@@ -29,6 +31,7 @@ class SqlText {
   struct Piece {
     bool literal;
     std::string content;
+    bool quoted = true;  // a literal's text form: 'text', or a bare number
   };
   std::vector<Piece> pieces_;
 };

@@ -1,5 +1,7 @@
 #include "runtime/ui/binding.h"
 
+#include <limits>
+
 #include <cstdlib>
 
 #include "runtime/core/text.h"
@@ -160,8 +162,28 @@ class ComputedSource : public Binding::Source {
   std::function<std::string()> f_;
 };
 
+// A process-wide LONG (a date or time by its picture): read and set whole, never half-written.
+class SharedLongSource : public Binding::Source {
+ public:
+  explicit SharedLongSource(SharedNumber<long>& v) : v_(&v) {}
+  std::string format(const Picture* p) const override { return formatNumber(static_cast<double>(v_->get()), p); }
+  bool assign(std::string_view input, const Picture* p) override {
+    auto v = parseNumber(input, p);
+    if (!v || *v < static_cast<double>(std::numeric_limits<long>::min()) ||
+        *v > static_cast<double>(std::numeric_limits<long>::max()))
+      return false;
+    *v_ = static_cast<long>(*v);
+    return true;
+  }
+  const void* storage() const override { return v_; }
+
+ private:
+  SharedNumber<long>* v_;
+};
+
 }  // namespace
 
+Binding::Binding(SharedNumber<long>& number) : source_(std::make_shared<SharedLongSource>(number)) {}
 Binding::Binding(Field& field) : source_(std::make_shared<FieldSource>(field.record(), field.index())) {}
 Binding::Binding(std::string& text, std::size_t capacity) : source_(std::make_shared<TextSource>(text, capacity)) {}
 Binding::Binding(long& number) : source_(std::make_shared<NumberSource<long>>(number)) {}

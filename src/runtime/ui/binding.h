@@ -21,6 +21,7 @@ class Binding {
   Binding(int& number);                                // NOLINT
   Binding(double& number);                             // NOLINT
   Binding(SharedText& text);                           // NOLINT
+  Binding(SharedNumber<long>& number);                 // NOLINT: a shared LONG, DATE or TIME
   // A value computed for display only (assignments are refused).
   static Binding computed(std::function<std::string()> text);
   // Field `index` of `record`, as Binding(Field&) binds it.

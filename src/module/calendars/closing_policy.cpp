@@ -1,0 +1,112 @@
+#include "module/calendars/closing_policy.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "runtime/core/procedure_library.h"
+#include "runtime/core/text.h"
+#include "runtime/data/error.h"
+
+namespace qt1cv {
+
+namespace {
+
+bool validCode(const std::string& code) {
+  if (code.empty() || code.size() > 9) return false;
+  for (unsigned char c : code)
+    if (!std::isalnum(c) && c != '_') return false;
+  return true;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string withSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// The folder itself, resolved; blank when it may not hold policies.
+std::string trustedFolder(const std::string& folder, std::string& error) {
+  if (folder.empty() || folder.front() != '/') {
+    error = "la carpeta de politicas no es una ruta absoluta";
+    return {};
+  }
+  char resolved[PATH_MAX];
+  struct stat st {};
+  if (!realpath(folder.c_str(), resolved) || stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = "la carpeta de politicas no existe";
+    return {};
+  }
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+    error = "la carpeta de politicas admite escritura de otros usuarios";
+    return {};
+  }
+  return resolved;
+}
+
+}  // namespace
+
+std::string defaultPolicyFolder() {
+  if (const char* own = std::getenv("QT1CV_POLICY_DIR"); own && *own) return withSeparator(own);
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&defaultPolicyFolder), &info) == 0 || !info.dli_fname) return {};
+  std::filesystem::path library = std::filesystem::absolute(info.dli_fname);
+  return (library.parent_path() / "qt1cv" / "policies").string() + "/";
+}
+
+std::string policyProcedure(const std::string& code) { return upper(clip(code)) + "@F"; }
+
+PolicyFile policyFile(const std::string& folder, const std::string& code) {
+  PolicyFile f;
+  std::string c = clip(code);
+  f.name = clip(folder) + upper(c) + ".so";
+  if (!validCode(c)) {
+    f.error = "el codigo de la politica no es un nombre valido";
+    return f;
+  }
+  std::string dir = trustedFolder(clip(folder), f.error);
+  if (dir.empty()) return f;
+  std::string candidate = dir + "/" + upper(c) + ".so";
+  char resolved[PATH_MAX];
+  struct stat st {};
+  if (!realpath(candidate.c_str(), resolved) || stat(resolved, &st) != 0) {
+    f.error = "no existe";
+    return f;
+  }
+  if (!S_ISREG(st.st_mode) || std::filesystem::path(resolved).parent_path() != std::filesystem::path(dir)) {
+    f.error = "no es un archivo de la carpeta de politicas";
+    return f;
+  }
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+    f.error = "el archivo admite escritura de otros usuarios";
+    return f;
+  }
+  f.path = resolved;
+  return f;
+}
+
+std::string callPolicy(const PolicyFile& file, const std::string& code) {
+  try {
+    auto library = ProcedureLibrary::load(file.path);
+    auto procedure = reinterpret_cast<void (*)()>(library->find(policyProcedure(code)));
+    if (!procedure) return "la libreria no exporta " + policyProcedure(code);
+    procedure();
+    return {};
+  } catch (const ProcedureAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "la politica termino con un error";
+  }
+}
+
+}  // namespace qt1cv

@@ -1,0 +1,32 @@
+// The closing policies: libraries of one procedure each, found only in the policy folder that the
+// module sets into GLO:PATHDLL at start-up (beside the module library, or the user's own
+// $QT1CV_POLICY_DIR). The file of a policy is the folder, the policy code in upper case and ".so";
+// its procedure is the code in upper case followed by "@F". A code is a name, never a path.
+#pragma once
+#include <string>
+
+namespace qt1cv {
+
+// <folder of libqt1cv.so>/qt1cv/policies/, or $QT1CV_POLICY_DIR (with its trailing '/').
+std::string defaultPolicyFolder();
+
+struct PolicyFile {
+  std::string name;   // folder & CODE & ".so", as the messages show it
+  std::string path;   // the checked file to load; blank when refused
+  std::string error;  // why it was refused
+  bool found() const { return !path.empty(); }
+};
+
+// The policy file of `code` in `folder`: refused when the code is not 1 to 9 letters, digits or
+// '_', when the folder is not absolute, missing, or writable by group or others, or when the file
+// is not a regular file of that folder (a link out of it included).
+PolicyFile policyFile(const std::string& folder, const std::string& code);
+
+// "CODE@F".
+std::string policyProcedure(const std::string& code);
+
+// Loads the file and calls its procedure on this thread. Blank when it ran; otherwise why not
+// (cannot load, no such procedure, or what it threw).
+std::string callPolicy(const PolicyFile& file, const std::string& code);
+
+}  // namespace qt1cv
