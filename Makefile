@@ -1,8 +1,10 @@
 # Two entry points: `make run` opens the module on the embedded database, `make test` runs every test.
 BUILD ?= build
+# The second run of `make test`: the suite built with the address and undefined-behaviour sanitizers.
+SANITIZE_BUILD ?= $(BUILD)-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test test-fast test-sanitized bench clean
 
 deps:
 	@scripts/setup-deps.sh
@@ -16,11 +18,17 @@ build: configure
 run: build
 	@$(BUILD)/bin/qt1cv $(ARGS)
 
-test: build
+test: test-fast test-sanitized
+
+# The suite on the ordinary build only (quicker, while working).
+test-fast: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+test-sanitized: deps
+	@scripts/sanitized-tests.sh $(SANITIZE_BUILD) $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	@rm -rf $(BUILD) $(BUILD).configure.log
+	@rm -rf $(BUILD) $(BUILD).configure.log $(SANITIZE_BUILD) $(SANITIZE_BUILD).configure.log

@@ -313,8 +313,12 @@ class QtDisplay::Gui : public QObject, public qtui::Desk {
     dialog->setWindowModality(owner ? Qt::NonModal : Qt::ApplicationModal);
     if (owner) owner->setBlocked(true);
     auto blocked = std::make_shared<bool>(owner != nullptr);
-    auto unblock = [owner, blocked] {
-      if (owner && *blocked) owner->setBlocked(false);
+    // Held as a plain object: the dialog may go with its owner while the owner's destructor runs,
+    // when the owner is no longer a WindowView, only a widget.
+    QPointer<QObject> ownerObject = owner.data();
+    auto unblock = [ownerObject, blocked] {
+      auto* view = dynamic_cast<WindowView*>(ownerObject.data());
+      if (view && *blocked) view->setBlocked(false);
       *blocked = false;
     };
     connect(dialog, &QDialog::finished, this, unblock);

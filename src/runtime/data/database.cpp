@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,30 @@ std::string createIndexSql(const FileLayout& layout, const KeyDesc& key, Dialect
   return sql + ")";
 }
 
+// A numbered field is unique even where no key of the file says so: a number given twice is
+// refused by the database itself.
+void makeNumbersUnique(Connection& c, const FileLayout& layout) {
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    const FieldDesc& f = layout.fields[i];
+    if (!f.autoNumber) continue;
+    bool keyed = std::any_of(layout.keys.begin(), layout.keys.end(), [&](const KeyDesc& k) {
+      return k.unique && k.fields == std::vector<int>{static_cast<int>(i)};
+    });
+    if (keyed) continue;
+    try {
+      Transaction tx;  // a refusal leaves an outer transaction usable
+      c.execute("CREATE UNIQUE INDEX IF NOT EXISTS " + layout.prefix + "_" + f.name + "_NUM ON " + layout.prefix + " (" +
+                f.name + ")");
+      tx.commit();
+    } catch (const DbError& e) {
+      if (e.kind() != DbErrorKind::DuplicateKey) throw;
+      // Numbers given twice by an older version stay as they are, and so does the file's use.
+      std::cerr << "qt1cv: " << layout.prefix << "." << f.name << " holds numbers given twice; it is made unique "
+                << "once they are mended\n";
+    }
+  }
+}
+
 void makeSchema(Connection& c, const FileLayout& layout) {
   Dialect d = c.dialect();
   if (c.tableExists(layout.prefix)) {
@@ -75,6 +100,7 @@ void makeSchema(Connection& c, const FileLayout& layout) {
     c.execute(createTableSql(layout, d));
   }
   for (const auto& k : layout.keys) c.execute(createIndexSql(layout, k, d));
+  makeNumbersUnique(c, layout);
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ class Connection {
   virtual void begin() = 0;
   virtual void commit() = 0;
   virtual void rollback() = 0;
+  // Inside the current transaction: writers of `table` that call this too wait until it ends
+  // (what numbering a new row needs). SQLite's write lock, taken by begin(), does it already.
+  virtual void serializeWriters(const std::string& table) { (void)table; }
   virtual bool tableExists(const std::string& table) = 0;
   virtual std::vector<std::string> tableColumns(const std::string& table) = 0;
   // Row id of the last row added on this connection; drivers that return it from the INSERT

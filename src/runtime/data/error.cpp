@@ -29,6 +29,7 @@ std::string errorTextOf(int code) {
     case ErrorCode::FileSystemError: return "File System Error";
     case ErrorCode::StatementTooLong: return "Sentencia SQL demasiado larga";
     case ErrorCode::NoCurrentRecord: return "No Record Has Been Read";
+    case ErrorCode::NumbersExhausted: return "No quedan números libres";
     default: return "Error " + std::to_string(code);
   }
 }

@@ -19,6 +19,7 @@ constexpr int DuplicateKey = 40;
 constexpr int FileSystemError = 90;
 constexpr int StatementTooLong = 801;
 constexpr int NoCurrentRecord = 802;
+constexpr int NumbersExhausted = 803;  // a numbered field reached the highest number it holds
 }  // namespace ErrorCode
 
 // The standard text of an error code.

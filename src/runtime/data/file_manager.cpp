@@ -4,6 +4,7 @@
 #include <bit>
 #include <cctype>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 
 #include "runtime/data/database.h"
@@ -371,19 +372,59 @@ Level FileManager::takeRow() {
   return Level::Benign;
 }
 
+namespace {
+
+bool hasNumberedFields(const FileLayout& layout) {
+  return std::any_of(layout.fields.begin(), layout.fields.end(), [](const FieldDesc& f) { return f.autoNumber; });
+}
+
+// The highest number a numbered field can hold.
+long largestNumber(const FieldDesc& f) {
+  switch (f.type) {
+    case FieldType::Byte: return 255;
+    case FieldType::Short: return 32767;
+    default: return 2147483647L;
+  }
+}
+
+}  // namespace
+
+long FileManager::highestNumber(int field) {
+  const FieldDesc& f = record_.layout().fields[static_cast<std::size_t>(field)];
+  Statement& st = prepared(kAutoNumberSlot + field, [&] { return "SELECT MAX(" + f.name + ") FROM " + prefix(); });
+  long highest = st.step() ? static_cast<long>(valueToInt(st.column(0))) : 0;
+  st.reset();
+  return highest;
+}
+
+// Numbers the numbered fields that are 0 (or, with onlyZero false, still hold the number
+// primeAutoNumber showed) with the highest number in the file plus one. A file whose numbers
+// reached the field's limit refuses: the number never wraps.
+Level FileManager::giveNumbers(bool onlyZero) {
+  const FileLayout& layout = record_.layout();
+  for (int i = 0; i < static_cast<int>(layout.fields.size()); ++i) {
+    const FieldDesc& f = layout.fields[static_cast<std::size_t>(i)];
+    if (!f.autoNumber) continue;
+    long shown = record_.integer(i);
+    auto primed = primed_.find(i);
+    bool renumber = shown == 0 || (!onlyZero && primed != primed_.end() && primed->second == shown);
+    if (!renumber) continue;
+    long highest = highestNumber(i);
+    if (highest >= largestNumber(f)) {
+      errorStatus().set(ErrorCode::NumbersExhausted, prefix(),
+                        f.name + " llegó a " + std::to_string(largestNumber(f)) + "; no se puede agregar el registro");
+      return Level::Notify;
+    }
+    record_.setInteger(i, highest + 1);
+    if (onlyZero) primed_[i] = highest + 1;
+    else primed_.erase(i);
+  }
+  return Level::Benign;
+}
+
 Level FileManager::primeAutoNumber() {
   try {
-    const FileLayout& layout = record_.layout();
-    for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-      const FieldDesc& f = layout.fields[i];
-      if (!f.autoNumber || record_.integer(static_cast<int>(i)) != 0) continue;
-      Statement& st = prepared(kAutoNumberSlot + static_cast<int>(i),
-                               [&] { return "SELECT MAX(" + f.name + ") FROM " + prefix(); });
-      long highest = st.step() ? static_cast<long>(valueToInt(st.column(0))) : 0;
-      st.reset();
-      record_.setInteger(static_cast<int>(i), highest + 1);
-    }
-    return Level::Benign;
+    return giveNumbers(true);
   } catch (const std::exception& e) {
     return failed(e, false);
   }
@@ -393,7 +434,14 @@ Level FileManager::doInsert(bool reporting) {
   try {
     requireOpen();
     const FileLayout& layout = record_.layout();
-    primeAutoNumber();
+    // The numbers are given and the row added in one transaction that other writers of the file
+    // wait for (the write lock on SQLite, a lock of the file's own on PostgreSQL).
+    std::optional<Transaction> numbering;
+    if (hasNumberedFields(layout)) {
+      numbering.emplace();
+      Database::connection().serializeWriters(prefix());
+      if (Level l = giveNumbers(false); l != Level::Benign) return reporting ? report(l) : l;
+    }
     Connection& connection = Database::connection();
     bool returning = connection.dialect() == Dialect::PostgreSQL;
     Statement& st = prepared(kInsertSlot, [&] {
@@ -407,10 +455,14 @@ Level FileManager::doInsert(bool reporting) {
     for (std::size_t i = 0; i < layout.fields.size(); ++i) st.bind(static_cast<int>(i) + 1, record_.value(static_cast<int>(i)));
     bool added = st.step();
     if (returning && !added) {
+      st.reset();
       errorStatus().set(ErrorCode::DuplicateKey, prefix(), "duplicate key value violates a unique index of " + prefix());
       return Level::Notify;
     }
-    position_ = returning ? valueToInt(st.column(0)) : connection.lastInsertRowId();
+    position_ = returning ? valueToInt(st.column(0)) : 0;
+    st.reset();
+    if (!returning) position_ = connection.lastInsertRowId();
+    if (numbering) numbering->commit();
     errorStatus().clear();
     return Level::Benign;
   } catch (const std::exception& e) {

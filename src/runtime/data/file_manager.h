@@ -60,8 +60,9 @@ class FileManager {
   // reports none.
   Level insert();
   Level tryInsert();
-  // Gives the numbered fields that are 0 the next free number (done by insert too, so that a
-  // form can show the number before it saves).
+  // Shows in the numbered fields that are 0 the number the next add would give them, so that a
+  // form can show it before it saves. It reserves nothing: the add gives each number again
+  // inside its own transaction, so a number another writer took meanwhile is not given twice.
   Level primeAutoNumber();
   // PUT and DELETE of the record last read.
   Level update();
@@ -89,6 +90,8 @@ class FileManager {
   void turnRound(Cursor& c, bool forward);
   Level fetchByKey(const Key& key, bool reporting);
   Level doInsert(bool reporting);
+  Level giveNumbers(bool onlyZero);
+  long highestNumber(int field);
   Level doUpdate(bool reporting);
   Level doRemove(bool reporting);
   Level failed(const std::exception& e, bool reporting);
@@ -104,6 +107,7 @@ class FileManager {
   std::int64_t position_ = 0;
   long generation_ = -1;
   std::unique_ptr<Cursor> cursor_;
+  std::unordered_map<int, long> primed_;  // numbers shown by primeAutoNumber, by field
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
 };

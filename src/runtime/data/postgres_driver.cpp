@@ -565,6 +565,13 @@ class PgConnection : public Connection {
   }
   void rollback() override { session_->command("ROLLBACK"); }
 
+  // A transaction lock named by the schema and table: held until the transaction ends.
+  void serializeWriters(const std::string& table) override {
+    auto st = prepare("SELECT pg_advisory_xact_lock(hashtextextended(current_schema() || '.' || ?, 0))");
+    st->bind(1, foldedIdentifier(table));
+    st->step();
+  }
+
   bool tableExists(const std::string& table) override {
     auto st = prepare(
         "SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "

@@ -83,7 +83,8 @@ TEST_P(BrwCNVTest, ListsTheAgreementsWithTheirColumnsTabsAndButtons) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0][0], "A-1");
   EXPECT_EQ(rows[1], (Lines{"B-2", "Beta", "01.03.2024", "31.12.9999", "OLQCV", "FCT01", "01.02", "C", "  1,234.50"}));
-  const auto& columns = w.state().find("?Browse:1")->list.columns;
+  WindowState state = w.state();
+  const auto& columns = state.find("?Browse:1")->list.columns;
   EXPECT_EQ(columns[2].group, "Vigencia");
   EXPECT_EQ(columns[8].align, Align::Right);
   EXPECT_EQ(w.prompt("?CNV:CONVENIO"), "Convenio :");

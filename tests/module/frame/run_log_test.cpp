@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "module/frame/run_log.h"
@@ -14,10 +16,21 @@ namespace {
 
 class RunLogTest : public ::testing::Test {
  protected:
+  // The log lives in a private folder of the test process, removed when the suite ends.
   static void SetUpTestSuite() {
-    static std::string folder = "/tmp/qt1cv-runlog-" + std::to_string(::getpid());
-    ::mkdir(folder.c_str(), 0700);
-    ::setenv("QT1CV_DATA_DIR", folder.c_str(), 1);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qt1cv-runlog-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder() = pattern;
+    ::setenv("QT1CV_DATA_DIR", folder().c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder(), ec);
+  }
+  static std::string& folder() {
+    static std::string f;
+    return f;
   }
   void SetUp() override {
     opened.clear();

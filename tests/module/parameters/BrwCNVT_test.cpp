@@ -57,7 +57,8 @@ TEST_P(BrwCNVTTest, ListsTheContractsWithTheOpenEndDateInFechaFinal) {
             (Lines{"Nro de Contrato", "Descripción", "Fecha Inicial", "Fecha Final", "Objeto"}));
   EXPECT_EQ(w.rows("?Browse:1"),
             (std::vector<Lines>{{"K-2024-01", "Aseo sede norte", "01.02.2024", "31.12.9999", "Aseo de oficinas"}}));
-  const auto& columns = w.state().find("?Browse:1")->list.columns;
+  WindowState state = w.state();
+  const auto& columns = state.find("?Browse:1")->list.columns;
   EXPECT_EQ(columns[3].group, "Vigencia");
   EXPECT_EQ(columns[3].align, Align::Right);
   EXPECT_TRUE(w.hidden("?Select:2"));
