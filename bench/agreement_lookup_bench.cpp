@@ -72,6 +72,8 @@ void fill(long rows) {
   VSV.VALOR = "S";
   Access.VSV.insert();
   tx.commit();
+  // A database in use has its statistics; the planner of a fresh one guesses at empty tables.
+  Database::connection().execute("ANALYZE");
   for (FileManager* f : {&Access.CNV, &Access.CPV, &Access.CCOV, &Access.VSV}) f->close();
 }
 

@@ -186,6 +186,28 @@ press ?Select:2
   EXPECT_TRUE(has(r.out, "# QT1CV:SLCCNV@F (select): GlobalResponse 1 completed, chose CNV=C003\n")) << r.out;
 }
 
+// The calendar procedures as their callers call them: the calendar of the positioned agreement
+// to select a period, then the agreement select of one period with its three parameters.
+TEST_F(ProgramTest, TheCalendarOfAnAgreementAndTheSelectOfAPeriodAreCalledWithTheirBuffersAndParameters) {
+  fs::path script = dir_ / "calendar.txt";
+  std::ofstream(script) << R"(wait "Calendarios de Proceso"
+expect ?CNV:CONVENIO "C002"
+expect-shown ?Select:2
+choose ?Browse:1 2
+press ?Select:2
+wait "Selecion de Convenios"
+choose ?Browse:1 3
+press ?Select:2
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:BRWCPVCVN@F", "--fetch", "CNV=C002", "--request", "select",
+                      "--procedure", "QT1CV:SLCCNVAB@Fsbsbsb", "--request", "select", "--arg", "2024", "--arg", "02",
+                      "--arg", "01", "--script", script.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "# QT1CV:BRWCPVCVN@F (select): GlobalResponse 1 completed, chose CNV=C002 CPV=C002,2024,02,01\n"))
+      << r.out;
+  EXPECT_TRUE(has(r.out, "# QT1CV:SLCCNVAB@Fsbsbsb (select): GlobalResponse 1 completed, chose CNV=C003")) << r.out;
+}
+
 // The journal of a run that opens the agreement form: the siblings started with the host's
 // managers, the form's rights check with KRF:PROCESO set, its file settings and control-rule
 // switch, then the siblings stopped, each in the order it was called.

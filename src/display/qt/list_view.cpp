@@ -144,17 +144,45 @@ void GroupedHeader::paintSection(QPainter* painter, const QRect& rect, int logic
   painter->restore();
 }
 
+// A press on the edge between two sections starts a resize of the column, not a click.
+bool GroupedHeader::onSectionEdge(QPoint at) const {
+  int margin = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+  int section = logicalIndexAt(at);
+  if (section < 0) return false;
+  int left = sectionViewportPosition(section);
+  int right = left + sectionSize(section);
+  return at.x() - left < margin || right - at.x() <= margin;
+}
+
+// Where the pointer is for the list: on a column's header cell, or outside every cell.
+ListZone GroupedHeader::zoneAt(QPoint at) const {
+  return rect().contains(at) && logicalIndexAt(at) >= 0 ? ListZone::Header : ListZone::Outside;
+}
+
 void GroupedHeader::mousePressEvent(QMouseEvent* event) {
-  int column = logicalIndexAt(event->position().toPoint()) + 1;
-  owner_.mouse(MouseAction::Down, ListZone::Header, 0, column, event->position().toPoint());
-  if (event->button() == Qt::LeftButton) owner_.key(KeyCode::MouseLeft + modifierBase(event->modifiers()));
+  QPoint at = event->position().toPoint();
+  pressed_ = event->button() == Qt::LeftButton && !onSectionEdge(at);
+  if (pressed_) {
+    owner_.mouse(MouseAction::Down, ListZone::Header, 0, logicalIndexAt(at) + 1, at);
+    owner_.key(KeyCode::MouseLeft + modifierBase(event->modifiers()));
+  }
   QHeaderView::mousePressEvent(event);
+}
+
+void GroupedHeader::mouseMoveEvent(QMouseEvent* event) {
+  QHeaderView::mouseMoveEvent(event);
+  if (!pressed_) return;
+  QPoint at = event->position().toPoint();
+  owner_.mouse(MouseAction::Move, zoneAt(at), 0, logicalIndexAt(at) + 1, at);
 }
 
 void GroupedHeader::mouseReleaseEvent(QMouseEvent* event) {
   QHeaderView::mouseReleaseEvent(event);
-  int column = logicalIndexAt(event->position().toPoint()) + 1;
-  owner_.mouse(MouseAction::Up, ListZone::Header, 0, column, event->position().toPoint());
+  if (!pressed_) return;
+  pressed_ = false;
+  QPoint at = event->position().toPoint();
+  ListZone zone = zoneAt(at);
+  owner_.mouse(MouseAction::Up, zone, 0, zone == ListZone::Header ? logicalIndexAt(at) + 1 : 0, at);
 }
 
 // ----- PageTable -----

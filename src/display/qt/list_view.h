@@ -49,11 +49,15 @@ class GroupedHeader : public QHeaderView {
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   QString groupOf(int section) const;
+  bool onSectionEdge(QPoint at) const;
+  ListZone zoneAt(QPoint at) const;
   ListView& owner_;
   bool grouped_ = false;
+  bool pressed_ = false;  // a click that began on a cell, not on a section edge
 };
 
 class PageTable : public QTableView {

@@ -43,7 +43,10 @@ class PeriodCheck {
       runnable_ = runsOnce();
     }
     if (!runnable_) return SqlText(" 1 = 0");
-    return sqlExists({FieldLink(CPV.CONVENIO, CNV.CONVENIO)}, periodIs() + " AND CPV.ESTADO_NOM = ''");
+    // The payroll state of the row's period, looked up per agreement as the list reads it in key
+    // order (a missing period gives no state and so no row).
+    return SqlText(" (SELECT CPV.ESTADO_NOM FROM CPV WHERE CPV.CONVENIO = CNV.CONVENIO AND ") + periodIs() +
+           ") = ''";
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "runtime/core/procedure_library.h"
 #include "runtime/core/text.h"
@@ -93,9 +94,17 @@ PolicyFile policyFile(const std::string& folder, const std::string& code) {
   return f;
 }
 
-std::string callPolicy(const PolicyFile& file, const std::string& code) {
+struct PolicyLibraries::Loaded {
+  std::map<std::string, std::unique_ptr<ProcedureLibrary>> byPath;
+};
+
+PolicyLibraries::PolicyLibraries() : loaded_(std::make_unique<Loaded>()) {}
+PolicyLibraries::~PolicyLibraries() = default;
+
+std::string PolicyLibraries::call(const PolicyFile& file, const std::string& code) {
   try {
-    auto library = ProcedureLibrary::load(file.path);
+    auto& library = loaded_->byPath[file.path];
+    if (!library) library = ProcedureLibrary::load(file.path);
     auto procedure = reinterpret_cast<void (*)()>(library->find(policyProcedure(code)));
     if (!procedure) return "la libreria no exporta " + policyProcedure(code);
     procedure();

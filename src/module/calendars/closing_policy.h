@@ -3,6 +3,7 @@
 // $QT1CV_POLICY_DIR). The file of a policy is the folder, the policy code in upper case and ".so";
 // its procedure is the code in upper case followed by "@F". A code is a name, never a path.
 #pragma once
+#include <memory>
 #include <string>
 
 namespace qt1cv {
@@ -25,8 +26,19 @@ PolicyFile policyFile(const std::string& folder, const std::string& code);
 // "CODE@F".
 std::string policyProcedure(const std::string& code);
 
-// Loads the file and calls its procedure on this thread. Blank when it ran; otherwise why not
-// (cannot load, no such procedure, or what it threw).
-std::string callPolicy(const PolicyFile& file, const std::string& code);
+// The policy libraries one closing run has loaded: each is loaded once per run and unloaded when
+// the run ends, so a library replaced between runs is taken up by the next one.
+class PolicyLibraries {
+ public:
+  PolicyLibraries();
+  ~PolicyLibraries();
+  // Loads the file (once) and calls its procedure on this thread. Blank when it ran; otherwise
+  // why not (cannot load, no such procedure, or what it threw).
+  std::string call(const PolicyFile& file, const std::string& code);
+
+ private:
+  struct Loaded;
+  std::unique_ptr<Loaded> loaded_;
+};
 
 }  // namespace qt1cv

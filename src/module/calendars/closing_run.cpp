@@ -204,7 +204,7 @@ class ClosingRun {
           startLog(code);
           std::string failure;
           if (!s_.invalid.empty()) failure = "configuracion de exportacion no valida: " + s_.invalid;
-          if (failure.empty()) failure = callPolicy(file, code);
+          if (failure.empty()) failure = libraries_.call(file, code);
           if (failure.empty()) failure = judgePolicy(notFinished);
           if (failure.empty() && s_.exportMode == 2) failure = exportBilling();
           if (failure.empty()) failure = markPeriod();
@@ -350,6 +350,7 @@ class ClosingRun {
   }
 
   const ClosingSettings& s_;
+  PolicyLibraries libraries_;
   long headerSize_ = 0;
 };
 

@@ -1,6 +1,10 @@
 #include "module/frame/exports.h"
 
+#include <cstring>
 #include <vector>
+
+#include "runtime/core/levels.h"
+#include "runtime/ui/globals.h"
 
 namespace qt1cv {
 
@@ -10,6 +14,16 @@ std::vector<ExportEntry>& table() {
   return entries;
 }
 }  // namespace
+
+bool callExported(const char* name) {
+  for (const ExportEntry& e : table())
+    if (std::strcmp(e.name, name) == 0) {
+      reinterpret_cast<void (*)()>(e.function)();
+      return true;
+    }
+  GlobalResponse = RequestCancelled;
+  return false;
+}
 
 ExportRegistrar::ExportRegistrar(const char* name, void* function) { table().push_back({name, function}); }
 

@@ -17,6 +17,10 @@ class ExportRegistrar {
   ExportRegistrar(const char* name, void* function);
 };
 
+// Calls the exported procedure without parameters named `name` ("QT1CV:SLCCPTVCNV@F"); false,
+// with GlobalResponse cancelled, when the module exports none by that name.
+bool callExported(const char* name);
+
 }  // namespace qt1cv
 
 #define QT1CV_EXPORT_CAT2(a, b) a##b

@@ -32,6 +32,9 @@ std::string VERDTR(const std::string& level, int unused = 0);
 // True when the signed-on user may see the row of `kind` whose code is `code`. The code travels
 // with the call, so a browse on another thread cannot change what this one shows.
 bool O_VERSELFSV(const std::string& kind, const std::string& code);
+// The same check as an SQL condition on the rows of the file whose `code` field holds the code,
+// for the database to apply while it reads them.
+SqlText O_VERSELFSV_condition(const std::string& kind, const std::string& table, const std::string& codeColumn);
 
 // 0 when the salary history of the employee in the EMP buffer was found: its latest row is left in
 // the HSL buffer. Any other result: none was found.

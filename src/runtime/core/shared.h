@@ -24,6 +24,12 @@ class SharedText {
   }
   SharedText& operator=(const std::string& v) { return *this = std::string_view(v); }
   SharedText& operator=(const char* v) { return *this = std::string_view(v); }
+  // Sets the value only when it is blank, in one step under the lock; returns the value then held.
+  std::string setIfBlank(std::string_view v) {
+    std::lock_guard lock(mutex_);
+    if (isBlank(value_)) value_ = cutToWidth(v, capacity_);
+    return value_;
+  }
   std::string get() const {
     std::lock_guard lock(mutex_);
     return value_;

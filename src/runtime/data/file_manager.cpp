@@ -18,6 +18,7 @@ constexpr std::size_t kFirstPage = 32;
 constexpr int kInsertSlot = 0, kUpdateSlot = 1, kDeleteSlot = 2, kRegetSlot = 3, kCountSlot = 4;
 constexpr int kFetchSlot = 16;         // + key
 constexpr int kAutoNumberSlot = 512;   // + field
+constexpr int kSortedSlot = 1023;
 constexpr int kPageSlot = 1024;  // + key, anchor, direction and page size
 constexpr std::size_t kLargestPage = 512;
 
@@ -41,6 +42,8 @@ struct FileManager::Cursor {
   enum class Anchor { Start, FromValues, AfterRow, Sql };
   Anchor anchor = Anchor::Start;
   int key = -1;
+  SortSpec sort;          // an order that is no key, when key is -1
+  bool inclusive = false;  // AfterRow in a sort: the row itself comes first
   bool forward = true;
   std::vector<Value> keyValues;  // FromValues and AfterRow
   std::int64_t rowId = 0;        // AfterRow
@@ -225,11 +228,119 @@ void FileManager::setStart(const Key& key, const SqlText& condition) {
   }
 }
 
+void FileManager::setStart(const SortSpec& order, const SqlText& condition) {
+  cursor_ = std::make_unique<Cursor>();
+  cursor_->sort = order;
+  if (!condition.empty()) {
+    cursor_->condition = condition.parameterized();
+    cursor_->conditionValues = condition.parameters();
+  }
+}
+
+void FileManager::setFrom(const SortSpec& order, std::size_t parts, const SqlText& condition) {
+  setStart(order, condition);
+  cursor_->anchor = Cursor::Anchor::FromValues;
+  cursor_->inclusive = true;
+  for (std::size_t i = 0; i < parts && i < order.size(); ++i) cursor_->keyValues.push_back(record_.value(order[i].field));
+}
+
+void FileManager::setAt(const SortSpec& order, std::int64_t position, bool inclusive, const SqlText& condition) {
+  setStart(order, condition);
+  cursor_->anchor = Cursor::Anchor::AfterRow;
+  cursor_->inclusive = inclusive;
+  for (const SortPart& p : order) cursor_->keyValues.push_back(record_.value(p.field));
+  cursor_->rowId = position;
+}
+
+namespace {
+
+// The rows of a sort before or after a place in it, as an SQL condition: for the first n
+// compared values, a row comes after when its first i values equal the place's and its next one
+// lies beyond, in that part's direction. `values` receives the parameters in the order written.
+std::string sortedBeyond(const std::vector<std::string>& exprs, const std::vector<std::string>& params,
+                         const std::vector<bool>& beyondIsGreater, bool inclusive,
+                         const std::vector<Value>& given, std::vector<Value>& values) {
+  std::vector<std::string> terms;
+  std::size_t n = given.size();
+  for (std::size_t i = 0; i <= n; ++i) {
+    if (i == n && !inclusive) break;
+    std::string term;
+    for (std::size_t j = 0; j < i && j < n; ++j) {
+      term += (term.empty() ? "" : " AND ") + exprs[j] + " = " + params[j];
+      values.push_back(given[j]);
+    }
+    if (i < n) {
+      term += (term.empty() ? "" : " AND ") + exprs[i] + (beyondIsGreater[i] ? " > " : " < ") + params[i];
+      values.push_back(given[i]);
+    }
+    terms.push_back("(" + term + ")");
+  }
+  return joined(terms, " OR ");
+}
+
+}  // namespace
+
+Level FileManager::readSortedPage(bool forward) {
+  Cursor& c = *cursor_;
+  const FileLayout& layout = record_.layout();
+  std::vector<std::string> exprs, params, order;
+  std::vector<bool> greater;
+  for (const SortPart& p : c.sort) {
+    const std::string& name = layout.fields[static_cast<std::size_t>(p.field)].name;
+    bool text = isText(layout.fields[static_cast<std::size_t>(p.field)]);
+    exprs.push_back(p.upper && text ? "UPPER(" + name + ")" : name);
+    params.push_back(p.upper && text ? "UPPER(?)" : "?");
+    bool ascending = p.descending != forward;  // as this read goes
+    greater.push_back(ascending);
+    order.push_back(exprs.back() + (ascending ? "" : " DESC"));
+  }
+  order.push_back(std::string("_rid") + (forward ? "" : " DESC"));
+  std::vector<Value> values;
+  std::string where;
+  if (c.anchor != Cursor::Anchor::Start) {
+    std::vector<Value> given = c.keyValues;
+    std::vector<std::string> e = exprs, pr = params;
+    std::vector<bool> g = greater;
+    if (c.anchor == Cursor::Anchor::AfterRow) {
+      given.push_back(c.rowId);
+      e.push_back("_rid");
+      pr.push_back("?");
+      g.push_back(forward);
+    }
+    where = " WHERE (" + sortedBeyond(e, pr, g, c.inclusive, given, values) + ")";
+  }
+  if (!c.condition.empty()) where += (where.empty() ? " WHERE (" : " AND (") + c.condition + ")";
+  std::string sql = "/*sorted*/SELECT " + columnList(layout) + " FROM " + prefix() + where + " ORDER BY " +
+                    joined(order, ", ") + " LIMIT " + std::to_string(c.pageSize);
+  Statement& st = preparedWithCondition(kSortedSlot, sql, [&sql] { return sql; });
+  for (const auto& v : c.conditionValues) values.emplace_back(v);
+  for (std::size_t i = 0; i < values.size(); ++i) st.bind(static_cast<int>(i) + 1, values[i]);
+  keepPage(st);
+  return Level::Benign;
+}
+
+void FileManager::keepPage(Statement& st) {
+  Cursor& c = *cursor_;
+  std::size_t got = 0;
+  int n = st.columnCount();
+  while (st.step()) {
+    std::vector<Value> row;
+    row.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) row.push_back(st.column(i));
+    c.rows.push_back(std::move(row));
+    ++got;
+  }
+  st.reset();
+  if (got < c.pageSize) c.exhausted = true;
+  c.pageSize = std::min(c.pageSize * 2, kLargestPage);
+}
+
 void FileManager::expectRows(std::size_t rows) {
   if (cursor_ && cursor_->rows.empty()) cursor_->pageSize = std::bit_ceil(std::clamp<std::size_t>(rows, 1, kFirstPage));
 }
 
 Level FileManager::readPage(bool forward) {
+  if (cursor_->key < 0) return readSortedPage(forward);
   Cursor& c = *cursor_;
   const KeyDesc& key = record_.layout().keys[static_cast<std::size_t>(c.key)];
   std::vector<Value> params = c.keyValues;
@@ -264,18 +375,7 @@ Level FileManager::readPage(bool forward) {
   Statement& st = c.condition.empty() ? prepared(slot, build) : preparedWithCondition(slot, c.condition, build);
   for (const auto& v : c.conditionValues) params.emplace_back(v);
   for (std::size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
-  std::size_t got = 0;
-  int n = st.columnCount();
-  while (st.step()) {
-    std::vector<Value> row;
-    row.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) row.push_back(st.column(i));
-    c.rows.push_back(std::move(row));
-    ++got;
-  }
-  st.reset();
-  if (got < c.pageSize) c.exhausted = true;
-  c.pageSize = std::min(c.pageSize * 2, kLargestPage);
+  keepPage(st);
   return Level::Benign;
 }
 
@@ -366,7 +466,12 @@ Level FileManager::takeRow() {
   // The next page continues after this row.
   c.anchor = Cursor::Anchor::AfterRow;
   c.keyValues.clear();
-  for (int f : record_.layout().keys[static_cast<std::size_t>(c.key)].fields) c.keyValues.push_back(record_.value(f));
+  if (c.key < 0) {
+    for (const SortPart& p : c.sort) c.keyValues.push_back(record_.value(p.field));
+    c.inclusive = false;
+  } else {
+    for (int f : record_.layout().keys[static_cast<std::size_t>(c.key)].fields) c.keyValues.push_back(record_.value(f));
+  }
   c.rowId = position_;
   errorStatus().clear();
   return Level::Benign;

@@ -19,6 +19,17 @@ namespace qt1cv {
 
 class Statement;
 
+// An order that is no key of the file (the columns a user sorted a list by): each part a field of
+// the file, ascending or descending, compared by its upper-cased value when `upper`. Rows equal
+// in every part follow their position, so the order is total and pages never lose or repeat a row.
+struct SortPart {
+  int field = 0;
+  bool descending = false;
+  bool upper = false;
+  bool operator==(const SortPart&) const = default;
+};
+using SortSpec = std::vector<SortPart>;
+
 class FileManager {
  public:
   explicit FileManager(Record& buffer);
@@ -49,6 +60,13 @@ class FileManager {
   // the next set: only the rows that meet it travel.
   void setFrom(const Key& key, const SqlText& condition = {});
   void setStart(const Key& key, const SqlText& condition = {});
+  // The same in an order that is no key: before its first row; before the first row whose first
+  // `parts` values are at or after the buffer's (a locator); or around the row at `position`,
+  // whose values the buffer holds (`inclusive`: the next read returns that row itself). The
+  // database orders and compares the rows, so the reads follow its collation throughout.
+  void setStart(const SortSpec& order, const SqlText& condition = {});
+  void setFrom(const SortSpec& order, std::size_t parts, const SqlText& condition = {});
+  void setAt(const SortSpec& order, std::int64_t position, bool inclusive, const SqlText& condition = {});
   // After a set: the reader means to take about `rows` rows, so the first page read asks for no
   // more than that (later pages grow as usual).
   void expectRows(std::size_t rows);
@@ -86,6 +104,8 @@ class FileManager {
   struct Cursor;
   Level report(Level level);
   Level readPage(bool forward);
+  Level readSortedPage(bool forward);
+  void keepPage(Statement& st);
   Level takeRow();
   void turnRound(Cursor& c, bool forward);
   Level fetchByKey(const Key& key, bool reporting);

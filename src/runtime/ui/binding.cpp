@@ -63,6 +63,10 @@ std::string cutInput(std::string_view input, const Picture* p, std::size_t capac
 class FieldSource : public Binding::Source {
  public:
   FieldSource(Record& record, int index) : record_(&record), index_(index) {}
+  const Record* record(int& field) const override {
+    field = index_;
+    return record_;
+  }
   const FieldDesc& desc() const { return record_->layout().fields[static_cast<std::size_t>(index_)]; }
 
   std::string format(const Picture* p) const override {
@@ -214,5 +218,11 @@ std::size_t Binding::capacity() const { return source_ ? source_->capacity() : 0
 bool Binding::sameAs(const Binding& other) const {
   return source_ && other.source_ && source_->storage() == other.source_->storage();
 }
+
+}  // namespace qt1cv
+
+namespace qt1cv {
+
+const Record* Binding::record(int& field) const { return source_ ? source_->record(field) : nullptr; }
 
 }  // namespace qt1cv

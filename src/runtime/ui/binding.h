@@ -36,6 +36,8 @@ class Binding {
   std::size_t capacity() const;
   // True when both bind the same storage.
   bool sameAs(const Binding& other) const;
+  // The record and field index of a field binding; nullptr for any other.
+  const Record* record(int& field) const;
 
   struct Source {
     virtual ~Source() = default;
@@ -43,6 +45,7 @@ class Binding {
     virtual bool assign(std::string_view input, const Picture* picture) = 0;
     virtual std::size_t capacity() const { return 0; }
     virtual const void* storage() const = 0;
+    virtual const Record* record(int& field) const { (void)field; return nullptr; }
   };
 
  private:

@@ -166,6 +166,15 @@ void BrowseClass::SetSqlFilter(SqlText condition) {
 
 void BrowseClass::SetSqlFilter(std::function<SqlText()> condition) { sqlFilter_ = std::move(condition); }
 
+void BrowseClass::AddSqlFilter(std::function<SqlText()> condition) {
+  if (!sqlFilter_) return SetSqlFilter(std::move(condition));
+  sqlFilter_ = [before = std::move(sqlFilter_), added = std::move(condition)] {
+    SqlText a = before(), b = added();
+    if (a.empty() || b.empty()) return a.empty() ? b : a;
+    return SqlText("(") + a + ") AND (" + b + ")";
+  };
+}
+
 // A condition that names nothing ("( )": only parentheses and blanks) filters nothing.
 SqlText BrowseClass::condition() const {
   SqlText c = sqlFilter_ ? sqlFilter_() : SqlText();
@@ -176,6 +185,32 @@ SqlText BrowseClass::condition() const {
 void BrowseClass::SetSheet(const std::string& sheet) { sheet_ = sheet; }
 
 void BrowseClass::AddField(Binding value) { columns_.push_back(std::move(value)); }
+
+int BrowseClass::columnField(int column) const {
+  if (column < 1 || column > static_cast<int>(columns_.size())) return -1;
+  int field = -1;
+  return columns_[static_cast<std::size_t>(column) - 1].record(field) == &file_.buffer() ? field : -1;
+}
+
+std::vector<int> BrowseClass::orderFields() const {
+  if (sorted_.empty()) return orders_[static_cast<std::size_t>(order_) - 1].key->desc().fields;
+  std::vector<int> fields;
+  for (const SortPart& p : sorted_) fields.push_back(p.field);
+  return fields;
+}
+
+SqlText BrowseClass::rangeCondition(const Order& o) const {
+  SqlText out = lastCondition_;
+  const FileLayout& layout = file_.buffer().layout();
+  for (std::size_t i = 0; i < o.ranges.size() && i < lastLimits_.size(); ++i) {
+    int field = o.ranges[i].field;
+    SqlText value = SqlText::literal(valueToText(lastLimits_[i]));
+    if (!file_.buffer().isTextField(field)) value = SqlText("CAST(") + value + " AS NUMERIC)";
+    SqlText equal = SqlText(layout.fields[static_cast<std::size_t>(field)].name) + " = " + value;
+    out = out.empty() ? equal : SqlText("(") + out + ") AND " + equal;
+  }
+  return out;
+}
 
 void BrowseClass::SetSelectControl(const std::string& button, bool hide) {
   select_ = button;
@@ -298,7 +333,7 @@ BrowseClass::Row BrowseClass::capture() const {
   Row r;
   r.position = file_.position();
   const Record& rec = file_.buffer();
-  for (int f : orders_[static_cast<std::size_t>(order_) - 1].key->desc().fields) r.keyValues.push_back(rec.value(f));
+  for (int f : orderFields()) r.keyValues.push_back(rec.value(f));
   r.image = rec.image();
   for (const auto& j : joins_) r.joinImages.push_back(j.file->buffer().image());
   return r;
@@ -314,6 +349,7 @@ std::vector<BrowseClass::Row> BrowseClass::read(const Anchor& a, bool forward, b
   more = false;
   std::vector<Row> out;
   if ((a.kind == Anchor::Kind::Start && !forward) || (a.kind == Anchor::Kind::End && forward)) return out;
+  if (!sorted_.empty()) return readSorted(a, forward, inclusive, count, more);
   Order& o = current();
   const std::vector<Value>& limits = lastLimits_;
   bool noCase = o.key->desc().noCase;
@@ -346,6 +382,47 @@ std::vector<BrowseClass::Row> BrowseClass::read(const Anchor& a, bool forward, b
     out.push_back(capture());
   }
   return out;
+}
+
+// The database places the read: the rows from the start or the end, from a located value of the
+// first part, or around a row (its values and position); nothing is compared here.
+std::vector<BrowseClass::Row> BrowseClass::readSorted(const Anchor& a, bool forward, bool inclusive,
+                                                      std::size_t count, bool& more) {
+  Order& o = current();
+  SqlText condition = rangeCondition(o);
+  Record& rec = file_.buffer();
+  for (std::size_t i = 0; a.kind == Anchor::Kind::Values && i < a.values.size() && i < sorted_.size(); ++i)
+    rec.setValue(sorted_[i].field, a.values[i]);
+  if (a.kind != Anchor::Kind::Values) file_.setStart(sorted_, condition);
+  else if (a.position != 0) file_.setAt(sorted_, a.position, inclusive, condition);
+  else file_.setFrom(sorted_, a.values.size(), condition);
+  file_.expectRows(count + 1);
+  std::vector<Row> out;
+  while ((forward ? file_.next() : file_.previous()) == Level::Benign) {
+    RecordStatus s = accept(o, lastLimits_);
+    if (s != RecordStatus::Ok) continue;
+    if (out.size() == count) {
+      more = true;
+      break;
+    }
+    out.push_back(capture());
+  }
+  return out;
+}
+
+void BrowseClass::SetOrder(SortSpec order) {
+  if (orders_.empty() || order == sorted_) return;
+  if (page_.empty()) {
+    sorted_ = std::move(order);
+    return Fill();
+  }
+  // The highlighted row stays highlighted in the new order.
+  const Row r = page_[static_cast<std::size_t>(selected_) - 1];
+  restore(r);
+  sorted_ = std::move(order);
+  Anchor a = anchorOfBuffer();
+  a.position = r.position;
+  fillAround(a, selected_ - 1, r.position);
 }
 
 // ----- the page -----
@@ -424,7 +501,7 @@ BrowseClass::Anchor BrowseClass::anchorOf(const Row& r) const {
 BrowseClass::Anchor BrowseClass::anchorOfBuffer() const {
   Anchor a;
   a.kind = Anchor::Kind::Values;
-  for (int f : orders_[static_cast<std::size_t>(order_) - 1].key->desc().fields) a.values.push_back(file_.buffer().value(f));
+  for (int f : orderFields()) a.values.push_back(file_.buffer().value(f));
   a.position = file_.position();
   return a;
 }
@@ -443,6 +520,14 @@ void BrowseClass::refreshInPlace() {
 
 void BrowseClass::Locate(const std::string& value) {
   if (orders_.empty()) return;
+  if (!sorted_.empty()) {
+    Record& rec = file_.buffer();
+    rec.setText(sorted_.front().field, value);
+    Anchor a;
+    a.kind = Anchor::Kind::Values;
+    a.values.push_back(rec.value(sorted_.front().field));
+    return fillAround(a, 0, 0);
+  }
   Order& o = current();
   const auto& fields = o.key->desc().fields;
   if (o.ranges.size() >= fields.size()) return Fill();
@@ -483,6 +568,8 @@ int BrowseClass::ResetSort(bool force) {
     if (force) refreshInPlace();
     return order_;
   }
+  sorted_.clear();
+  if (orderChanged_) orderChanged_();
   if (page_.empty()) {
     order_ = wanted;
     Fill();

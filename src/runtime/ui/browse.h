@@ -72,11 +72,25 @@ class BrowseClass : public WindowComponent {
   // nothing but parentheses and blanks ("( )").
   void SetSqlFilter(SqlText condition);
   void SetSqlFilter(std::function<SqlText()> condition);
+  // One more condition, met together with those set before.
+  void AddSqlFilter(std::function<SqlText()> condition);
+  // Called whenever the browse switches to another sort order (a tab change).
+  void OnOrderChange(std::function<void()> changed) { orderChanged_ = std::move(changed); }
   // The sheet whose tab chooses the order (default: ?CurrentTab when the window has it).
   void SetSheet(const std::string& sheet);
 
   // ----- columns, in list order -----
   void AddField(Binding value);
+  // The field of the browse's file that column `column` (1-based) shows, or -1 (a computed value,
+  // a local, a field of another file).
+  int columnField(int column) const;
+
+  // ----- an order that is no key (a header sort) -----
+  // The current order's rows read in `order` instead of by its key, the database ordering and
+  // comparing them while paging; its ranges still apply. The highlighted row stays highlighted.
+  // An empty order goes back to the key. A change of the order number drops it.
+  void SetOrder(SortSpec order);
+  const SortSpec& sortOrder() const { return sorted_; }
 
   // ----- buttons -----
   // Enabled only when the window was opened to select; otherwise hidden, or only disabled when
@@ -149,6 +163,9 @@ class BrowseClass : public WindowComponent {
   bool inRange(const Order& o, const std::vector<Value>& limits) const;
   void setAnchorFields(const Order& o, const std::vector<Value>& limits, const Anchor& a);
   std::vector<Row> read(const Anchor& a, bool forward, bool inclusive, std::size_t count, bool& more);
+  std::vector<Row> readSorted(const Anchor& a, bool forward, bool inclusive, std::size_t count, bool& more);
+  SqlText rangeCondition(const Order& o) const;
+  std::vector<int> orderFields() const;  // the fields of the current order, key or sort
   RecordStatus accept(const Order& o, const std::vector<Value>& limits);
   bool runJoins();
   Row capture() const;
@@ -179,6 +196,8 @@ class BrowseClass : public WindowComponent {
   std::vector<std::string> cells_;
   std::vector<Row> page_;
   std::vector<Value> lastLimits_;
+  SortSpec sorted_;
+  std::function<void()> orderChanged_;
   std::function<SqlText()> sqlFilter_;
   SqlText lastCondition_;
   int selected_ = 0;

@@ -117,6 +117,8 @@ Level WindowManager::Init() {
   SetAlerts();                                               // 23
   for (auto* b : browses_)                                   // 24
     if (b->hasUpdateButtons()) BrowseButtonRights::AtEnd(*this, *b);
+  for (const auto& step : openingSteps_) step();
+  if (!openingSteps_.empty()) window_.display();
   return Level::Benign;                                      // 25
 }
 

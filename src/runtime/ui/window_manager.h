@@ -58,6 +58,9 @@ class WindowManager {
   void setTranslator(const TranslatorClass& translator);
   void setResizer(WindowResizeClass& resizer);
   void setErrors(ErrorClass& errors) { errors_ = &errors; }
+  // The procedure's own last steps of its opening, once the window is open and its rules applied
+  // (in the order added).
+  void onOpened(std::function<void()> step) { openingSteps_.push_back(std::move(step)); }
 
   // ----- the operations a procedure may override, in the order of their slots -----
   virtual void Ask();
@@ -150,6 +153,7 @@ class WindowManager {
   std::vector<std::pair<std::string, int>> items_;
   std::map<int, std::function<void()>> calls_;
   std::vector<std::pair<std::string, std::function<void()>>> buttonCalls_;
+  std::vector<std::function<void()>> openingSteps_;
   ToolbarClass* toolbar_ = nullptr;
   const TranslatorClass* translator_ = nullptr;
   WindowResizeClass* resizer_ = nullptr;

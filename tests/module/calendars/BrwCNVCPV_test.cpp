@@ -84,6 +84,21 @@ TEST_P(BrwCNVCPVTest, TheFilteredListSortsAndLocatesWithinItsAgreements) {
   EXPECT_EQ(response, RequestCompleted);
 }
 
+TEST_P(BrwCNVCPVTest, AsThePeriodFormsLookupItFiltersByTheEmployeeLeftInTheBufferOfTheThread) {
+  setVariable("Qtcv:CnvPorCco", "S");
+  auto run = runRequest(InsertRecord, [] {
+    EMP.clear();
+    EMP.CCOSTO = "200";
+  }, frmCPV);
+  auto f = ui.waitWindow("Registro de Calendarios de Proceso");
+  f.type("?CPV:CONVENIO", "NO-EXISTE");
+  EXPECT_EQ(ui.waitWindow(kList).column("?Browse:1", 1), Lines{"A2"});
+  chooseInLookup(kList, 1, "Registro de Calendarios de Proceso");
+  EXPECT_EQ(f.text("?CPV:CONVENIO"), "A2");
+  f.press("?Cancel");
+  run.join();
+}
+
 TEST_P(BrwCNVCPVTest, CalledToViewItOffersNeitherSelectionNorUpdates) {
   auto run = lookup(ViewRecord, "100");
   auto w = ui.waitWindow(kList);

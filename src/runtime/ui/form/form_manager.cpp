@@ -136,15 +136,6 @@ Level FormManager::OpenFiles() {
   return Level::Benign;
 }
 
-Level FormManager::Init() {
-  Level l = UpdateForm::Init();
-  if (l == Level::Benign && opened_) {
-    opened_();
-    window().display();
-  }
-  return l;
-}
-
 void FormManager::PrimeFields() {
   if (defaults_) defaults_();
 }

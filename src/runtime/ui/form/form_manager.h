@@ -65,8 +65,6 @@ class FormManager : public UpdateForm {
   // The form's own handling of an accepted control, after its lookup or date button (not when
   // the lookup refused the field).
   void onAccepted(const std::string& control, std::function<void()> handling);
-  // The form's own last step of its opening, once the window is open and its rules applied.
-  void onOpened(std::function<void()> step) { opened_ = std::move(step); }
   // The insert defaults, set on the cleared record.
   void setDefaults(std::function<void()> defaults) { defaults_ = std::move(defaults); }
   void setActionText(ActionText text) { actionText_ = std::move(text); }
@@ -94,7 +92,6 @@ class FormManager : public UpdateForm {
 
   // ----- the window manager's operations -----
   void Ask() override;
-  Level Init() override;
   void PrimeFields() override;
   int Run() override;
   int Run(int number, int request) override;
@@ -129,7 +126,6 @@ class FormManager : public UpdateForm {
   std::optional<ChangeLog> changeLog_;
   std::optional<FieldHistory> history_;
   std::function<void()> defaults_;
-  std::function<void()> opened_;
   ActionText actionText_;
   std::string ok_ = "?OK";
   std::vector<LookupField> lookups_;
