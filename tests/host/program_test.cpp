@@ -240,5 +240,24 @@ TEST_F(ProgramTest, TheJournalListsTheCallsOfAFormsOpeningInTheirOrder) {
   EXPECT_EQ(fs::status(journal).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// The concept select and the agreement's structure called as the hub and the forms of an
+// agreement's lines call them: the agreement positioned, the select request, each response shown.
+TEST_F(ProgramTest, TheConceptSelectAndTheAgreementsStructureRunOnThePositionedAgreement) {
+  fs::path script = dir_ / "concepts.txt";
+  std::ofstream(script) << R"(wait "Conceptos por Convenios"
+expect ?CNV:CONVENIO "C002"
+choose ?Browse:1 3
+press ?Select
+wait "Estructura Administrativa por Convenio"
+expect ?CNV:CONVENIO "C001"
+press ?Close
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:SLCCPTVCNV@F", "--fetch", "CNV=C002", "--request", "select",
+                      "--procedure", "QT1CV:BRWCCOVCNV@F", "--fetch", "CNV=C001", "--script", script.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "# QT1CV:SLCCPTVCNV@F (select): GlobalResponse 1 completed, chose CNV=C002 CPT=0300 CPTV=C002,0300\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "# QT1CV:BRWCCOVCNV@F (none): GlobalResponse 2 cancelled\n")) << r.out;
+}
+
 }  // namespace
 }  // namespace qt1cv

@@ -1,5 +1,7 @@
 #include "module/concepts/variable_copy.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/calc/calc.h"
@@ -14,9 +16,10 @@ namespace {
 
 using Image = std::vector<unsigned char>;
 
-SqlText rangeStatement(const VariableCopy& c) {
+// The rows of `concept4` whose names lie in the copy's range.
+SqlText rangeStatement(const VariableCopy& c, const std::string& concept4) {
   return SqlText("SELECT * FROM CVRV  WHERE  CVRV.CONVENIO  = ") + FNSQLFMT(c.agreement) + SqlText(" AND ") +
-         SqlText(" CVRV.CONCEPTO  = ") + FNSQLFMT(c.pattern) + SqlText(" AND ") + SqlText(" CVRV.VARIABLE_  >= ") +
+         SqlText(" CVRV.CONCEPTO  = ") + FNSQLFMT(concept4) + SqlText(" AND ") + SqlText(" CVRV.VARIABLE_  >= ") +
          FNSQLFMT(c.first) + SqlText(" AND ") + SqlText(" CVRV.VARIABLE_ <= ") + FNSQLFMT(c.last);
 }
 
@@ -31,7 +34,7 @@ std::string failure(const std::string& what) {
 // database refuses raises the stop dialog; going on reads nothing.
 bool loadRange(const VariableCopy& c, std::vector<Image>& rows) {
   SqlQueryLoop range(Access.CVRV, SqlOnError::A("  CVRV "));
-  if (!range.open(rangeStatement(c))) return false;
+  if (!range.open(rangeStatement(c, c.pattern))) return false;
   while (range.next()) {
     if (c.onRow) c.onRow(" Cargando variables " + CVRV.VARIABLE_.clip());
     CVRV.CONCEPTO = c.target;
@@ -40,12 +43,30 @@ bool loadRange(const VariableCopy& c, std::vector<Image>& rows) {
   return true;
 }
 
-// Adds the row in the buffer, or writes it over the target's row of the same key.
-bool writeRow(std::string& error) {
+// Where the target's rows of the range are, by name: the rows the copy writes over.
+using Positions = std::unordered_map<std::string, std::int64_t>;
+bool targetRows(const VariableCopy& c, Positions& rows) {
+  SqlQueryLoop range(Access.CVRV, SqlOnError::A("  CVRV "));
+  SqlText names = SqlText("SELECT _rid, VARIABLE_ FROM CVRV WHERE CONVENIO = ") + FNSQLFMT(c.agreement) +
+                  SqlText(" AND CONCEPTO = ") + FNSQLFMT(c.target) + SqlText(" AND VARIABLE_ >= ") +
+                  FNSQLFMT(c.first) + SqlText(" AND VARIABLE_ <= ") + FNSQLFMT(c.last);
+  if (!range.open(names)) return false;
+  while (range.next()) rows[CVRV.VARIABLE_.clip()] = Access.CVRV.position();
+  return true;
+}
+
+// Adds the row in the buffer, or writes it over the target's row of the same key: the one read
+// before the copy began, or, when another user added it since, the one the refused add names.
+bool writeRow(const Positions& existing, std::string& error) {
+  if (auto at = existing.find(CVRV.VARIABLE_.clip()); at != existing.end()) {
+    if (Access.CVRV.tryUpdateAt(at->second, CVRV.CVRVLLAVE) == Level::Benign) return true;
+    error = failure("No se pudo reemplazar la variable " + CVRV.VARIABLE_.clip());
+    return false;
+  }
   {
-    Transaction add;  // a savepoint: a refused add leaves the copy's transaction usable
+    StatementGuard add;  // a refused add leaves the copy's transaction usable
     if (Access.CVRV.tryInsert() == Level::Benign) {
-      add.commit();
+      add.keep();
       return true;
     }
   }
@@ -104,10 +125,12 @@ VariableCopyResult CopyVariables(const VariableCopy& c) {
   result.read = static_cast<long>(rows.size());
 
   Transaction tx;
+  Positions existing;
+  if (!rows.empty() && !targetRows(c, existing)) return refuse(VariableCopyResult::Outcome::Refused);
   for (const Image& row : rows) {
     CVRV.setImage(row);
     if (c.onRow) c.onRow(" Grabando variables " + CVRV.VARIABLE_.clip());
-    if (!writeRow(result.error)) {
+    if (!writeRow(existing, result.error)) {
       result.written = 0;
       return refuse(VariableCopyResult::Outcome::Failed);
     }

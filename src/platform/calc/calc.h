@@ -21,7 +21,8 @@ std::string LEERVSV(const std::string& name, int unused, const std::string& desc
 // A numbered system variable (the configuration variable "SYS:<number>"), 0 when unset.
 long LEERVRBSYS(int number);
 
-// The value (4 characters) of a variable of a concept of an agreement; blank when none.
+// The value (4 characters) of a variable of a concept of an agreement; blank when none. It
+// leaves the caller's CVRV buffer as it was (LEERVSV likewise leaves VSV).
 std::string VARCPTVGEN(const std::string& agreement, const std::string& concept4, const std::string& variable,
                        int unused = 0);
 
@@ -30,7 +31,8 @@ std::string VARCPTVGEN(const std::string& agreement, const std::string& concept4
 std::string VERDTR(const std::string& level, int unused = 0);
 
 // True when the signed-on user may see the row of `kind` whose code is `code`. The code travels
-// with the call, so a browse on another thread cannot change what this one shows.
+// with the call, so a browse on another thread cannot change what this one shows. When the check
+// cannot be made (a database error) the row is not shown.
 bool O_VERSELFSV(const std::string& kind, const std::string& code);
 // The same check as an SQL condition on the rows of the file whose `code` field holds the code,
 // for the database to apply while it reads them.

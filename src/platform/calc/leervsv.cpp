@@ -1,28 +1,26 @@
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "runtime/core/text.h"
-#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
+// Read (and recorded) through a buffer and file manager of its own: the caller's VSV buffer and
+// position stay as they were.
 std::string LEERVSV(const std::string& name, int, const std::string& description, const std::string& type,
                     const std::string& defaultValue) {
-  if (journal::on())
-    journal::call("LEERVSV", {journal::text(name), journal::number(0), journal::text(description), journal::text(type),
-                              journal::text(defaultValue)});
-  FileManager& file = Access.VSV;
+  VSVRecord own;
+  FileManager file(own);
   file.open();
-  VSV.clear();
-  VSV.IDVARIABLE = clip(name);
+  own.IDVARIABLE = clip(name);
   std::string value = defaultValue;
-  if (file.tryFetch(VSV.VSVLLAVE) == Level::Benign) {
-    if (!VSV.VALOR.clip().empty()) value = VSV.VALOR.clip();
+  if (file.tryFetch(own.VSVLLAVE) == Level::Benign) {
+    if (!own.VALOR.clip().empty()) value = own.VALOR.clip();
   } else {
-    VSV.clear();
-    VSV.IDVARIABLE = clip(name);
-    VSV.DESCRIPCION = description;
-    VSV.TIPO = type;
-    VSV.DEFECTO = defaultValue;
+    own.clear();
+    own.IDVARIABLE = clip(name);
+    own.DESCRIPCION = description;
+    own.TIPO = type;
+    own.DEFECTO = defaultValue;
     file.tryInsert();
   }
   file.close();

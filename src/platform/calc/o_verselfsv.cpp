@@ -12,7 +12,9 @@ bool O_VERSELFSV(const std::string& kind, const std::string& code) {
   f.hiddenRows.GRUPO = KRF.GRUPO.clip();
   f.hiddenRows.CLASE = clip(kind);
   f.hiddenRows.CODIGO = clip(code);
-  return f.hiddenRowsFile.tryFetch(f.hiddenRows.SFVLLAVE) != Level::Benign;
+  if (f.hiddenRowsFile.tryFetch(f.hiddenRows.SFVLLAVE) == Level::Benign) return false;
+  // Only a row known not to be hidden is shown: a failed read hides it.
+  return errorStatus().code == ErrorCode::RecordNotFound;
 }
 
 }  // namespace qt1cv

@@ -120,7 +120,7 @@ struct Globals {
 struct FrameworkGlobals {
   SharedText USUARIO{20};     // the signed-on user
   SharedText APLICACION{20};  // application code of the rights checks
-  SharedText GRUPO{4};        // security group
+  SharedText GRUPO{20};       // security group (as long as the framework's tables hold)
   SharedText PROCESO{25};     // STRING(25): the running procedure's name string
   SharedText COMPANIA{20};    // CSTRING(21), handed to the mail call
   SharedText CNFOPCION{30};   // the version text

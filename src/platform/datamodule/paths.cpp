@@ -17,11 +17,13 @@ std::string home() {
   return "/tmp";
 }
 
+// Every missing level is made readable by the user only from the start; folders that exist stay
+// as they are.
 std::string ensured(const std::filesystem::path& folder) {
-  std::error_code ec;
-  if (!std::filesystem::exists(folder, ec)) {
-    std::filesystem::create_directories(folder, ec);
-    ::chmod(folder.c_str(), 0700);
+  std::filesystem::path made;
+  for (const auto& part : folder) {
+    made /= part;
+    if (!made.empty() && made != made.root_path()) ::mkdir(made.c_str(), 0700);
   }
   return folder.string();
 }

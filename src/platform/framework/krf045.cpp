@@ -94,7 +94,7 @@ class SecurityDefinition {
     w_.addPrompt("?Procedimiento:Prompt", "Procedimiento :", "?Procedimiento");
     w_.addEntry("?Procedimiento", Binding(shownProcedure_), "").readOnly();
     w_.addPrompt("?Grupo:Prompt", "Grupo :", "?Grupo");
-    w_.addEntry("?Grupo", Binding(group_, 4), "@s4").status("Grupo de usuarios al que se aplican las reglas");
+    w_.addEntry("?Grupo", Binding(group_, 20), "@s20").status("Grupo de usuarios al que se aplican las reglas");
     w_.addSheet("?CurrentTab");
 
     w_.addTab("?Tab:1", "Controles", "?CurrentTab");

@@ -62,9 +62,27 @@ std::string authenticatedUser() {
   return std::to_string(::geteuid());
 }
 
+namespace {
+
+// A user name is carried in KRF:USUARIO: a longer one would be cut into another user's.
+std::string userNameTooLong(const std::string& user) {
+  return nameTooLong(KRF.USUARIO.capacity(), user, "El nombre de usuario");
+}
+
+long administrators() {
+  auto st = Database::connection().prepare("SELECT COUNT(*) FROM KUSR WHERE ADMIN = 1");
+  return st->step() ? static_cast<long>(valueToInt(st->column(0))) : 0;
+}
+
+}  // namespace
+
 SignOn signOn() {
   SignOn result;
   result.user = authenticatedUser();
+  if (std::string m = userNameTooLong(result.user); !m.empty()) {
+    result.message = m + ": no se puede registrar en QT1CV";
+    return result;
+  }
   auto& f = frameworkFiles();
   if (f.usersFile.records() == 0) {
     // The creator of a new database administers it.
@@ -100,7 +118,11 @@ AdminResult refused() { return {false, "Solo un administrador puede definir usua
 AdminResult addUser(const std::string& user, const std::string& group, bool admin) {
   if (!currentUserIsAdmin()) return refused();
   auto& f = frameworkFiles();
+  if (std::string m = firstRefusal({userNameTooLong(user), nameTooLong(f.users.GRUPO, group, "El grupo")}); !m.empty())
+    return {false, m};
   bool exists = findUser(user);
+  if (exists && f.users.ADMIN.lng() == 1 && !admin && administrators() <= 1)
+    return {false, "El usuario " + user + " es el unico administrador: no se le puede quitar la administracion"};
   f.users.USUARIO = user;
   f.users.GRUPO = group;
   f.users.ADMIN = admin ? 1 : 0;
@@ -113,6 +135,10 @@ AdminResult grantRights(const std::string& group, const std::string& procedure, 
                         bool viewOnly) {
   if (!currentUserIsAdmin()) return refused();
   auto& f = frameworkFiles();
+  if (std::string m = firstRefusal({nameTooLong(f.rights.GRUPO, group, "El grupo"),
+                                    nameTooLong(f.rights.PROCEDIMIENTO, procedure, "El procedimiento")});
+      !m.empty())
+    return {false, m};
   f.rights.clear();
   f.rights.APLICACION = kApplication;
   f.rights.GRUPO = group;

@@ -104,6 +104,8 @@ AdminResult save(FileManager& file, const Key& key) {
 AdminResult setControlRuleSwitch(const std::string& procedure, bool on) {
   if (!mayDefineRules()) return refused();
   auto& f = frameworkFiles();
+  if (std::string m = nameTooLong(f.procedureSettings.PROCEDIMIENTO, procedure, "El procedimiento"); !m.empty())
+    return {false, m};
   f.procedureSettings.clear();
   f.procedureSettings.APLICACION = kApplication;
   f.procedureSettings.PROCEDIMIENTO = procedure;
@@ -114,6 +116,14 @@ AdminResult setControlRuleSwitch(const std::string& procedure, bool on) {
 AdminResult setControlRule(const std::string& procedure, const std::string& control, const std::string& group,
                            const std::string& mode, const std::string& letter) {
   if (!mayDefineRules()) return refused();
+  {
+    auto& f = frameworkFiles();
+    if (std::string m = firstRefusal({nameTooLong(f.controlRules.PROCEDIMIENTO, procedure, "El procedimiento"),
+                                      nameTooLong(f.controlRules.CONTROL, control, "El control"),
+                                      nameTooLong(f.controlRules.GRUPO, group, "El grupo")});
+        !m.empty())
+      return {false, m};
+  }
   // The first rule of a procedure switches its rules on; a switch set before stays as it is.
   if (!hasSwitch(procedure))
     if (AdminResult r = setControlRuleSwitch(procedure, true); !r.ok) return r;
@@ -132,6 +142,10 @@ AdminResult setFileSettings(const std::string& fileTag, const std::string& audit
                             char groupSwitch, char forbidden) {
   if (!mayDefineRules()) return refused();
   auto& f = frameworkFiles();
+  if (std::string m = firstRefusal({nameTooLong(f.fileSettings.ARCHIVO, fileTag, "El archivo"),
+                                    nameTooLong(f.fileSettings.LLAVELOG, auditKey, "La llave de auditoria")});
+      !m.empty())
+    return {false, m};
   f.fileSettings.clear();
   f.fileSettings.ARCHIVO = fileTag;
   f.fileSettings.LLAVELOG = auditKey;
@@ -145,6 +159,12 @@ AdminResult setFieldRule(const std::string& fileTag, const std::string& control,
                          const std::string& prompt, const std::string& flags) {
   if (!mayDefineRules()) return refused();
   auto& f = frameworkFiles();
+  if (std::string m = firstRefusal({nameTooLong(f.fieldRules.ARCHIVO, fileTag, "El archivo"),
+                                    nameTooLong(f.fieldRules.CONTROL, control, "El control"),
+                                    nameTooLong(f.fieldRules.GRUPO, group, "El grupo"),
+                                    nameTooLong(f.fieldRules.PROMPT, prompt, "El texto")});
+      !m.empty())
+    return {false, m};
   std::string five = padToWidth(flags, 5);
   f.fieldRules.clear();
   f.fieldRules.ARCHIVO = fileTag;

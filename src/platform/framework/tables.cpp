@@ -1,5 +1,6 @@
 #include "platform/framework/tables.h"
 
+#include "runtime/core/text.h"
 #include "runtime/data/database.h"
 
 namespace qt1cv::krf {
@@ -7,27 +8,27 @@ namespace qt1cv::krf {
 const FileLayout& usersLayout() {
   static const FileLayout l = LayoutBuilder("KUSR")
                                   .cstring("USUARIO", 65)
-                                  .cstring("GRUPO", 5)
+                                  .cstring("GRUPO", kGroupWidth)
                                   .cstring("NOMBRE", 61)
                                   .cstring("EMPRESA", 61)
                                   .cstring("CIAUSR", 5)
                                   .byte("ADMIN")
                                   .key("USRLLAVE", {"USUARIO"})
-                                  .build(65 + 5 + 61 + 61 + 5 + 1);
+                                  .build(65 + kGroupWidth + 61 + 61 + 5 + 1);
   return l;
 }
 
 const FileLayout& rightsLayout() {
   static const FileLayout l = LayoutBuilder("KDER")
                                   .cstring("APLICACION", 21)
-                                  .cstring("GRUPO", 5)
+                                  .cstring("GRUPO", kGroupWidth)
                                   .cstring("PROCEDIMIENTO", 41)
                                   .byte("A_ADI")
                                   .byte("A_MOD")
                                   .byte("A_BOR")
                                   .byte("A_VERONLY")
                                   .key("DERLLAVE", {"APLICACION", "GRUPO", "PROCEDIMIENTO"})
-                                  .build(21 + 5 + 41 + 4);
+                                  .build(21 + kGroupWidth + 41 + 4);
   return l;
 }
 
@@ -36,11 +37,11 @@ const FileLayout& controlRulesLayout() {
                                   .cstring("APLICACION", 21)
                                   .cstring("PROCEDIMIENTO", 41)
                                   .cstring("CONTROL", 42)
-                                  .cstring("GRUPO", 5)
+                                  .cstring("GRUPO", kGroupWidth)
                                   .cstring("MODO", 2)
                                   .cstring("LETRA", 2)
                                   .key("SCCLLAVE", {"APLICACION", "PROCEDIMIENTO", "CONTROL", "GRUPO"})
-                                  .build(21 + 41 + 42 + 5 + 2 + 2);
+                                  .build(21 + 41 + 42 + kGroupWidth + 2 + 2);
   return l;
 }
 
@@ -60,7 +61,7 @@ const FileLayout& fieldRulesLayout() {
   static const FileLayout l = LayoutBuilder("KSFC")
                                   .cstring("ARCHIVO", 42)
                                   .cstring("CONTROL", 42)
-                                  .cstring("GRUPO", 5)
+                                  .cstring("GRUPO", kGroupWidth)
                                   .cstring("PROMPT", 21)
                                   .cstring("NC", 2)
                                   .cstring("NR", 2)
@@ -68,7 +69,7 @@ const FileLayout& fieldRulesLayout() {
                                   .cstring("NV", 2)
                                   .cstring("NM", 2)
                                   .key("SFCLLAVE", {"ARCHIVO", "CONTROL", "GRUPO"})
-                                  .build(42 + 42 + 5 + 21 + 10);
+                                  .build(42 + 42 + kGroupWidth + 21 + 10);
   return l;
 }
 
@@ -88,11 +89,11 @@ const FileLayout& auditLayout() {
 
 const FileLayout& hiddenRowsLayout() {
   static const FileLayout l = LayoutBuilder("KSFV")
-                                  .cstring("GRUPO", 5)
+                                  .cstring("GRUPO", kGroupWidth)
                                   .cstring("CLASE", 21)
                                   .cstring("CODIGO", 21)
                                   .key("SFVLLAVE", {"GRUPO", "CLASE", "CODIGO"})
-                                  .build(5 + 21 + 21);
+                                  .build(kGroupWidth + 21 + 21);
   return l;
 }
 
@@ -125,6 +126,35 @@ void registerFrameworkTables() {
                               &fieldRulesLayout(), &auditLayout(), &hiddenRowsLayout()})
     Database::registerLayout(*l);
   Database::registerLayout(procedureSettingsLayout());
+}
+
+namespace {
+
+std::string refusedName(std::size_t room, const std::string& value, const std::string& what) {
+  std::size_t characters = 0;
+  for (unsigned char c : value) characters += (c & 0xC0) != 0x80;
+  return what + " " + value + " tiene " + std::to_string(characters) + " caracteres; caben " + std::to_string(room);
+}
+
+}  // namespace
+
+std::string nameTooLong(std::size_t room, const std::string& value, const std::string& what) {
+  return cutToWidth(value, room) == value ? std::string() : refusedName(room, value, what);
+}
+
+// Tried on a record of its own: the name fits when it reads back whole.
+std::string nameTooLong(const Field& column, const std::string& value, const std::string& what) {
+  Record probe(column.record().layout());
+  probe.setText(column.index(), value);
+  if (clip(probe.text(column.index())) == clip(value)) return {};
+  std::size_t room = static_cast<std::size_t>(column.width()) - (column.desc().type == FieldType::CString ? 1 : 0);
+  return refusedName(room, value, what);
+}
+
+std::string firstRefusal(std::initializer_list<std::string> messages) {
+  for (const auto& m : messages)
+    if (!m.empty()) return m;
+  return {};
 }
 
 }  // namespace qt1cv::krf

@@ -1,10 +1,16 @@
 // The framework library's own tables: users and their groups, rights per group and procedure,
 // control rules, file settings and field rules, and the audit log.
 #pragma once
+#include <initializer_list>
+#include <string>
+
 #include "runtime/data/file_manager.h"
 #include "runtime/data/record.h"
 
 namespace qt1cv::krf {
+
+// Bytes of a group name column: ordinary group names (20 characters) fit.
+constexpr int kGroupWidth = 21;
 
 const FileLayout& usersLayout();
 const FileLayout& rightsLayout();
@@ -134,5 +140,12 @@ struct FrameworkFiles {
 FrameworkFiles& frameworkFiles();
 
 void registerFrameworkTables();
+
+// Blank when `value` fits `column` whole; else the message that refuses it, naming it as `what`
+// ("El grupo"): names are never cut, so that two of them cannot become one.
+std::string nameTooLong(const Field& column, const std::string& value, const std::string& what);
+std::string nameTooLong(std::size_t characters, const std::string& value, const std::string& what);
+// The first of the messages that is not blank (blank when all are).
+std::string firstRefusal(std::initializer_list<std::string> messages);
 
 }  // namespace qt1cv::krf

@@ -233,4 +233,12 @@ void Transaction::commit() {
   --transactionDepth;
 }
 
+StatementGuard::StatementGuard() {
+  if (Database::connection().dialect() == Dialect::PostgreSQL) savepoint_.emplace();
+}
+
+void StatementGuard::keep() {
+  if (savepoint_) savepoint_->commit();
+}
+
 }  // namespace qt1cv

@@ -2,6 +2,7 @@
 // schema of every registered data file created on first use.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "runtime/data/driver.h"
@@ -51,6 +52,20 @@ class Transaction {
  private:
   bool open_ = true;
   int depth_;
+};
+
+// Guards one statement inside a transaction so that, refused, it leaves the transaction usable:
+// a savepoint where a refused statement spoils the whole transaction (PostgreSQL), nothing where
+// the database undoes only that statement (SQLite). Undone unless kept.
+class StatementGuard {
+ public:
+  StatementGuard();
+  void keep();
+  StatementGuard(const StatementGuard&) = delete;
+  StatementGuard& operator=(const StatementGuard&) = delete;
+
+ private:
+  std::optional<Transaction> savepoint_;
 };
 
 }  // namespace qt1cv

@@ -1,6 +1,8 @@
 #include "runtime/data/file_manager.h"
 
 #include <algorithm>
+
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <deque>
@@ -17,6 +19,7 @@ constexpr std::size_t kFirstPage = 32;
 // Slots of the prepared statements of a file manager.
 constexpr int kInsertSlot = 0, kUpdateSlot = 1, kDeleteSlot = 2, kRegetSlot = 3, kCountSlot = 4;
 constexpr int kFetchSlot = 16;         // + key
+constexpr int kUpdateKeptSlot = 256;   // + key
 constexpr int kAutoNumberSlot = 512;   // + field
 constexpr int kSortedSlot = 1023;
 constexpr int kPageSlot = 1024;  // + key, anchor, direction and page size
@@ -585,22 +588,43 @@ Level FileManager::doUpdate(bool reporting) {
       errorStatus().set(ErrorCode::NoCurrentRecord, prefix());
       return reporting ? report(Level::Notify) : Level::Notify;
     }
-    const FileLayout& layout = record_.layout();
-    Statement& st = prepared(kUpdateSlot, [&] {
-      std::vector<std::string> sets;
-      for (const auto& f : layout.fields) sets.push_back(f.name + " = ?");
-      return "UPDATE " + prefix() + " SET " + joined(sets, ", ") + " WHERE _rid = ?";
-    });
-    int n = static_cast<int>(layout.fields.size());
-    for (int i = 0; i < n; ++i) st.bind(i + 1, record_.value(i));
-    st.bind(n + 1, position_);
-    st.step();
-    st.reset();
-    errorStatus().clear();
+    std::vector<int> all(record_.layout().fields.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    writeFields(kUpdateSlot, all);
     return Level::Benign;
   } catch (const std::exception& e) {
     return failed(e, reporting);
   }
+}
+
+Level FileManager::tryUpdateAt(std::int64_t position, const Key& same) {
+  try {
+    requireOpen();
+    position_ = position;
+    const std::vector<int>& kept = same.desc().fields;
+    std::vector<int> written;
+    for (int i = 0; i < static_cast<int>(record_.layout().fields.size()); ++i)
+      if (std::find(kept.begin(), kept.end(), i) == kept.end()) written.push_back(i);
+    writeFields(kUpdateKeptSlot + same.index(), written);
+    return Level::Benign;
+  } catch (const std::exception& e) {
+    return failed(e, false);
+  }
+}
+
+void FileManager::writeFields(int slot, const std::vector<int>& fields) {
+  const FileLayout& layout = record_.layout();
+  Statement& st = prepared(slot, [&] {
+    std::vector<std::string> sets;
+    for (int i : fields) sets.push_back(layout.fields[static_cast<std::size_t>(i)].name + " = ?");
+    return "UPDATE " + prefix() + " SET " + joined(sets, ", ") + " WHERE _rid = ?";
+  });
+  int n = 1;
+  for (int i : fields) st.bind(n++, record_.value(i));
+  st.bind(n, position_);
+  st.step();
+  st.reset();
+  errorStatus().clear();
 }
 
 Level FileManager::update() { return doUpdate(true); }

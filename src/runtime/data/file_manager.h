@@ -85,6 +85,10 @@ class FileManager {
   // PUT and DELETE of the record last read.
   Level update();
   Level tryUpdate();
+  // PUT of the buffer over the record at `position` (found before), without reading it again;
+  // the fields of `same`, a key whose values the caller keeps as they are, are not written.
+  // Silent like tryUpdate.
+  Level tryUpdateAt(std::int64_t position, const Key& same);
   Level remove();
   Level tryRemove();
 
@@ -113,6 +117,8 @@ class FileManager {
   Level giveNumbers(bool onlyZero);
   long highestNumber(int field);
   Level doUpdate(bool reporting);
+  // UPDATE of `fields` of the record at position_ (the statement kept in `slot`).
+  void writeFields(int slot, const std::vector<int>& fields);
   Level doRemove(bool reporting);
   Level failed(const std::exception& e, bool reporting);
   void dropStale();

@@ -1,5 +1,11 @@
 // The embedded database: one SQLite file in WAL mode, one connection per thread.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "runtime/data/driver.h"
 
@@ -108,10 +114,30 @@ class MaterializedStatement : public Statement {
   std::size_t next_ = 0, current_ = 0;
 };
 
+// A missing database file is made here, readable by the user only (its -wal and -shm files take
+// its permissions), and never through a symlink, dangling or not, at its path.
+void createPrivately(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  if (errno == EEXIST) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      throw DbError(DbErrorKind::Other, path + ": is a symbolic link; the database is opened only by its own name");
+    return;  // made by another connection meanwhile, or there already
+  }
+  throw DbError(DbErrorKind::Other, path + ": " + std::strerror(errno));
+}
+
 class SqliteConnection : public Connection {
  public:
   explicit SqliteConnection(const std::string& path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (path != ":memory:" && !path.empty()) createPrivately(path);
+    int rc = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     if (rc != SQLITE_OK) {
       std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
       sqlite3_close(db_);

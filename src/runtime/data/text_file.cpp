@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "runtime/core/text.h"
 
 namespace qt1cv {
@@ -13,18 +15,23 @@ void TextFile::setName(std::string path) {
   path_ = std::move(path);
 }
 
+// A new private file beside the old one takes its place by a rename: whatever was at the path
+// (a symlink planted there included) is replaced, never written through.
 bool TextFile::create() {
   close();
-  int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string temporary = path_ + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
-  ::fchmod(fd, 0600);
-  ::close(fd);
-  return true;
+  bool ok = ::fchmod(fd, 0600) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), path_.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
 }
 
 bool TextFile::open() {
   if (file_) return true;
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   file_ = ::fdopen(fd, "a");
   if (!file_) ::close(fd);
@@ -43,7 +50,7 @@ bool TextFile::remove() {
 
 bool TextFile::exists() const {
   struct stat st;
-  return ::stat(path_.c_str(), &st) == 0;
+  return ::lstat(path_.c_str(), &st) == 0;
 }
 
 bool TextFile::add(const std::string& text) {
@@ -57,7 +64,7 @@ bool TextFile::add(const std::string& text) {
 
 long TextFile::size() const {
   struct stat st;
-  if (::stat(path_.c_str(), &st) != 0) return -1;
+  if (::lstat(path_.c_str(), &st) != 0) return -1;
   return static_cast<long>(st.st_size);
 }
 

@@ -17,9 +17,11 @@ class TextFile {
   void setName(std::string path);  // closes the file first
   std::size_t lineWidth() const { return width_; }
 
-  // Creates the file empty, readable and writable by the user only.
+  // Creates the file empty, readable and writable by the user only, in place of whatever was
+  // at its path (a symbolic link is replaced, not followed).
   bool create();
-  // Opens for adding; false when the file cannot be opened.
+  // Opens for adding (creating it private when missing); false when the file cannot be opened,
+  // and when its path is a symbolic link.
   bool open();
   void close();
   bool isOpen() const { return file_ != nullptr; }

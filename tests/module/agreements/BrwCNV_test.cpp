@@ -150,6 +150,34 @@ TEST_P(BrwCNVTest, WithAllRightsFlagsZeroEveryButtonOpensTheFormOnlyToView) {
   EXPECT_EQ(Access.CNV.records(), 2);
 }
 
+// A grant with no flags lets the form run as it was called (a browse allowed to insert has it
+// insert), and makes what the form itself calls run only to view: its lookup offers no selection.
+TEST_P(BrwCNVTest, AFormGrantedWithoutFlagsRunsAsCalledAndItsLookupsOnlyShow) {
+  addTheirPolicies();
+  actAs("clerk", "CAJA", {{"Qt1cv:BrwCNV", kAllRights}, {"Qt1cv:frmCNV", RightsFlags{}}, {"TPOL:BRWPLT", kAllRights}});
+  Outcome out;
+  auto run = browse(0, out);
+  auto w = list();
+  w.press("?Insert:3");
+  auto f = form();
+  f.type("?CNV:CONVENIO", "C-9");
+  f.type("?CNV:DESCRIPCION", "Nuevo");
+  std::string policy = f.text("?CNV:POLITICA");
+  f.press("?CallLookup");
+  auto lookup = ui.waitWindow("Politicas y Formatos");
+  EXPECT_TRUE(lookup.hidden("?Select:2")) << "the form's lookup opens only to view";
+  closeLookup("Politicas y Formatos", "Registro Convenios de Facturacion");
+  EXPECT_EQ(f.text("?CNV:POLITICA"), policy);
+  f.type("?CNV:PLTFCT", "OLQCV");  // its default names a policy this database lacks
+  f.press("?OK");
+  EXPECT_EQ(w.column("?Browse:1", 1), (Lines{"C-9"}));
+  w.press("?Close");
+  run.join();
+  Access.CNV.open();
+  CNV.CONVENIO = "C-9";
+  EXPECT_EQ(Access.CNV.tryFetch(CNV.CNVLLAVE), Level::Benign) << "the insert was saved";
+}
+
 TEST_P(BrwCNVTest, DatosComplementariosStaysAvailableAndOpensNoWindowYet) {
   addAgreement("A-1", "Alfa");
   for (int request : {0, SelectRecord}) {

@@ -5,6 +5,7 @@
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "platform/framework/tables.h"
+#include "runtime/data/database.h"
 #include "support/db_fixture.h"
 
 namespace qt1cv {
@@ -68,6 +69,63 @@ TEST_P(CalcTest, RowVisibilityTakesTheCodeOfTheCall) {
   EXPECT_TRUE(O_VERSELFSV("CONCEPTO", "0001"));
   EXPECT_FALSE(O_VERSELFSV("CONCEPTO", "0002"));
   EXPECT_TRUE(O_VERSELFSV("OFICIO", "0002"));
+}
+
+// A caller in the middle of a key-order read of CVRV and VSV, with the record it read in each
+// buffer: the readers leave buffer, position and read as they were, so that its update writes
+// the record it read.
+TEST_P(CalcTest, TheVariableReadersLeaveTheCallersBuffersAndPositionsAsTheyWere) {
+  Access.CVRV.open();
+  for (const char* concept4 : {"0001", "0002", "0003"}) {
+    CVRV.clear();
+    CVRV.CONCEPTO = concept4;
+    CVRV.CONVENIO = "CNV1";
+    CVRV.VARIABLE_ = "LCV:TIPOLIQ";
+    CVRV.DATO = std::string("P") + concept4;
+    ASSERT_EQ(Access.CVRV.insert(), Level::Benign);
+  }
+  Access.VSV.open();
+  for (const char* name : {"A:UNO", "B:DOS"}) {
+    VSV.clear();
+    VSV.IDVARIABLE = name;
+    VSV.VALOR = name;
+    ASSERT_EQ(Access.VSV.insert(), Level::Benign);
+  }
+  CVRV.clear();
+  Access.CVRV.setStart(CVRV.CVRVLLAVE);
+  ASSERT_EQ(Access.CVRV.next(), Level::Benign);
+  VSV.clear();
+  Access.VSV.setStart(VSV.VSVLLAVE);
+  ASSERT_EQ(Access.VSV.next(), Level::Benign);
+  const std::vector<unsigned char> cvrvRead = CVRV.image(), vsvRead = VSV.image();
+
+  EXPECT_EQ(VARCPTVGEN("CNV1", "0003", "LCV:TIPOLIQ"), "P000");
+  EXPECT_EQ(LEERVSV("B:DOS", 0, "", "Alfanumerica", ""), "B:DOS");
+  EXPECT_EQ(LEERVSV("C:NUEVA", 0, "Nueva", "Numerica", "0"), "0");
+
+  EXPECT_TRUE(CVRV.image() == cvrvRead);
+  EXPECT_TRUE(VSV.image() == vsvRead);
+  CVRV.DESCRIPCION = "cambiada";
+  ASSERT_EQ(Access.CVRV.update(), Level::Benign);
+  ASSERT_EQ(Access.CVRV.next(), Level::Benign);
+  EXPECT_EQ(CVRV.CONCEPTO.clip(), "0002") << "the read goes on after the record it had read";
+  CVRV.clear();
+  CVRV.CONCEPTO = "0001";
+  CVRV.CONVENIO = "CNV1";
+  CVRV.VARIABLE_ = "LCV:TIPOLIQ";
+  ASSERT_EQ(Access.CVRV.tryFetch(CVRV.CVRVLLAVE), Level::Benign);
+  EXPECT_EQ(CVRV.DESCRIPCION.clip(), "cambiada");
+  ASSERT_EQ(Access.VSV.next(), Level::Benign);
+  EXPECT_EQ(VSV.IDVARIABLE.clip(), "B:DOS");
+  Access.CVRV.close();
+  Access.VSV.close();
+}
+
+TEST_P(CalcTest, RowVisibilityHidesTheRowWhenItCannotBeChecked) {
+  KRF.GRUPO = "CAJA";
+  ASSERT_TRUE(O_VERSELFSV("CONCEPTO", "0001"));
+  Database::connection().execute("DROP TABLE KSFV");
+  EXPECT_FALSE(O_VERSELFSV("CONCEPTO", "0001"));
 }
 
 TEST(Fnsqlfmt, TheTextFormEscapesTheDelimiterAndTheValueIsBound) {

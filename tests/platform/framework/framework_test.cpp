@@ -85,6 +85,53 @@ TEST_P(FrameworkTest, WhoeverHoldsTheRightToTheSecurityDefinitionMayDefineRules)
   }
 }
 
+// Two groups whose names share their first letters stay two groups; a name that does not fit is
+// refused, never stored cut.
+TEST_P(FrameworkTest, NamesThatDoNotFitAreRefusedNeverCut) {
+  ASSERT_TRUE(addUser("ana", "VENTAS", false).ok);
+  ASSERT_TRUE(addUser("luis", "VENTX", false).ok);
+  ASSERT_TRUE(grantRights("VENTAS", "Qt1cv:BrwCNV", true, true, true, false).ok);
+  ASSERT_TRUE(grantRights("VENTX", "Qt1cv:BrwCNVT", false, false, false, true).ok);
+  EXPECT_TRUE(O_VERIFI("ana", kApplication, "Qt1cv:BrwCNV"));
+  EXPECT_FALSE(O_VERIFI("ana", kApplication, "Qt1cv:BrwCNVT"));
+  EXPECT_FALSE(O_VERIFI("luis", kApplication, "Qt1cv:BrwCNV"));
+  ASSERT_TRUE(addUser("eva", "VENTAS-NORTE-Y-CENTR", false).ok) << "20 characters fit";
+  ASSERT_TRUE(addUser("nuñez", "ÑANDÚ", false).ok);
+
+  const std::string longGroup = "VENTAS-NORTE-Y-CENTRO", longUser(21, 'u'), longProcedure(41, 'p'), longPrompt(21, 'x');
+  const std::string groupRefused = "El grupo " + longGroup + " tiene 21 caracteres; caben 20";
+  struct Case {
+    const char* what;
+    AdminResult result;
+    std::string message;
+  } cases[] = {
+      {"group of a user", addUser("pedro", longGroup, false), groupRefused},
+      {"user", addUser(longUser, "CAJA", false), "El nombre de usuario " + longUser + " tiene 21 caracteres; caben 20"},
+      {"group of a grant", grantRights(longGroup, "Qt1cv:BrwCNV", true, false, false, false), groupRefused},
+      {"procedure", grantRights("CAJA", longProcedure, true, false, false, false),
+       "El procedimiento " + longProcedure + " tiene 41 caracteres; caben 40"},
+      {"group of a control rule", setControlRule("Qt1cv:BrwCNV", "?Delete:3", longGroup, "1", " "), groupRefused},
+      {"prompt of a field rule", setFieldRule("CNV", "?CNV:CONVENIO", "", longPrompt, "0"),
+       "El texto " + longPrompt + " tiene 21 caracteres; caben 20"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.result.ok) << c.what;
+    EXPECT_EQ(c.result.message, c.message) << c.what;
+  }
+  EXPECT_FALSE(O_VERIFI("pedro", kApplication, "Qt1cv:BrwCNV"));
+  EXPECT_EQ(LEERSFC("CNV", "?CNV:CONVENIO", ""), std::string(25, ' '));
+}
+
+TEST_P(FrameworkTest, TheLastAdministratorCannotTakeAwayHisOwnAdministration) {
+  AdminResult alone = addUser(admin, "ADM", false);
+  EXPECT_FALSE(alone.ok);
+  EXPECT_EQ(alone.message, "El usuario " + admin + " es el unico administrador: no se le puede quitar la administracion");
+  EXPECT_TRUE(currentUserIsAdmin());
+  ASSERT_TRUE(addUser("luis", "ADM", true).ok);
+  EXPECT_TRUE(addUser(admin, "CAJA", false).ok) << "another administrator is left";
+  EXPECT_FALSE(currentUserIsAdmin());
+}
+
 TEST_P(FrameworkTest, RulesAreAnsweredInTheirLayouts) {
   EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:BrwCNV"), " ");
   ASSERT_TRUE(setControlRule("Qt1cv:BrwCNV", "?Delete:3", "CAJA", "1", "d").ok);
