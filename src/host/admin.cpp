@@ -13,8 +13,10 @@ std::string letters(const RightsFlags& f) {
 
 struct Perform {
   std::string operator()(const AddUserCommand& c) const {
-    check(krf::addUser(c.user, c.group, c.admin));
-    return "user " + c.user + " is in group " + c.group + (c.admin ? ", administrator" : "");
+    krf::AdminResult r = krf::addUser(c.user, c.group, c.admin);
+    check(r);
+    return "user " + c.user + " is in group " + c.group + (c.admin ? ", administrator" : "") +
+           (r.message.empty() ? "" : " (" + r.message + ")");
   }
   std::string operator()(const GrantCommand& c) const {
     check(krf::grantRights(c.group, c.procedure, c.flags.add, c.flags.change, c.flags.remove, c.flags.viewOnly));

@@ -102,14 +102,19 @@ std::string databaseName(const DatabaseConfig& config) {
   return config.kind == DatabaseConfig::Kind::SQLite ? "the database " + config.location : "the PostgreSQL database";
 }
 
-void openDatabase(DatabaseConfig config) {
+// Opens the database and brings its tables up to date: only their owner changes them (the first
+// run of the administrator who owns a new PostgreSQL database, or --init-database); anybody
+// else starts without DDL. After a change every registered user gets the database rights of
+// the new tables.
+void openDatabase(DatabaseConfig config, bool mustChangeSchema = false) {
   if (config.kind == DatabaseConfig::Kind::SQLite && config.location.empty()) config.location = defaultDatabaseFile();
   Database::configure(config);
   registerDataFiles();
   krf::registerFrameworkTables();
   try {
-    Database::connection();
-    Database::ensureAllSchemas();
+    if (mustChangeSchema && !Database::connection().mayChangeSchema())
+      throw std::runtime_error("only the owner of the database's tables sets them up or brings them up to date");
+    if (Database::ensureAllSchemas()) krf::refreshDatabaseRights();
   } catch (const std::exception& e) {
     throw std::runtime_error("cannot open " + databaseName(config) + ": " + e.what());
   }
@@ -232,6 +237,7 @@ int runModule(const HostOptions& o, const ModuleLibrary& module, std::vector<Pre
   auto sequence = std::make_shared<CallSequence>(std::move(calls));
   auto body = [sequence] { (*sequence)(); };
   krf::installFrameworkServices();
+  KRF.CNFOPCION = kModuleVersion;
   init(&hostErrors(), &hostIni());
   struct Stop {
     ProcedureFunction kill;
@@ -253,12 +259,12 @@ int run(const HostOptions& o, HostStreams io) {
     for (const auto& name : openModule(o).names()) io.out << name << "\n";
     return kExitOk;
   }
-  if (o.admin.empty() && o.display == DisplayKind::Qt && !qtDisplayBuilt()) {
+  if (o.admin.empty() && !o.initDatabase && o.display == DisplayKind::Qt && !qtDisplayBuilt()) {
     io.err << "qt1cv: this program was built without the Qt display (Qt 6 Widgets was not found); "
               "run a script on the test display with --script FILE\n";
     return kExitFailed;
   }
-  if (o.admin.empty() && o.display == DisplayKind::Qt && !screenAvailable()) {
+  if (o.admin.empty() && !o.initDatabase && o.display == DisplayKind::Qt && !screenAvailable()) {
     io.err << "qt1cv: there is no screen to show the windows on (DISPLAY and WAYLAND_DISPLAY are not set); "
               "set QT_QPA_PLATFORM=offscreen, or run a script with --script FILE\n";
     return kExitFailed;
@@ -274,14 +280,19 @@ int run(const HostOptions& o, HostStreams io) {
   fixDateAndClock();
   JournalRun journalRun(o.journal);
 
-  openDatabase(o.database);
+  openDatabase(o.database, o.initDatabase);
   krf::SignOn signOn = krf::signOn();
   if (!signOn.accepted) {
     io.err << "qt1cv: " << signOn.message << "\n"
            << "qt1cv: an administrator registers users with: qt1cv --add-user " << signOn.user << " --group GROUP\n";
     return kExitFailed;
   }
+  if (o.initDatabase) {
+    krf::refreshDatabaseRights();
+    io.out << "the database is set up for this version\n";
+  }
   if (!o.admin.empty()) return runAdminCommands(o.admin, io.out, io.err) ? kExitOk : kExitFailed;
+  if (o.initDatabase) return kExitOk;
   if (o.demo) loadDemo(io.err);
 
   ModuleLibrary module = openModule(o);

@@ -13,6 +13,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;  // database, sign-on, module or script
 constexpr int kExitUsage = 2;   // command line or script that cannot be read
 
+// The module's version text (KRF:CNFOPCION), set before the module starts: the security
+// definition's caption and the quote engines' run logs show it.
+constexpr const char* kModuleVersion = QT1CV_VERSION_TEXT;
+
 struct HostStreams {
   std::ostream& out;  // help, lists, transcripts
   std::ostream& err;  // notices and errors

@@ -114,6 +114,10 @@ void check(const HostOptions& o, const std::set<std::string>& given, std::option
   for (const auto& command : o.admin)
     if (auto* add = std::get_if<AddUserCommand>(&command); add && add->group.empty())
       throw UsageError("--add-user " + add->user + " needs --group GROUP");
+  if (o.initDatabase)
+    for (const char* run : kRunOptions)
+      if (given.count(run))
+        throw UsageError(std::string("--init-database sets the database up and ends; leave out ") + run);
   if (!o.admin.empty())
     for (const char* run : kRunOptions)
       if (given.count(run))
@@ -217,6 +221,9 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--demo") {
       once(opt);
       o.demo = true;
+    } else if (opt == "--init-database") {
+      once(opt);
+      o.initDatabase = true;
     } else if (opt == "--list") {
       once(opt);
       o.listProcedures = true;
@@ -262,6 +269,8 @@ Database (the embedded SQLite file by default):
   --postgres CONNINFO      a PostgreSQL database, by libpq connection string
                            ("host=db.example dbname=qt1cv"; keep passwords in ~/.pgpass)
   --demo                   load the demo data into a database that holds no agreements yet
+  --init-database          create or bring up to date the database's tables and end (on
+                           PostgreSQL their owner only; other users start without changing them)
 
 Module:
   --procedure NAME         the exported procedure to run (default QT1CV:FRAME@F, else

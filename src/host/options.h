@@ -69,6 +69,8 @@ struct HostOptions {
   std::string journal;  // the call journal's file; empty: none
   std::chrono::milliseconds timeout{std::chrono::seconds(10)};
   bool demo = false;
+  // Sets up or brings up to date the database's tables (their owner only) and ends.
+  bool initDatabase = false;
   std::vector<AdminCommand> admin;
   std::string programName = "qt1cv";  // argv[0], handed to the display
   // A table linked into the program instead of the library's (tests run the host without it).

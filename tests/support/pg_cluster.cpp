@@ -268,9 +268,16 @@ void PgCluster::stop() {
   fs::remove_all(root_, ec);
 }
 
-std::string PgCluster::conninfo(const std::string& db) const {
+std::string PgCluster::conninfo(const std::string& db) const { return conninfo(db, "postgres"); }
+
+std::string PgCluster::conninfo(const std::string& db, const std::string& user) const {
   return "host=" + quotedValue(root_.string(), '\'') + " port=" + kPort + " dbname=" + quotedValue(db, '\'') +
-         " user=postgres";
+         " user=" + quotedValue(user, '\'');
+}
+
+void PgCluster::administer(const std::string& sql) {
+  std::lock_guard lock(mutex_);
+  admin_->execute(sql);
 }
 
 std::string PgCluster::freshDatabase() {

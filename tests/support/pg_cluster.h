@@ -18,8 +18,11 @@ class PgCluster {
   // cannot be started (a missing server is a failure, never a skip).
   static PgCluster& shared();
 
-  // The libpq connection string of database `db`.
+  // The libpq connection string of database `db`, as the cluster's superuser or as `user`.
   std::string conninfo(const std::string& db) const;
+  std::string conninfo(const std::string& db, const std::string& user) const;
+  // Runs a statement as the cluster's superuser (roles and schemas of a test).
+  void administer(const std::string& sql);
   // The connection string of an empty schema of its own in database "postgres": the schema is
   // first on the search path, so the tables a test makes are seen by that test alone.
   std::string freshDatabase();

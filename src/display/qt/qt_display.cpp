@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -441,6 +442,15 @@ void QtDisplay::setClipboard(const std::string& text) {
   auto put = [text] { QGuiApplication::clipboard()->setText(qtui::qs(text)); };
   if (onGuiThread()) put();
   else toGui(put);
+}
+
+void QtDisplay::setWaitCursor(bool busy) {
+  auto set = [busy] {
+    if (busy) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else QGuiApplication::restoreOverrideCursor();
+  };
+  if (onGuiThread()) set();
+  else toGui(set);
 }
 
 QWidget* QtDisplay::window(const std::string& caption) const { return gui_ ? gui_->window(caption) : nullptr; }

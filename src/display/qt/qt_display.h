@@ -36,6 +36,7 @@ class QtDisplay : public Display {
   int messageBox(const MessageRequest& request) override;
   long pickDate(long day, const WindowRef& owner) override;
   void setClipboard(const std::string& text) override;
+  void setWaitCursor(bool busy) override;
 
   // GUI thread only.
   QWidget* window(const std::string& caption) const;  // the newest open window with this caption

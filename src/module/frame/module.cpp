@@ -34,19 +34,26 @@ struct ModuleGlobals {
     iniRef = &ini;
     if (!errorRef.load()) errorRef = &errors;
     setDefaultErrorManager(errorRef.load());
+    translator.Init();
     fuzzy.Init();
     fuzzy.SetOption(FuzzyClass::IgnoreCase, 1);
     fuzzy.SetOption(FuzzyClass::WordOnly, 0);
     setModuleName("QT1CV");
   }
 
-  ~ModuleGlobals() {
+  ~ModuleGlobals() { unload(); }
+
+  // The library unloads: its objects are shut down and the references cleared.
+  void unload() {
+    if (unloaded.exchange(true)) return;
     fuzzy.Kill();
+    translator.Kill();
     ini.Kill();
     if (&defaultErrorManager() == errorRef.load()) setDefaultErrorManager(nullptr);
     iniRef = nullptr;
     errorRef = nullptr;
   }
+  std::atomic<bool> unloaded{false};
 };
 
 ModuleGlobals& globals() {
@@ -84,6 +91,8 @@ void QT1CV_INIT(ErrorClass* errors, INIClass* ini) {
   setPolicyFolder();
   for (const auto& sibling : siblingModules()) siblingInit(sibling, errors, ini);
 }
+
+void unloadModule() { globals().unload(); }
 
 void QT1CV_KILL() {
   ModuleGlobals& g = globals();

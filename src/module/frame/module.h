@@ -22,5 +22,8 @@ FuzzyClass& moduleFuzzy();
 void QT1CV_INIT(ErrorClass* errors, INIClass* ini);
 // QT1CV:KILL: acts the first time only; shuts the siblings down in the same order.
 void QT1CV_KILL();
+// What unloading the library does first (also run when it unloads): the fuzzy matcher, the
+// translator and the INI manager are shut down and the error and INI references cleared.
+void unloadModule();
 
 }  // namespace qt1cv

@@ -70,7 +70,7 @@ void LogProceso::finish() {
     std::lock_guard lock(logMutex);
     logFile().close();
   }
-  ShellOpenFile(name);
+  ShellOpenFile(Window::current(), name);
   std::lock_guard lock(logMutex);
   logFile().open();
 }
@@ -98,13 +98,17 @@ std::string shellOpenErrorText(int result) {
   }
 }
 
-void ShellOpenFile(const std::string& fileName) {
+void ShellOpenFile(Window* owner, const std::string& fileName) {
   std::string name = clip(fileName).substr(0, 255);
   int result = shellOpenDocument(name);
   if (result > 32) return;
   std::string text = shellOpenErrorText(result);
-  if (!isBlank(text)) message(text + "\r\n" + name);
+  if (isBlank(text)) return;
+  if (owner) messageOf(*owner, text + "\r\n" + name);
+  else message(text + "\r\n" + name);
 }
+
+void ShellOpenFile(const std::string& fileName) { ShellOpenFile(Window::current(), fileName); }
 
 std::string todayForLog() { return Picture::parse("@d6.").formatDate(today()); }
 

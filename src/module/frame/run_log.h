@@ -5,6 +5,8 @@
 
 namespace qt1cv {
 
+class Window;
+
 // Closes, removes, creates and opens the log again: it is empty and open for adding.
 void ReiniciarLog();
 // Appends one line (cut to 1500 characters, padded with blanks).
@@ -27,8 +29,10 @@ class LogProceso {
   long headerSize_ = 0;
 };
 
-// Opens a file in the program the desktop associates with it; a failure shows the system's text
-// followed by a line break and the file name.
+// Opens a file in the program the desktop associates with it, for the window `owner`; a failure
+// shows the system's text followed by a line break and the file name, in a message box of that
+// window. Without a window: the current one.
+void ShellOpenFile(Window* owner, const std::string& fileName);
 void ShellOpenFile(const std::string& fileName);
 // The text of an open-document result (blank for success and for codes without a text).
 std::string shellOpenErrorText(int result);

@@ -72,6 +72,13 @@ AdminResult setFieldRule(const std::string& fileTag, const std::string& control,
                          const std::string& prompt, const std::string& flags /* five characters */);
 bool currentUserIsAdmin();
 
+// On PostgreSQL: the database rights of a registered user (see database_rights.cpp), given by
+// addUser; refreshDatabaseRights gives them again to every user of `group` (blank: of every
+// group), after a grant or a schema change. A DbError when the server refuses; a note (blank
+// when none) when the server has no role of that name yet, and nothing could be given.
+std::string giveDatabaseRights(const std::string& user, bool admin);
+void refreshDatabaseRights(const std::string& group = {});
+
 struct AuditEntry {
   std::string key, fileTag, image, user;
   int action = 0;

@@ -127,8 +127,17 @@ AdminResult addUser(const std::string& user, const std::string& group, bool admi
   f.users.GRUPO = group;
   f.users.ADMIN = admin ? 1 : 0;
   if (f.users.NOMBRE.clip().empty()) f.users.NOMBRE = user;
-  Level l = exists ? f.usersFile.tryUpdate() : f.usersFile.tryInsert();
-  return {l == Level::Benign, l == Level::Benign ? "" : errorStatus().text};
+  // The registration and the database rights that go with it are one change.
+  try {
+    Transaction tx;
+    std::string note = giveDatabaseRights(user, admin);
+    Level l = exists ? f.usersFile.tryUpdate() : f.usersFile.tryInsert();
+    if (l != Level::Benign) return {false, errorStatus().text + " " + errorStatus().fileError};
+    tx.commit();
+    return {true, note};
+  } catch (const DbError& e) {
+    return {false, "El servidor no dio los derechos al usuario " + user + ": " + e.what()};
+  }
 }
 
 AdminResult grantRights(const std::string& group, const std::string& procedure, bool add, bool change, bool remove,
@@ -148,8 +157,16 @@ AdminResult grantRights(const std::string& group, const std::string& procedure, 
   f.rights.A_MOD = change ? 1 : 0;
   f.rights.A_BOR = remove ? 1 : 0;
   f.rights.A_VERONLY = viewOnly ? 1 : 0;
-  Level l = exists ? f.rightsFile.tryUpdate() : f.rightsFile.tryInsert();
-  return {l == Level::Benign, l == Level::Benign ? "" : errorStatus().text};
+  try {
+    Transaction tx;
+    Level l = exists ? f.rightsFile.tryUpdate() : f.rightsFile.tryInsert();
+    if (l != Level::Benign) return {false, errorStatus().text + " " + errorStatus().fileError};
+    refreshDatabaseRights(clip(group));
+    tx.commit();
+    return {true, ""};
+  } catch (const DbError& e) {
+    return {false, "El servidor no dio los derechos al grupo " + group + ": " + e.what()};
+  }
 }
 
 }  // namespace krf

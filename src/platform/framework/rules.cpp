@@ -15,6 +15,16 @@ std::string flag(const Field& f) {
   return v.empty() ? " " : v.substr(0, 1);
 }
 
+bool hasRuleRows(const std::string& application, const std::string& procedure) {
+  auto& f = frameworkFiles();
+  f.controlRules.clear();
+  f.controlRules.APLICACION = clip(application);
+  f.controlRules.PROCEDIMIENTO = clip(procedure);
+  f.controlRulesFile.setFrom(f.controlRules.SCCLLAVE);
+  return f.controlRulesFile.next() == Level::Benign && f.controlRules.APLICACION == clip(application) &&
+         f.controlRules.PROCEDIMIENTO == clip(procedure);
+}
+
 }  // namespace
 
 std::string LEERSPR(const std::string& application, const std::string& procedure) {
@@ -23,9 +33,10 @@ std::string LEERSPR(const std::string& application, const std::string& procedure
   f.procedureSettings.clear();
   f.procedureSettings.APLICACION = clip(application);
   f.procedureSettings.PROCEDIMIENTO = clip(procedure);
-  bool on = f.procedureSettingsFile.tryFetch(f.procedureSettings.SPRLLAVE) == Level::Benign &&
-            f.procedureSettings.REGLAS == "1";
-  return on ? "1" : " ";
+  if (f.procedureSettingsFile.tryFetch(f.procedureSettings.SPRLLAVE) == Level::Benign)
+    return f.procedureSettings.REGLAS == "1" ? "1" : " ";
+  // Rules defined before procedures had the setting keep applying until it is set.
+  return hasRuleRows(application, procedure) ? "1" : " ";
 }
 
 std::string LEERSCC(const std::string& application, const std::string& procedure, const std::string& control,

@@ -6,8 +6,8 @@
 namespace qt1cv {
 
 // Result codes of the open-document call: above 32 is success; 2 file not found, 3 path not
-// found, 31 no program associated with the file, 0 out of memory or corrupt; other values up to 32
-// are other failures.
+// found, 5 a file the user may not read, 8 no memory to start the opener, 11 an opener that
+// cannot run, 31 no program associated with the file (or no opener at all), 0 the program failed.
 constexpr int kShellOpened = 42;
 
 // Opens `path` with the desktop's default opener (xdg-open), started with an argument vector and

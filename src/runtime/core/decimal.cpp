@@ -1,6 +1,7 @@
 #include "runtime/core/decimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -62,9 +63,12 @@ Decimal Decimal::fromLong(long v, int scale) { return Decimal(narrowed(static_ca
 Decimal Decimal::fromDouble(double v, int scale) {
   checkScale(scale);
   if (!std::isfinite(v)) throw std::invalid_argument("decimal value is not a number");
-  const double scaled = roundScaledHalfAway(v * static_cast<double>(powerOfTen(scale)));
-  if (std::fabs(scaled) >= 9.2e18) throw std::overflow_error("decimal value out of range");
-  return Decimal(static_cast<std::int64_t>(scaled), scale);
+  char buffer[400];  // the longest fixed form of a double is under 330 characters
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+  if (error != std::errc()) throw std::overflow_error("decimal value out of range");
+  auto exact = parse(std::string_view(buffer, static_cast<std::size_t>(end - buffer)), scale);
+  if (!exact) throw std::overflow_error("decimal value out of range");
+  return *exact;
 }
 
 std::optional<Decimal> Decimal::parse(std::string_view text, int scale) {
@@ -106,7 +110,12 @@ Decimal Decimal::rescaled(int scale) const {
   return Decimal(narrowed(dividedRounded(units_, powerOfTen(scale_ - scale))), scale);
 }
 
-double Decimal::toDouble() const { return static_cast<double>(units_) / static_cast<double>(powerOfTen(scale_)); }
+double Decimal::toDouble() const {
+  const std::string text = toString();
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
 
 std::string Decimal::toString() const {
   const bool negative = units_ < 0;
@@ -183,9 +192,27 @@ Decimal Decimal::fromPacked(const unsigned char* in, int precision, int scale) {
   return Decimal(static_cast<std::int64_t>(negative ? -magnitude : magnitude), scale);
 }
 
+namespace {
+
+// k when `step` is 10^-k (k from 0 to 18).
+std::optional<int> decimalPlacesOf(double step) {
+  for (int k = 0; k <= kMaxScale; ++k)
+    if (step == std::pow(10.0, -k)) return k;
+  return std::nullopt;
+}
+
+}  // namespace
+
 double roundHalfAway(double value, double step) {
   step = std::fabs(step);
   if (step == 0 || !std::isfinite(value)) return value;
+  if (auto places = decimalPlacesOf(step)) {
+    try {
+      return Decimal::fromDouble(value, *places).toDouble();
+    } catch (const std::overflow_error&) {
+      return value;  // too large to have places
+    }
+  }
   const double steps = roundScaledHalfAway(value / step);
   // For steps of 1/n (0.01, 0.5, ...) dividing by n gives the nearest double of the result (1.01, not 1.0100000000000002).
   const double inverse = std::round(1.0 / step);

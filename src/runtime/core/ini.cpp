@@ -53,7 +53,16 @@ std::string INIClass::Fetch(const std::string& section, const std::string& entry
   return defaultValue;
 }
 
+namespace {
+
+bool breaksALine(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+}  // namespace
+
 bool INIClass::Update(const std::string& section, const std::string& entry, const std::string& value) {
+  if (breaksALine(section) || breaksALine(entry) || breaksALine(value) || entry.find('=') != std::string::npos ||
+      section.find(']') != std::string::npos)
+    return false;
   std::lock_guard lock(mutex_);
   auto lines = readLines(file_);
   std::string current, wantedSection = upper(trim(section)), wantedEntry = upper(trim(entry));

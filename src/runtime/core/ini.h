@@ -16,7 +16,9 @@ class INIClass {
 
   // The entry's value, or `defaultValue` when the file, section or entry is missing.
   std::string Fetch(const std::string& section, const std::string& entry, const std::string& defaultValue = {}) const;
-  // Sets the entry (creating section and file as needed); false when the file cannot be written.
+  // Sets the entry (creating section and file as needed); false when the file cannot be written,
+  // and when a line break in the section, entry or value (or '=' in the entry, ']' in the
+  // section) would make the file say something else: nothing is written then.
   bool Update(const std::string& section, const std::string& entry, const std::string& value);
 
  private:

@@ -306,10 +306,13 @@ std::string Picture::formatTime(long time) const {
   return text + suffix;
 }
 
-std::optional<double> Picture::parseNumber(std::string_view input) const {
+namespace {
+
+// What a user typed as sign, digits and point, without grouping commas ("0" when blank).
+std::optional<std::string> plainNumber(std::string_view input) {
   const std::string s = trim(input);
-  if (s.empty()) return 0.0;
-  std::string plain;  // sign, digits and point, without grouping commas
+  if (s.empty()) return "0";
+  std::string plain;
   std::size_t i = 0;
   if (s[0] == '-' || s[0] == '+') {
     if (s[0] == '-') plain += '-';
@@ -332,11 +335,32 @@ std::optional<double> Picture::parseNumber(std::string_view input) const {
     }
   }
   if (!seenDigit) return std::nullopt;
+  return plain;
+}
+
+}  // namespace
+
+std::optional<Decimal> Picture::parseDecimal(std::string_view input) const {
+  const auto plain = plainNumber(input);
+  if (!plain) return std::nullopt;
+  // A number picture keeps the places it shows; any other keeps every place typed.
+  const std::size_t point = plain->find('.');
+  const int places = kind_ == Kind::Number ? decimals_
+                     : point == std::string::npos ? 0
+                                                  : std::min(18, static_cast<int>(plain->size() - point - 1));
+  return Decimal::parse(*plain, places);
+}
+
+std::optional<double> Picture::parseNumber(std::string_view input) const {
+  if (kind_ == Kind::Number) {
+    const auto exact = parseDecimal(input);
+    return exact ? std::optional<double>(exact->toDouble()) : std::nullopt;
+  }
+  const auto plain = plainNumber(input);
+  if (!plain) return std::nullopt;
   double value = 0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (error != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
-  // A number picture keeps the places it shows.
-  if (kind_ == Kind::Number) value = roundHalfAway(value, std::pow(10.0, -decimals_));
+  const auto [end, error] = std::from_chars(plain->data(), plain->data() + plain->size(), value);
+  if (error != std::errc() || end != plain->data() + plain->size()) return std::nullopt;
   return value;
 }
 

@@ -34,6 +34,8 @@ class Picture {
   // What a user typed, read back; nullopt when it cannot be read with this picture.
   // Blank input reads as 0 (no date, no time, zero).
   std::optional<double> parseNumber(std::string_view input) const;
+  // The same read exactly: a number picture keeps its places, rounding half away from zero.
+  std::optional<Decimal> parseDecimal(std::string_view input) const;
   std::optional<long> parseDate(std::string_view input) const;
   std::optional<long> parseTime(std::string_view input) const;
 

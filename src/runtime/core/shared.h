@@ -10,7 +10,7 @@
 
 namespace qt1cv {
 
-// Text of a fixed capacity in bytes (CSTRING(n) holds n-1, STRING(n) holds n): longer values are cut.
+// Text of a fixed capacity in characters (CSTRING(n) holds n-1, STRING(n) holds n): longer values are cut.
 class SharedText {
  public:
   explicit SharedText(std::size_t capacity) : capacity_(capacity) {}

@@ -32,23 +32,39 @@ std::string upper(std::string_view s) {
   return out;
 }
 
+namespace {
+
+bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+// Byte offset of the character numbered `n` from 0 (the size of `s` when it has fewer).
+std::size_t offsetOf(std::string_view s, std::size_t n) {
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (startsCharacter(s[i]) && n-- == 0) return i;
+  return s.size();
+}
+
+}  // namespace
+
+std::size_t characterCount(std::string_view s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), startsCharacter));
+}
+
 std::string cutToWidth(std::string_view s, std::size_t width) {
   if (s.size() <= width) return std::string(s);
-  std::size_t n = width;
-  // Step back over continuation bytes so that no character is split.
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  return std::string(s.substr(0, n));
+  return std::string(s.substr(0, offsetOf(s, width)));
 }
 
 std::string padToWidth(std::string_view s, std::size_t width) {
   std::string out = cutToWidth(s, width);
-  out.resize(width, ' ');
+  out.append(width - characterCount(out), ' ');
   return out;
 }
 
 std::string sub(std::string_view s, int start, int length) {
-  if (length <= 0 || start < 1 || static_cast<std::size_t>(start) > s.size()) return {};
-  return std::string(s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length)));
+  if (length <= 0 || start < 1) return {};
+  const std::size_t begin = offsetOf(s, static_cast<std::size_t>(start - 1));
+  const std::size_t end = offsetOf(s, static_cast<std::size_t>(start - 1) + static_cast<std::size_t>(length));
+  return std::string(s.substr(begin, end - begin));
 }
 
 bool isBlank(std::string_view s) {

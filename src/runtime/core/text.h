@@ -1,5 +1,5 @@
 // Fixed-width text helpers shared by records, pictures and windows.
-// Text is UTF-8; widths are in bytes, and cutting never splits a character.
+// Text is UTF-8; widths and positions count characters, so cutting never splits one.
 #pragma once
 #include <string>
 #include <string_view>
@@ -12,11 +12,13 @@ std::string clip(std::string_view s);
 std::string trim(std::string_view s);
 // ASCII and Latin letters upper-cased (UPPER).
 std::string upper(std::string_view s);
-// At most `width` bytes of `s`, never ending inside a UTF-8 sequence.
+// Characters in `s`.
+std::size_t characterCount(std::string_view s);
+// At most `width` characters of `s`.
 std::string cutToWidth(std::string_view s, std::size_t width);
-// `s` cut to `width` bytes and padded with blanks to exactly `width` bytes.
+// `s` cut to `width` characters and padded with blanks to exactly `width` characters.
 std::string padToWidth(std::string_view s, std::size_t width);
-// SUB(s, start, length): start counts from 1; out of range parts are empty.
+// SUB(s, start, length) in characters: start counts from 1; out of range parts are empty.
 std::string sub(std::string_view s, int start, int length);
 // True when `s` holds nothing but blanks.
 bool isBlank(std::string_view s);

@@ -51,9 +51,11 @@ std::string keyColumn(const FieldDesc& f, bool noCase, Dialect dialect) {
   return dialect == Dialect::SQLite ? f.name + " COLLATE NOCASE" : "lower(" + f.name + ")";
 }
 
+std::string indexName(const FileLayout& layout, const std::string& suffix) { return layout.prefix + "_" + suffix; }
+
 std::string createIndexSql(const FileLayout& layout, const KeyDesc& key, Dialect dialect) {
-  std::string sql = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + layout.prefix +
-                    "_" + key.name + " ON " + layout.prefix + " (";
+  std::string sql = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+                    indexName(layout, key.name) + " ON " + layout.prefix + " (";
   for (std::size_t i = 0; i < key.fields.size(); ++i) {
     if (i) sql += ", ";
     sql += keyColumn(layout.fields[static_cast<std::size_t>(key.fields[i])], key.noCase, dialect);
@@ -62,45 +64,81 @@ std::string createIndexSql(const FileLayout& layout, const KeyDesc& key, Dialect
   return sql + ")";
 }
 
+// One statement that brings a table up to its layout.
+struct SchemaChange {
+  std::string what;  // for the message to a user who may not make it
+  std::string sql;
+  bool numbersUnique = false;  // may meet numbers given twice by an older version
+};
+
 // A numbered field is unique even where no key of the file says so: a number given twice is
 // refused by the database itself.
-void makeNumbersUnique(Connection& c, const FileLayout& layout) {
-  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-    const FieldDesc& f = layout.fields[i];
-    if (!f.autoNumber) continue;
-    bool keyed = std::any_of(layout.keys.begin(), layout.keys.end(), [&](const KeyDesc& k) {
-      return k.unique && k.fields == std::vector<int>{static_cast<int>(i)};
-    });
-    if (keyed) continue;
-    try {
-      Transaction tx;  // a refusal leaves an outer transaction usable
-      c.execute("CREATE UNIQUE INDEX IF NOT EXISTS " + layout.prefix + "_" + f.name + "_NUM ON " + layout.prefix + " (" +
-                f.name + ")");
-      tx.commit();
-    } catch (const DbError& e) {
-      if (e.kind() != DbErrorKind::DuplicateKey) throw;
-      // Numbers given twice by an older version stay as they are, and so does the file's use.
-      std::cerr << "qt1cv: " << layout.prefix << "." << f.name << " holds numbers given twice; it is made unique "
-                << "once they are mended\n";
-    }
+std::vector<int> fieldsToNumberUniquely(const FileLayout& layout) {
+  std::vector<int> out;
+  for (int i = 0; i < static_cast<int>(layout.fields.size()); ++i) {
+    if (!layout.fields[static_cast<std::size_t>(i)].autoNumber) continue;
+    bool keyed = std::any_of(layout.keys.begin(), layout.keys.end(),
+                             [&](const KeyDesc& k) { return k.unique && k.fields == std::vector<int>{i}; });
+    if (!keyed) out.push_back(i);
+  }
+  return out;
+}
+
+// What the table of `layout` lacks: nothing when it is up to date, so that a start runs no DDL.
+std::vector<SchemaChange> missingSchema(Connection& c, const FileLayout& layout) {
+  Dialect d = c.dialect();
+  std::vector<SchemaChange> changes;
+  std::set<std::string> indexes;
+  if (c.tableExists(layout.prefix)) {
+    // A table made by an older layout gets the columns it lacks.
+    std::set<std::string> have;
+    for (auto& col : c.tableColumns(layout.prefix)) have.insert(lowerName(col));
+    for (const auto& f : layout.fields)
+      if (!have.count(lowerName(f.name)))
+        changes.push_back({"the column " + f.name,
+                           "ALTER TABLE " + layout.prefix + " ADD COLUMN " + f.name + " " + Database::columnType(f, d)});
+    for (auto& index : c.tableIndexes(layout.prefix)) indexes.insert(lowerName(index));
+  } else {
+    changes.push_back({"the table", createTableSql(layout, d)});
+  }
+  for (const auto& k : layout.keys)
+    if (!indexes.count(lowerName(indexName(layout, k.name))))
+      changes.push_back({"the key " + k.name, createIndexSql(layout, k, d)});
+  for (int i : fieldsToNumberUniquely(layout)) {
+    const std::string& field = layout.fields[static_cast<std::size_t>(i)].name;
+    std::string name = indexName(layout, field + "_NUM");
+    if (!indexes.count(lowerName(name)))
+      changes.push_back({"the unique numbers of " + field,
+                         "CREATE UNIQUE INDEX IF NOT EXISTS " + name + " ON " + layout.prefix + " (" + field + ")", true});
+  }
+  return changes;
+}
+
+void makeChange(Connection& c, const FileLayout& layout, const SchemaChange& change) {
+  if (!change.numbersUnique) return c.execute(change.sql);
+  try {
+    Transaction tx;  // a refusal leaves an outer transaction usable
+    c.execute(change.sql);
+    tx.commit();
+  } catch (const DbError& e) {
+    if (e.kind() != DbErrorKind::DuplicateKey) throw;
+    // Numbers given twice by an older version stay as they are, and so does the file's use.
+    std::cerr << "qt1cv: " << layout.prefix << " holds numbers given twice; " << change.what
+              << " are kept once they are mended\n";
   }
 }
 
-void makeSchema(Connection& c, const FileLayout& layout) {
-  Dialect d = c.dialect();
-  if (c.tableExists(layout.prefix)) {
-    // A table made by an older layout gets the columns it lacks.
-    auto columns = c.tableColumns(layout.prefix);
-    std::set<std::string> have;
-    for (auto& col : columns) have.insert(lowerName(col));
-    for (const auto& f : layout.fields)
-      if (!have.count(lowerName(f.name)))
-        c.execute("ALTER TABLE " + layout.prefix + " ADD COLUMN " + f.name + " " + Database::columnType(f, d));
-  } else {
-    c.execute(createTableSql(layout, d));
+// Brings the table up to its layout; only a user who may change the schema (its owner) makes a
+// change, anybody else is refused with what is missing. True when something was made.
+bool makeSchema(Connection& c, const FileLayout& layout) {
+  std::vector<SchemaChange> changes = missingSchema(c, layout);
+  if (changes.empty()) return false;
+  if (!c.mayChangeSchema()) {
+    throw DbError(DbErrorKind::Other, "the database lacks " + changes.front().what + " of " + layout.prefix +
+                                          "; its owner brings it up to date with qt1cv --init-database");
   }
-  for (const auto& k : layout.keys) c.execute(createIndexSql(layout, k, d));
-  makeNumbersUnique(c, layout);
+  for (const auto& change : changes) makeChange(c, layout, change);
+  return true;
 }
 
 }  // namespace
@@ -149,11 +187,11 @@ void Database::registerLayout(const FileLayout& layout) {
   s.layouts[layout.prefix] = layout;
 }
 
-void Database::ensureSchema(const FileLayout& layout) {
+bool Database::ensureSchema(const FileLayout& layout) {
   State& s = state();
   {
     std::lock_guard lock(s.mutex);
-    if (s.made.count(layout.prefix)) return;
+    if (s.made.count(layout.prefix)) return false;
   }
   Connection& c = connection();
   // Schema changes of several threads at once are serialised here.
@@ -161,20 +199,25 @@ void Database::ensureSchema(const FileLayout& layout) {
   std::lock_guard schemaLock(schemaMutex);
   {
     std::lock_guard lock(s.mutex);
-    if (s.made.count(layout.prefix)) return;
+    if (s.made.count(layout.prefix)) return false;
   }
-  makeSchema(c, layout);
+  bool changed = makeSchema(c, layout);
   std::lock_guard lock(s.mutex);
   s.made.insert(layout.prefix);
+  return changed;
 }
 
-void Database::ensureAllSchemas() {
+bool Database::ensureAllSchemas() {
+  bool changed = false;
+  for (auto& l : registeredLayouts()) changed = ensureSchema(l) || changed;
+  return changed;
+}
+
+std::vector<FileLayout> Database::registeredLayouts() {
+  std::lock_guard lock(state().mutex);
   std::vector<FileLayout> layouts;
-  {
-    std::lock_guard lock(state().mutex);
-    for (auto& [prefix, layout] : state().layouts) layouts.push_back(layout);
-  }
-  for (auto& l : layouts) ensureSchema(l);
+  for (auto& [prefix, layout] : state().layouts) layouts.push_back(layout);
+  return layouts;
 }
 
 void Database::resetSchemaCache() {

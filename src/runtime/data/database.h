@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/data/driver.h"
 #include "runtime/data/layout.h"
@@ -29,10 +30,14 @@ class Database {
   static void closeThreadConnection();
   // Registers a file layout; its table and indexes are created when first opened.
   static void registerLayout(const FileLayout& layout);
-  // Creates the table and indexes of `layout` if they are missing (once per process and layout).
-  static void ensureSchema(const FileLayout& layout);
-  // Creates every registered file's schema.
-  static void ensureAllSchemas();
+  // Creates the table, columns and indexes of `layout` that are missing (once per process and
+  // layout); true when it made any. Only a connection that may change the schema (SQLite, the
+  // owner on PostgreSQL) makes them: for anybody else a missing part is a DbError that says so,
+  // and a table that is up to date costs no DDL at all.
+  static bool ensureSchema(const FileLayout& layout);
+  // The same for every registered file; true when anything was made.
+  static bool ensureAllSchemas();
+  static std::vector<FileLayout> registeredLayouts();
   // Forgets what schema was made (tests that start a new database).
   static void resetSchemaCache();
   // Column type of a field for the configured database.

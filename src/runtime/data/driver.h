@@ -58,6 +58,9 @@ class Connection {
   virtual void serializeWriters(const std::string& table) { (void)table; }
   virtual bool tableExists(const std::string& table) = 0;
   virtual std::vector<std::string> tableColumns(const std::string& table) = 0;
+  virtual std::vector<std::string> tableIndexes(const std::string& table) = 0;
+  // True when this session may create and alter the tables (on PostgreSQL: it owns the schema).
+  virtual bool mayChangeSchema() = 0;
   // Row id of the last row added on this connection; drivers that return it from the INSERT
   // itself (RETURNING) answer -1.
   virtual std::int64_t lastInsertRowId() { return -1; }

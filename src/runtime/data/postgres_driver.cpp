@@ -592,6 +592,23 @@ class PgConnection : public Connection {
     return columns;
   }
 
+  std::vector<std::string> tableIndexes(const std::string& table) override {
+    auto st = prepare("SELECT indexname FROM pg_catalog.pg_indexes WHERE schemaname = current_schema() AND tablename = ?");
+    st->bind(1, foldedIdentifier(table));
+    std::vector<std::string> indexes;
+    while (st->step()) indexes.push_back(valueToText(st->column(0)));
+    return indexes;
+  }
+
+  // The owner of the schema the tables live in (or a member of its role, a superuser).
+  bool mayChangeSchema() override {
+    auto st = prepare(
+        "SELECT CASE WHEN pg_catalog.pg_has_role(current_user, n.nspowner, 'USAGE') THEN 1 ELSE 0 END "
+        "FROM pg_catalog.pg_namespace n "
+        "WHERE n.nspname = current_schema()");
+    return st->step() && valueToInt(st->column(0)) == 1;
+  }
+
   std::string sessionUser() override {
     auto st = prepare("SELECT session_user");
     return st->step() ? valueToText(st->column(0)) : std::string();

@@ -1,8 +1,10 @@
 #include "runtime/data/record.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
+#include "runtime/core/codepage.h"
 #include "runtime/core/text.h"
 
 namespace qt1cv {
@@ -62,8 +64,8 @@ std::string Record::text(int field) const {
   const auto& f = desc(field);
   const char* p = reinterpret_cast<const char*>(image_.data() + f.offset);
   switch (f.type) {
-    case FieldType::CString: return std::string(p, strnlen(p, static_cast<std::size_t>(f.size)));
-    case FieldType::String:
+    case FieldType::CString: return fromCodePage(std::string_view(p, strnlen(p, static_cast<std::size_t>(f.size))));
+    case FieldType::String: return fromCodePage(std::string_view(p, static_cast<std::size_t>(f.size)));
     case FieldType::Reserved: return std::string(p, static_cast<std::size_t>(f.size));
     case FieldType::Real: return valueToText(real(field));
     case FieldType::Decimal: return decimal(field).toString();
@@ -76,14 +78,16 @@ void Record::setText(int field, std::string_view value) {
   unsigned char* p = image_.data() + f.offset;
   switch (f.type) {
     case FieldType::CString: {
-      std::string cut = cutToWidth(value, static_cast<std::size_t>(f.size - 1));
+      std::string image = toCodePage(value);
+      image.resize(std::min(image.size(), static_cast<std::size_t>(f.size - 1)));
       std::fill_n(p, f.size, 0);
-      std::memcpy(p, cut.data(), cut.size());
+      std::memcpy(p, image.data(), image.size());
       return;
     }
     case FieldType::String: {
-      std::string padded = padToWidth(value, static_cast<std::size_t>(f.size));
-      std::memcpy(p, padded.data(), padded.size());
+      std::string image = toCodePage(value);
+      image.resize(static_cast<std::size_t>(f.size), ' ');
+      std::memcpy(p, image.data(), image.size());
       return;
     }
     case FieldType::Reserved: {
@@ -155,11 +159,25 @@ void Record::setDecimal(int field, const Decimal& value) {
   setReal(field, value.toDouble());
 }
 
+// A text field filled with 0xFF bytes is the highest value of its type (a key read backwards
+// from the end starts there): the database gets a text above every stored one.
+bool Record::holdsHighest(int field) const {
+  const auto& f = desc(field);
+  const unsigned char* p = image_.data() + f.offset;
+  const int n = f.type == FieldType::CString ? f.size - 1 : f.size;
+  return n > 0 && std::all_of(p, p + n, [](unsigned char b) { return b == 0xFF; });
+}
+
 Value Record::value(int field) const {
   const auto& f = desc(field);
   switch (f.type) {
     case FieldType::CString:
-    case FieldType::String: return clip(text(field));
+    case FieldType::String: {
+      if (!holdsHighest(field)) return clip(text(field));
+      std::string top;
+      for (int i = f.type == FieldType::CString ? 1 : 0; i < f.size; ++i) top += "\xF4\x8F\xBF\xBF";  // U+10FFFF
+      return top;
+    }
     case FieldType::Reserved: {
       const unsigned char* p = image_.data() + f.offset;
       return Blob{std::vector<unsigned char>(p, p + f.size)};

@@ -28,8 +28,11 @@ class Record {
   void clear();
   bool sameImage(const Record& other) const { return image_ == other.image_; }
 
-  // Typed access by field index. Text of a CString stops at its terminator; of a String it is
-  // the whole padded text. Setting text cuts it to the field and zero-fills or pads the rest.
+  // Typed access by field index. Text is UTF-8 here and one byte per character in the image
+  // (codepage.h), so a field of n bytes holds n characters (a CString n-1). Text of a CString
+  // stops at its terminator; of a String it is the whole padded text. Setting text cuts it to
+  // the field and zero-fills or pads the rest; a character the code page cannot hold is stored
+  // as '?' (entries refuse such characters before they get here).
   std::string text(int field) const;
   void setText(int field, std::string_view value);
   long integer(int field) const;  // Byte, Short, Long, Date, Time
@@ -47,6 +50,7 @@ class Record {
 
  private:
   const FieldDesc& desc(int field) const { return layout_->fields[static_cast<std::size_t>(field)]; }
+  bool holdsHighest(int field) const;
   const FileLayout* layout_;
   std::vector<unsigned char> image_;
 };

@@ -192,6 +192,17 @@ class SqliteConnection : public Connection {
     return out;
   }
 
+  std::vector<std::string> tableIndexes(const std::string& table) override {
+    std::vector<std::string> out;
+    auto st = prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE");
+    st->bind(1, table);
+    while (st->step()) out.push_back(valueToText(st->column(0)));
+    return out;
+  }
+
+  // The file is the user's own.
+  bool mayChangeSchema() override { return true; }
+
   std::int64_t lastInsertRowId() override { return sqlite3_last_insert_rowid(db_); }
   std::string sessionUser() override { return {}; }
 

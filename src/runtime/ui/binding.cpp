@@ -1,9 +1,10 @@
 #include "runtime/ui/binding.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <limits>
 
-#include <cstdlib>
-
+#include "runtime/core/codepage.h"
 #include "runtime/core/text.h"
 
 namespace qt1cv {
@@ -42,6 +43,31 @@ std::optional<double> parseNumber(std::string_view input, const Picture* p) {
   double v = std::strtod(s.c_str(), &end);
   if (end == s.c_str() || *end != '\0') return std::nullopt;
   return v;
+}
+
+std::string numberText(double v) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed).ptr;
+  return std::string(buffer, end);
+}
+
+std::string outOfRange(double v, long long low, long long high) {
+  return "El valor " + numberText(v) + " no cabe en este campo: admite de " + std::to_string(low) + " a " +
+         std::to_string(high);
+}
+
+// A number outside [low, high] is refused (what cannot be read is left to assign).
+std::string rangeRefusal(std::string_view input, const Picture* p, long long low, long long high) {
+  const auto v = parseNumber(input, p);
+  if (!v || (*v >= static_cast<double>(low) && *v <= static_cast<double>(high))) return {};
+  return outOfRange(*v, low, high);
+}
+
+std::string textRefusal(std::string_view input) {
+  const auto bad = firstUnstorable(input);
+  if (!bad) return {};
+  if (*bad == std::string(1, '\0')) return "El texto contiene un carácter nulo, que no se puede guardar";
+  return "El texto contiene el carácter \"" + *bad + "\", que no se puede guardar";
 }
 
 std::string formatText(const std::string& v, const Picture* p) {
@@ -87,11 +113,30 @@ class FieldSource : public Binding::Source {
       record_->setText(index_, cutInput(input, p, 0));
       return true;
     }
+    if (desc().type == FieldType::Decimal) {
+      auto d = exactNumber(input, p);
+      if (!d) return false;
+      record_->setDecimal(index_, *d);
+      return true;
+    }
     auto v = parseNumber(input, p);
     if (!v) return false;
-    if (desc().type == FieldType::Decimal) record_->setDecimal(index_, Decimal::fromDouble(*v, desc().scale));
-    else record_->setReal(index_, *v);
+    record_->setReal(index_, *v);
     return true;
+  }
+
+  std::string refusal(std::string_view input, const Picture* p) const override {
+    const auto& d = desc();
+    switch (d.type) {
+      case FieldType::CString:
+      case FieldType::String: return textRefusal(input);
+      case FieldType::Byte: return rangeRefusal(input, p, 0, 255);
+      case FieldType::Short: return rangeRefusal(input, p, -32768, 32767);
+      case FieldType::Long: return rangeRefusal(input, p, std::numeric_limits<std::int32_t>::min(),
+                                                std::numeric_limits<std::int32_t>::max());
+      case FieldType::Decimal: return decimalRefusal(input, p);
+      default: return {};
+    }
   }
 
   std::size_t capacity() const override {
@@ -103,6 +148,29 @@ class FieldSource : public Binding::Source {
   const void* storage() const override { return record_->data() + desc().offset; }
 
  private:
+  std::optional<Decimal> exactNumber(std::string_view input, const Picture* p) const {
+    if (p && p->kind() == Picture::Kind::Number) return p->parseDecimal(input);
+    if (!p) return Decimal::parse(trim(input).empty() ? "0" : trim(input), desc().scale);
+    auto v = parseNumber(input, p);
+    return v ? std::optional<Decimal>(Decimal::fromDouble(*v, desc().scale)) : std::nullopt;
+  }
+
+  // More digits than DECIMAL(precision, scale) holds.
+  std::string decimalRefusal(std::string_view input, const Picture* p) const {
+    const auto& d = desc();
+    std::optional<Decimal> v;
+    try {
+      v = exactNumber(input, p);
+      if (!v) return {};
+      std::vector<unsigned char> packed(static_cast<std::size_t>(Decimal::packedSize(d.precision)));
+      v->rescaled(d.scale).toPacked(packed.data(), d.precision);
+      return {};
+    } catch (const std::exception&) {
+      return "El valor " + (v ? v->toString() : trim(input)) + " no cabe en este campo: admite " +
+             std::to_string(d.precision - d.scale) + " cifras enteras y " + std::to_string(d.scale) + " decimales";
+    }
+  }
+
   Record* record_;
   int index_;
 };
@@ -143,6 +211,12 @@ class NumberSource : public Binding::Source {
  public:
   explicit NumberSource(T& v) : v_(&v) {}
   std::string format(const Picture* p) const override { return formatNumber(static_cast<double>(*v_), p); }
+  // An int or long local holds what a LONG holds.
+  std::string refusal(std::string_view input, const Picture* p) const override {
+    if constexpr (std::is_integral_v<T>)
+      return rangeRefusal(input, p, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    return {};
+  }
   bool assign(std::string_view input, const Picture* p) override {
     auto v = parseNumber(input, p);
     if (!v) return false;
@@ -211,6 +285,10 @@ std::string Binding::format(const Picture* picture) const { return source_ ? sou
 
 bool Binding::assign(std::string_view input, const Picture* picture) {
   return source_ && source_->assign(input, picture);
+}
+
+std::string Binding::refusal(std::string_view input, const Picture* picture) const {
+  return source_ ? source_->refusal(input, picture) : std::string();
 }
 
 std::size_t Binding::capacity() const { return source_ ? source_->capacity() : 0; }

@@ -32,6 +32,9 @@ class Binding {
   std::string format(const Picture* picture) const;
   // Stores what the user typed; false, leaving the value as it was, when the picture cannot read it.
   bool assign(std::string_view input, const Picture* picture);
+  // Why what the user typed cannot be stored, as the message to show (blank: it can): a number
+  // outside what the field's type holds, a character the record's code page cannot hold.
+  std::string refusal(std::string_view input, const Picture* picture) const;
   // Characters the value can hold (0: no limit).
   std::size_t capacity() const;
   // True when both bind the same storage.
@@ -43,6 +46,7 @@ class Binding {
     virtual ~Source() = default;
     virtual std::string format(const Picture* picture) const = 0;
     virtual bool assign(std::string_view input, const Picture* picture) = 0;
+    virtual std::string refusal(std::string_view, const Picture*) const { return {}; }
     virtual std::size_t capacity() const { return 0; }
     virtual const void* storage() const = 0;
     virtual const Record* record(int& field) const { (void)field; return nullptr; }

@@ -59,9 +59,8 @@ void setExtreme(Record& r, int field, bool highest) {
   switch (f.type) {
     case FieldType::CString:
     case FieldType::String: {
-      std::string top;
-      while (top.size() + 4 <= static_cast<std::size_t>(f.size)) top += "\xF4\x8F\xBF\xBF";  // U+10FFFF
-      r.setText(field, highest ? top : std::string());
+      // All 0xFF bytes: the record's highest text (see Record::value).
+      r.setText(field, highest ? std::string(static_cast<std::size_t>(f.size), '\xFF') : std::string());
       return;
     }
     case FieldType::Byte: r.setInteger(field, highest ? 255 : 0); return;
@@ -658,12 +657,14 @@ void BrowseClass::Ask(int request) {
   if (request != InsertRecord && page_.empty()) return;
   int keepAbove = std::max(0, selected_ - 1);
   std::optional<Anchor> removed;
+  std::optional<InsertPrime> prime;
   if (request == InsertRecord) {
     Order& o = current();
-    std::vector<Value> limits;
-    for (const auto& r : o.ranges) limits.push_back(r.limit());
+    std::vector<std::pair<int, Value>> range;
+    for (const auto& r : o.ranges) range.emplace_back(r.field, r.limit());
     file_.buffer().clear();
-    for (std::size_t i = 0; i < limits.size(); ++i) file_.buffer().setValue(o.ranges[i].field, limits[i]);
+    for (const auto& [field, value] : range) file_.buffer().setValue(field, value);
+    prime.emplace(file_.buffer(), std::move(range));
   } else {
     UpdateViewRecord();
     if (request == DeleteRecord) removed = anchorOf(page_[static_cast<std::size_t>(selected_) - 1]);

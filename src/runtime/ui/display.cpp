@@ -12,6 +12,14 @@ std::atomic<Display*> installed{nullptr};
 Display* display() { return installed.load(); }
 void setDisplay(Display* d) { installed.store(d); }
 
+WaitCursor::WaitCursor() {
+  if (Display* d = display()) d->setWaitCursor(true);
+}
+
+WaitCursor::~WaitCursor() {
+  if (Display* d = display()) d->setWaitCursor(false);
+}
+
 void setClipboard(const std::string& text) {
   if (Display* d = display()) d->setClipboard(text);
 }

@@ -60,6 +60,8 @@ class Display {
   virtual void setClipboard(const std::string& text) { (void)text; }
   // The standard help action: help on `keyword` (the window's help context); returns at once.
   virtual void showHelp(const std::string& keyword, const WindowRef& owner) { (void)keyword, (void)owner; }
+  // The wait cursor shown (busy) or the normal cursor back; returns at once.
+  virtual void setWaitCursor(bool busy) { (void)busy; }
 };
 
 // The process's display (installed by the host or by a test); nullptr when none.
@@ -68,6 +70,16 @@ void setDisplay(Display* display);
 
 // SETCLIPBOARD: `text` on the clipboard of the process's display (nothing without a display).
 void setClipboard(const std::string& text);
+// SETCURSOR(CURSOR:Wait) while a long run works on the caller's thread; the normal cursor comes
+// back when the guard ends, on every way out of the run.
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 // The standard help action of a window's "Ayuda" button: help on the window's help context.
 void showHelp(const WindowState& window, const WindowRef& model);
 

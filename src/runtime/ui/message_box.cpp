@@ -2,13 +2,25 @@
 
 namespace qt1cv {
 
-int message(const std::string& text, const std::string& caption, Icon icon, int buttons, int defaultButton) {
-  MessageRequest request{text, caption, icon, buttons, defaultButton, nullptr};
+namespace {
+
+int ask(MessageRequest request, Window* owner) {
   if (request.buttons == 0) request.buttons = MessageButton::Ok;
   if (!(request.buttons & request.defaultButton)) request.defaultButton = request.buttonList().front();
-  if (Window* owner = Window::current()) request.owner = owner->model();
+  if (owner) request.owner = owner->model();
   Display* d = display();
   return d ? d->messageBox(request) : request.defaultButton;
+}
+
+}  // namespace
+
+int message(const std::string& text, const std::string& caption, Icon icon, int buttons, int defaultButton) {
+  return ask({text, caption, icon, buttons, defaultButton, nullptr}, Window::current());
+}
+
+int messageOf(Window& owner, const std::string& text, const std::string& caption, Icon icon, int buttons,
+              int defaultButton) {
+  return ask({text, caption, icon, buttons, defaultButton, nullptr}, &owner);
 }
 
 }  // namespace qt1cv

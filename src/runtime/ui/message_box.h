@@ -10,5 +10,8 @@ namespace qt1cv {
 // the button chosen. Without a display the default button is the answer.
 int message(const std::string& text, const std::string& caption = {}, Icon icon = Icon::None,
             int buttons = MessageButton::Ok, int defaultButton = 0);
+// The same, as a message box of `owner` rather than of the current window.
+int messageOf(Window& owner, const std::string& text, const std::string& caption = {}, Icon icon = Icon::None,
+              int buttons = MessageButton::Ok, int defaultButton = 0);
 
 }  // namespace qt1cv

@@ -293,6 +293,16 @@ void TestDisplay::setClipboard(const std::string& text) {
   clipboard_.push_back(text);
 }
 
+void TestDisplay::setWaitCursor(bool busy) {
+  std::lock_guard lock(mutex_);
+  cursor_.push_back(busy);
+}
+
+std::vector<bool> TestDisplay::cursorChanges() const {
+  std::lock_guard lock(mutex_);
+  return cursor_;
+}
+
 std::string TestDisplay::clipboard() const {
   std::lock_guard lock(mutex_);
   return clipboard_.empty() ? std::string() : clipboard_.back();

@@ -171,6 +171,8 @@ class TestDisplay : public Display {
   // What the program last put on the clipboard, and every text it put there, in order.
   std::string clipboard() const;
   std::vector<std::string> clipboardHistory() const;
+  // Every change of the cursor, in order: true the wait cursor, false the normal one.
+  std::vector<bool> cursorChanges() const;
   std::chrono::milliseconds timeout() const { return timeout_; }
 
   // Display
@@ -182,6 +184,7 @@ class TestDisplay : public Display {
   long pickDate(long day, const WindowRef& owner) override;
   void showHelp(const std::string& keyword, const WindowRef& owner) override;
   void setClipboard(const std::string& text) override;
+  void setWaitCursor(bool busy) override;
 
  private:
   friend class WindowDriver;
@@ -204,6 +207,7 @@ class TestDisplay : public Display {
   std::vector<MessageRequest> shown_;
   std::function<long(long)> datePicker_;
   std::vector<std::string> clipboard_;
+  std::vector<bool> cursor_;
   bool windingUp_ = false;
   void noteTexts(const WindowRef& window);  // mutex_ not held
   bool started_ = false;

@@ -4,6 +4,11 @@
 
 namespace qt1cv {
 
+void TranslatorClass::Kill() {
+  std::lock_guard lock(mutex_);
+  table_.clear();
+}
+
 void TranslatorClass::AddTranslation(const std::string& text, const std::string& translation) {
   std::lock_guard lock(mutex_);
   table_[text] = translation;

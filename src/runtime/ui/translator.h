@@ -10,6 +10,9 @@ class Window;
 
 class TranslatorClass {
  public:
+  void Init() {}
+  // Forgets every translation: texts are shown as they are.
+  void Kill();
   void AddTranslation(const std::string& text, const std::string& translation);
   // The translation of `text`, or `text` itself when there is none.
   std::string TranslateString(const std::string& text) const;

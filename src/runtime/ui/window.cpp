@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 
 #include "runtime/core/text.h"
 #include "runtime/ui/display.h"
+#include "runtime/ui/message_box.h"
 #include "runtime/ui/threads.h"
 
 namespace qt1cv {
@@ -14,6 +16,13 @@ namespace {
 
 std::atomic<int> nextWindowId{1};
 thread_local std::vector<Window*> openWindows;  // innermost last
+
+// Every open window of the process with the thread it runs on.
+std::mutex everyOpenMutex;
+std::vector<std::pair<WindowRef, int>>& everyOpen() {
+  static std::vector<std::pair<WindowRef, int>> windows;
+  return windows;
+}
 
 bool isEditable(ControlKind k) { return k == ControlKind::Entry || k == ControlKind::TextBox; }
 
@@ -125,6 +134,22 @@ Window::Window(std::string caption, WindowKind kind) : model_(std::make_shared<W
 Window::~Window() { close(); }
 
 Window* Window::current() { return openWindows.empty() ? nullptr : openWindows.back(); }
+
+std::vector<WindowRef> Window::openOnOtherThreads() {
+  std::lock_guard lock(everyOpenMutex);
+  std::vector<WindowRef> out;
+  for (const auto& [model, thread] : everyOpen())
+    if (thread != threadNumber()) out.push_back(model);
+  return out;
+}
+
+void Window::askOtherThreadsToClose() {
+  for (const WindowRef& model : openOnOtherThreads()) {
+    Input close;
+    close.kind = Input::Kind::Close;
+    model->post(close);
+  }
+}
 
 // ----- building -----
 
@@ -469,14 +494,24 @@ bool Window::updateControl(int id) {
   const bool edited = !x.shown || contents != *x.shown;
   x.editPending = false;
   if (!edited) return true;
-  return x.binding.assign(contents, x.picture ? &*x.picture : nullptr);
+  const Picture* picture = x.picture ? &*x.picture : nullptr;
+  if (std::string why = x.binding.refusal(contents, picture); !why.empty()) {
+    // The value stays as it was; the entry keeps what was typed and the focus, to be mended.
+    x.editPending = true;
+    changeState([&](WindowState& s) { return s.focus = id; });
+    message(why, "Revise", Icon::Exclamation);
+    return false;
+  }
+  return x.binding.assign(contents, picture);
 }
 
-void Window::update() {
-  for (int i = 1; i < nextId_; ++i) updateControl(i);
+bool Window::update() {
+  bool taken = true;
+  for (int i = 1; i < nextId_ && taken; ++i) taken = updateControl(i);
+  return taken;
 }
 
-void Window::update(const std::string& name) { updateControl(require(name)); }
+bool Window::update(const std::string& name) { return updateControl(require(name)); }
 
 void Window::select(const std::string& name) {
   int i = require(name);
@@ -565,6 +600,10 @@ void Window::open() {
   open_ = true;
   closing_ = false;
   openWindows.push_back(this);
+  {
+    std::lock_guard lock(everyOpenMutex);
+    everyOpen().emplace_back(model_, threadNumber());
+  }
   display();
   changeState([&](WindowState& s) {
     s.open = true;
@@ -580,7 +619,8 @@ void Window::open() {
     model_->progress_.open = true;
     model_->changed_ = false;
   }
-  d->windowOpened(model_);
+  // The display hears of the window when it first shows itself (publish), once the procedure
+  // has applied its rules: nothing paints before them, and a window ended before never shows.
   if (outer) {
     outer->changeState([](WindowState& s) { return s.active = false; });
     outer->publish();
@@ -601,10 +641,17 @@ void Window::close() {
     model_->wake_.notify_all();
   }
   openWindows.erase(std::remove(openWindows.begin(), openWindows.end(), this), openWindows.end());
+  {
+    std::lock_guard lock(everyOpenMutex);
+    auto& all = everyOpen();
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& w) { return w.first == model_; }), all.end());
+  }
   // The window below takes input again before anyone hears that this one closed.
   Window* outer = current();
   if (outer) outer->changeState([](WindowState& s) { return s.active = true; });
-  if (Display* d = qt1cv::display()) d->windowClosed(model_);
+  Display* d = qt1cv::display();
+  if (d && announced_) d->windowClosed(model_);
+  announced_ = false;
   if (outer) outer->publish();
 }
 
@@ -616,9 +663,13 @@ void Window::publish(bool opened) {
     model_->changed_ = false;
   }
   Display* d = qt1cv::display();
-  if (!d) return;
-  if (opened) d->windowOpened(model_);
-  else if (changed) d->windowChanged(model_);
+  if (!d || !open_) return;
+  if (opened || !announced_) {
+    announced_ = true;
+    d->windowOpened(model_);
+  } else if (changed) {
+    d->windowChanged(model_);
+  }
 }
 
 bool Window::accept() {

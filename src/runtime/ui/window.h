@@ -275,6 +275,10 @@ class Window {
   const WindowRef& model() const { return model_; }
   // The innermost open window of the calling thread, or nullptr.
   static Window* current();
+  // The windows open on every thread but the calling one (the frame closes them on leaving).
+  static std::vector<WindowRef> openOnOtherThreads();
+  // Asks each of them to close, as its close box does.
+  static void askOtherThreadsToClose();
 
   // ----- building -----
   Control add(ControlKind kind, const std::string& name, const std::string& text = {});
@@ -338,9 +342,10 @@ class Window {
   // Shows the bound values again (DISPLAY); one control or all of them.
   void display();
   void display(const std::string& name);
-  // Takes what the user typed into the bound values (UPDATE); one control or all of them.
-  void update();
-  void update(const std::string& name);
+  // Takes what the user typed into the bound values (UPDATE); one control or all of them. False
+  // when an entry refused what was typed (it was told, and has the focus): the pass stops there.
+  bool update();
+  bool update(const std::string& name);
   void select(const std::string& name);  // puts the focus on the control
   int focus() const;
 
@@ -369,7 +374,9 @@ class Window {
   int alertSlot(int slot) const;  // the key in a slot, 0 when free
 
   // ----- life and events -----
-  void open();   // shows the window; its first event is OpenWindow
+  // Opens the window; its first event is OpenWindow. The display shows it when the window first
+  // waits for input or refreshes (so after the procedure's Init).
+  void open();
   void close();  // hides it; accept() returns false from now on
   bool isOpen() const { return open_; }
   // Waits for the next event (ACCEPT); false when the window has closed.
@@ -426,6 +433,7 @@ class Window {
   std::vector<int> alerts_;
   Event event_;
   bool open_ = false;
+  bool announced_ = false;  // the display was told it opened
   bool closing_ = false;
   int nextId_ = 1;
   int timer_ = 0;

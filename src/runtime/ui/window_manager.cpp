@@ -271,17 +271,38 @@ int UpdateForm::Run() {
 
 Level UpdateForm::OpenFiles() {
   if (Level l = WindowManager::OpenFiles(); l != Level::Benign) return l;
-  if (request() == InsertRecord) {
-    primary_.clear();
-    PrimeFields();
-  }
+  if (request() == InsertRecord) PrepareInsert();
   return Level::Benign;
+}
+
+void UpdateForm::PrepareInsert() {
+  primary_.clear();
+  InsertPrime::apply(primary_);
+  PrimeFields();
+}
+
+namespace {
+thread_local InsertPrime* currentPrime = nullptr;
+}
+
+InsertPrime::InsertPrime(Record& record, std::vector<std::pair<int, Value>> fields)
+    : record_(record), fields_(std::move(fields)), outer_(currentPrime) {
+  currentPrime = this;
+}
+
+InsertPrime::~InsertPrime() { currentPrime = outer_; }
+
+void InsertPrime::apply(Record& record) {
+  InsertPrime* p = currentPrime;
+  if (!p || &p->record_ != &record || p->applied_) return;
+  p->applied_ = true;
+  for (const auto& [field, value] : p->fields_) record.setValue(field, value);
 }
 
 Level UpdateForm::TakeAccepted() {
   Level l = WindowManager::TakeAccepted();
   if (!accepted(ok_)) return l;
-  window().update();
+  if (!window().update()) return l;  // an entry refused what was typed
   if (originalRequest() == ViewRecord) {
     SetResponse(RequestCancelled);
     return l;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/levels.h"
@@ -159,9 +160,28 @@ class WindowManager {
   WindowResizeClass* resizer_ = nullptr;
 };
 
+// What a caller primes a record it asks a form to insert with (a browse: its range values), for
+// as long as the call lasts. The form clears the record, then puts these back before its own
+// defaults, so that a line inserted from a ranged browse belongs to the parent the browse shows.
+class InsertPrime {
+ public:
+  InsertPrime(Record& record, std::vector<std::pair<int, Value>> fields);
+  ~InsertPrime();
+  InsertPrime(const InsertPrime&) = delete;
+  InsertPrime& operator=(const InsertPrime&) = delete;
+  // Puts the fields primed for `record` back into it, once per call.
+  static void apply(Record& record);
+
+ private:
+  Record& record_;
+  std::vector<std::pair<int, Value>> fields_;
+  bool applied_ = false;
+  InsertPrime* outer_;
+};
+
 // An update form: opened to view it only closes and always answers cancelled; on insert it
-// clears the record and primes it (PrimeFields) once its files are open. The save path is the
-// form's own TakeCompleted.
+// clears the record, puts back what its caller primed (InsertPrime) and primes it (PrimeFields)
+// once its files are open. The save path is the form's own TakeCompleted.
 class UpdateForm : public WindowManager {
  public:
   UpdateForm(Window& window, std::string procedureName, Record& primary);
@@ -176,6 +196,8 @@ class UpdateForm : public WindowManager {
 
  protected:
   Level OpenFiles() override;
+  // Insert: the record cleared, the caller's priming put back, then PrimeFields.
+  void PrepareInsert();
 
  private:
   Record& primary_;

@@ -178,16 +178,22 @@ TEST_P(BrwCNVTest, AFormGrantedWithoutFlagsRunsAsCalledAndItsLookupsOnlyShow) {
   EXPECT_EQ(Access.CNV.tryFetch(CNV.CNVLLAVE), Level::Benign) << "the insert was saved";
 }
 
-TEST_P(BrwCNVTest, DatosComplementariosStaysAvailableAndOpensNoWindowYet) {
+TEST_P(BrwCNVTest, DatosComplementariosOpensTheHubOfTheHighlightedAgreement) {
   addAgreement("A-1", "Alfa");
+  addAgreement("B-2", "Beta");
   for (int request : {0, SelectRecord}) {
     SCOPED_TRACE(request);
     Outcome out;
     auto run = browse(request, out);
     auto w = list();
     EXPECT_FALSE(w.disabled("?Button7"));
+    w.chooseRow("?Browse:1", 2);
     w.press("?Button7");
-    EXPECT_EQ(ui.openWindows(), Lines{"Convenios de Facturacion"});
+    auto hub = ui.waitWindow("Datos Complementarios del Convenio");
+    EXPECT_EQ(hub.text("?CNV:CONVENIO"), "B-2");
+    EXPECT_EQ(hub.text("?CNV:DESCRIPCION"), "Beta");
+    hub.press("?Close");
+    w = list();
     w.press("?Close");
     run.join();
   }

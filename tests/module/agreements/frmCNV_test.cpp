@@ -267,6 +267,29 @@ TEST_P(FrmCnvTest, AnAgreementCodeInUseIsRefusedOnWritingAndTheFormStaysOpen) {
   EXPECT_EQ(CNV.DESCRIPCION.clip(), "Aseo Clinica Santa Maria");
 }
 
+// Widths count characters: a twenty-letter code with accents is stored whole and found again,
+// thirty 'é' fit the description's @s30 entry, and the image keeps one byte per character.
+// A text stored by the database's own means reads back as it was.
+TEST_P(FrmCnvTest, AccentedCodesAndDescriptionsAreStoredWhole) {
+  std::string accents;
+  for (int i = 0; i < 30; ++i) accents += "é";
+  auto run = open(InsertRecord);
+  auto f = ui.waitWindow(kForm);
+  f.type("?CNV:CONVENIO", "ÑANDÚ-0123456789ABCD");
+  f.type("?CNV:DESCRIPCION", accents);
+  f.press("?OK");
+  run.join();
+  ASSERT_TRUE(stored("ÑANDÚ-0123456789ABCD"));
+  EXPECT_EQ(CNV.CONVENIO.str(), "ÑANDÚ-0123456789ABCD");
+  EXPECT_EQ(CNV.DESCRIPCION.str(), accents);
+  EXPECT_EQ(CNV.size(), 32302u);
+  EXPECT_EQ(CNV.data()[0], 0xD1);  // Ñ, in one byte
+
+  Database::connection().execute("UPDATE CNV SET DESCRIPCION = 'Aseo Ñandú €' WHERE CONVENIO = 'C001'");
+  ASSERT_TRUE(stored("C001"));
+  EXPECT_EQ(CNV.DESCRIPCION.str(), "Aseo Ñandú €");
+}
+
 // ----- field rules and audit log, as the framework keeps them -----
 
 TEST_P(FrmCnvTest, TheFrameworksFieldRulesOfTheUsersGroupShapeTheForm) {
@@ -303,6 +326,15 @@ TEST_P(FrmCnvTest, TheFrameworksFieldRulesOfTheUsersGroupShapeTheForm) {
   forbidden.join();
   EXPECT_EQ(response, RequestCancelled);
   EXPECT_TRUE(ui.openWindows().empty());
+}
+
+// A form its file settings shut ends in its Init, after its window was opened: it never shows.
+TEST_P(FrmCnvTest, AFormItsFileSettingsShutNeverAppears) {
+  ASSERT_TRUE(krf::setFileSettings("CNV", "", '1', '1', '1').ok);
+  auto forbidden = open(ChangeRecord, "C001");
+  forbidden.join();
+  EXPECT_EQ(response, RequestCancelled);
+  EXPECT_TRUE(ui.windowsOpened().empty());
 }
 
 TEST_P(FrmCnvTest, TheAuditLogHoldsTheImagesOfEveryCompletedChangeInsertAndDelete) {

@@ -2,6 +2,8 @@
 // whole life of the module is one test.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "module/frame/exports.h"
 #include "module/frame/module.h"
 #include "platform/datamodule/files.h"
@@ -54,6 +56,39 @@ TEST(ModuleLife, OnceFlagsSiblingOrderAndTheModulesOwnObjects) {
   EXPECT_TRUE(entries().empty());
   EXPECT_EQ(&moduleErrors(), &own);
   EXPECT_EQ(&moduleIni(), &ownIni);
+}
+
+// The first INIT of a process, with the host's managers: every use goes through them. Run in a
+// process of its own, where INIT has not been called yet.
+TEST(ModuleLifeDeathTest, TheFirstInitWithTheHostsManagersRedirectsEveryUseToThem) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ErrorClass hostErrors;
+        INIClass hostIni("host.ini");
+        clearSiblingCalls();
+        QT1CV_INIT(&hostErrors, &hostIni);
+        bool handedOn = !siblingCalls().empty();
+        for (const auto& c : siblingCalls()) handedOn = handedOn && c.errors == &hostErrors && c.ini == &hostIni;
+        bool redirected = &moduleErrors() == &hostErrors && &moduleIni() == &hostIni &&
+                          &defaultErrorManager() == &hostErrors && Access.CNV.errors() == &hostErrors;
+        std::_Exit(handedOn && redirected ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Unloading shuts the translator down with the other objects: it translates nothing any more.
+TEST(ModuleLifeDeathTest, UnloadingKillsTheTranslator) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        moduleTranslator().AddTranslation("&Salir", "&Exit");
+        bool before = moduleTranslator().TranslateString("&Salir") == "&Exit";
+        unloadModule();
+        bool after = moduleTranslator().TranslateString("&Salir") == "&Salir";
+        std::_Exit(before && after ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ModuleExports, TheTableNamesTheEntriesWithTheirSuffixes) {

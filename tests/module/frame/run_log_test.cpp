@@ -101,5 +101,25 @@ TEST_F(RunLogTest, AFileWithoutAssociatedProgramShowsTheSystemText) {
   run.join();
 }
 
+TEST_F(RunLogTest, TheMessageOfAFailedOpeningBelongsToTheWindowGiven) {
+  openerResult = 5;
+  TestDisplay ui;
+  auto run = ui.start([] {
+    Window w("Duplicacion de Convenios");
+    w.addButton("?Close", "&Salir");
+    w.open();
+    LogProceso log("cabecera", "cabecera");
+    log.add("detalle");
+    ShellOpenFile(&w, runLogName());
+    w.close();
+  });
+  auto box = ui.waitMessage();
+  EXPECT_EQ(box.text(), "Sharing violation\r\n" + runLogName());
+  ASSERT_TRUE(box.request().owner);
+  EXPECT_EQ(box.request().owner->snapshot().caption, "Duplicacion de Convenios");
+  box.answer(MessageButton::Ok);
+  run.join();
+}
+
 }  // namespace
 }  // namespace qt1cv

@@ -3,6 +3,7 @@
 
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
+#include "platform/framework/tables.h"
 #include "support/db_fixture.h"
 
 namespace qt1cv {
@@ -61,6 +62,20 @@ TEST_P(FrameworkTest, TheControlRuleSwitchIsASettingOfTheProcedureNotTheRowsItHa
   EXPECT_EQ(LEERSCC(kApplication, "Qt1cv:BrwCNV", "?Insert:3", "CAJA"), "1 ");
   ASSERT_TRUE(setControlRuleSwitch("Qt1cv:SlcCnv", true).ok);
   EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:SlcCnv"), "1") << "on, although no rule exists";
+}
+
+TEST_P(FrameworkTest, RulesStoredBeforeTheSwitchExistedKeepApplyingUntilItIsSet) {
+  auto& f = frameworkFiles();
+  f.controlRules.clear();
+  f.controlRules.APLICACION = kApplication;
+  f.controlRules.PROCEDIMIENTO = "Qt1cv:BrwCNVT";
+  f.controlRules.CONTROL = "?Delete:3";
+  f.controlRules.GRUPO = "CAJA";
+  f.controlRules.MODO = "1";
+  ASSERT_EQ(f.controlRulesFile.tryInsert(), Level::Benign);
+  EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:BrwCNVT"), "1");
+  ASSERT_TRUE(setControlRuleSwitch("Qt1cv:BrwCNVT", false).ok);
+  EXPECT_EQ(LEERSPR(kApplication, "Qt1cv:BrwCNVT"), " ");
 }
 
 TEST_P(FrameworkTest, WhoeverHoldsTheRightToTheSecurityDefinitionMayDefineRules) {

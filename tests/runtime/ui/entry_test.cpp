@@ -125,5 +125,90 @@ TEST_F(EntryTest, OnlyAnEntryWhoseTextTheUserChangedWritesBack) {
   EXPECT_EQ(item.RATE.num(), 1234.567);
 }
 
+
+// A number its field's type cannot hold is refused with a message; the entry keeps what was
+// typed and the focus, and the value keeps what it held.
+TEST_F(EntryTest, ANumberItsFieldCannotHoldIsRefusedAndTheValueKept) {
+  struct Case {
+    const char* entry;
+    const char* typed;
+    bool refused;
+    long long stored;  // the field's value afterwards (PRICE in thousandths)
+  } cases[] = {
+      {"?LEVEL", "258", true, 7},
+      {"?LEVEL", "255", false, 255},
+      {"?COUNT", "40000", true, 7},
+      {"?COUNT", "-32769", true, 7},
+      {"?COUNT", "-32768", false, -32768},
+      {"?TOTAL", "2147483648", true, 7},
+      {"?TOTAL", "-2147483648", false, -2147483648LL},
+      {"?PRICE", "12345678901234.5", true, 7000},
+      {"?PRICE", "123456789012.34", false, 123456789012340LL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " " + c.typed);
+    item.LEVEL = 7;
+    item.COUNT = 7;
+    item.TOTAL = 7;
+    item.PRICE = Decimal(7000, 3);
+    withForm([&](WindowDriver& w) {
+      w.type(c.entry, c.typed);
+      if (c.refused) {
+        auto box = ui.waitMessage();
+        EXPECT_EQ(box.caption(), "Revise");
+        EXPECT_NE(box.text().find("no cabe en este campo"), std::string::npos) << box.text();
+        box.answer(MessageButton::Ok);
+        EXPECT_EQ(w.focus(), c.entry);
+        EXPECT_EQ(w.text(c.entry), c.typed);
+      } else {
+        EXPECT_FALSE(ui.messagePending());
+      }
+    });
+    const std::string field = std::string(c.entry).substr(1);
+    if (field == "PRICE") EXPECT_EQ(item.PRICE.record().decimal(item.PRICE.index()).units(), c.stored);
+    else EXPECT_EQ((field == "LEVEL" ? item.LEVEL : field == "COUNT" ? item.COUNT : item.TOTAL).lng(), c.stored);
+  }
+}
+
+// Widths count characters: a code of 20 letters with accents fits a CSTRING(21), 30 'é' fit an
+// @s30 entry, and the image holds one byte per character.
+TEST_F(EntryTest, WidthsCountCharactersAndTheImageHoldsOneBytePerCharacter) {
+  std::string accents;
+  for (int i = 0; i < 30; ++i) accents += "é";
+  withForm([&](WindowDriver& w) {
+    w.type("?CODE", "ÑANDÚ-0123456789ABCD");
+    w.type("?NAME", accents + "xyz");
+    w.type("?NOTE", "Año € 2024 y más");
+    EXPECT_EQ(w.text("?NAME"), accents);
+    w.press("?OK");
+  });
+  EXPECT_EQ(item.CODE.str(), "ÑANDÚ-0123456789ABCD");
+  EXPECT_EQ(item.NAME.str(), accents);
+  EXPECT_EQ(item.NOTE.str(), "Año € 2024                    ");  // @s10, then padded to 30
+  const unsigned char* image = item.data();
+  EXPECT_EQ(image[0], 0xD1);   // Ñ
+  EXPECT_EQ(image[4], 0xDA);   // Ú
+  EXPECT_EQ(image[19], 'D');
+  EXPECT_EQ(image[20], 0);     // the terminator
+  EXPECT_EQ(image[21], 0xE9);  // é
+}
+
+// A character the code page cannot hold, or a NUL, is refused at entry instead of being stored
+// mangled or cut; the value keeps what it held.
+TEST_F(EntryTest, ACharacterTheImageCannotHoldIsRefusedAtEntry) {
+  for (const std::string typed : {std::string("Omega Ω"), std::string("漢字"), std::string("a\0b", 3)}) {
+    SCOPED_TRACE(typed);
+    item.NAME = "Sede norte";
+    withForm([&](WindowDriver& w) {
+      w.type("?NAME", typed);
+      auto box = ui.waitMessage();
+      EXPECT_NE(box.text().find("que no se puede guardar"), std::string::npos) << box.text();
+      box.answer(MessageButton::Ok);
+      EXPECT_EQ(w.focus(), "?NAME");
+    });
+    EXPECT_EQ(item.NAME.str(), "Sede norte");
+  }
+}
+
 }  // namespace
 }  // namespace qt1cv

@@ -129,10 +129,7 @@ Level FormManager::OpenFiles() {
     changeLog_.emplace(member_->fileTag);
     changeLog_->Open(*audit_, request());
   }
-  if (request() == InsertRecord) {
-    primary().clear();
-    PrimeFields();
-  }
+  if (request() == InsertRecord) PrepareInsert();
   return Level::Benign;
 }
 
@@ -211,7 +208,7 @@ void FormManager::TakeControl(const std::string& control) {
 // ----- "Aceptar" -----
 
 void FormManager::TakeOk() {
-  window().update();
+  if (!window().update()) return;  // an entry refused what was typed
   if (viewMode()) {
     SetResponse(RequestCancelled);
     return;

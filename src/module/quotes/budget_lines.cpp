@@ -1,0 +1,195 @@
+#include "module/quotes/budget_lines.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "module/frame/run_log.h"
+#include "platform/calc/calc.h"
+#include "platform/datamodule/files.h"
+#include "platform/datamodule/globals.h"
+#include "runtime/core/date.h"
+#include "runtime/core/decimal.h"
+#include "runtime/core/text.h"
+#include "runtime/data/error.h"
+#include "runtime/ui/event_pump.h"
+#include "runtime/ui/sql_loop.h"
+
+namespace qt1cv {
+
+namespace {
+
+SqlText budgetRows() {
+  return SqlText(" SELECT * FROM PTOM  WHERE  PTOM.PRESUPUESTO = ") + FNSQLFMT(GLO.CONVENIO.get());
+}
+
+void ensureOpen(FileManager& file) {
+  if (!file.isOpen()) file.open();
+}
+
+// The structure levels the lines carry, as the structure names them (compared in upper case).
+// A level without a field is recognised and not copied.
+struct StructureLevel {
+  const char* name;
+  Field PTOMRecord::*field;
+  std::size_t width;  // 0: the whole code
+};
+constexpr StructureLevel kStructureLevels[StructureClassifiers::kLevels] = {
+    {"AREA", &PTOMRecord::AREA, 0},
+    {"DEPTO", &PTOMRecord::DPTO, 0},
+    {"OFICIO", &PTOMRecord::OFICIO, 0},
+    {"CCOSTO", &PTOMRecord::CCOSTO, 0},
+    {"RELACIONSINDICAL", &PTOMRecord::REL_SINDICAL, 0},
+    {"RELACIONLABORAL", &PTOMRecord::REL_LABORAL, 0},
+    {"GRUPO", &PTOMRecord::GRUPO, 0},
+    {"SUBGRUPO", &PTOMRecord::SUBGRUPO, 0},
+    {"UBICACION", &PTOMRecord::UBICACION, 0},
+    {"NIVEL", &PTOMRecord::NIVEL, 0},
+    {"SUCURSAL", &PTOMRecord::SUC_CIA, 0},
+    {"SECCION", &PTOMRecord::SECCION, 0},
+    {"PROYECTO", &PTOMRecord::PROYECTO, 0},
+    {"TIPONOMINA", nullptr, 0},
+    {"CLASENOMINA", nullptr, 0},
+    {"CLASEEMPLEADO", &PTOMRecord::CLASE_EMP, 0},
+    {"CONTRATOTRABAJO", &PTOMRecord::TP_CONTR, 4},
+    {"DIVISION", &PTOMRecord::DIVISION, 0},
+    {"SUBDIVISION", &PTOMRecord::SUBDIVISION, 0},
+};
+
+// The numbers of today's line keys handed out in this process: the next key starts after the
+// last one, so lines written within one clock hundredth never wait for the clock.
+struct KeyNumbers {
+  std::mutex mutex;
+  long day = 0;
+  long long last = 0;
+};
+KeyNumbers& keyNumbers() {
+  static KeyNumbers k;
+  return k;
+}
+
+std::string dayText(long day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", yearOf(day), monthOf(day), dayOf(day));
+  return text;
+}
+
+long long nextKeyNumber(long day) {
+  KeyNumbers& k = keyNumbers();
+  std::lock_guard lock(k.mutex);
+  if (k.day != day) {
+    k.day = day;
+    k.last = 0;
+  }
+  k.last = std::max<long long>(k.last + 1, clockTime());
+  return k.last;
+}
+
+std::string currentConcept() { return GLO.TAB_C.lock()->buffer.CONCEPTO.str(); }
+
+}  // namespace
+
+std::string realText(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+bool BudgetPeriod::operator<(const BudgetPeriod& o) const {
+  if (year != o.year) return year < o.year;
+  if (month != o.month) return month < o.month;
+  return period < o.period;
+}
+
+bool ExistePresupuesto() {
+  ensureOpen(Access.PTOM);
+  SqlQueryLoop q(Access.PTOM, SqlOnError::B());
+  if (!q.open(budgetRows() + " LIMIT 1")) return false;
+  bool found = q.next();
+  while (q.next()) {  // ends the statement
+  }
+  return found;
+}
+
+bool BorrarLineasPresupuesto(EventPump& pump) {
+  showProgress(GLO.NMBEMP, "BORRANDO Liquidacion");
+  ensureOpen(Access.PTOM);
+  SqlQueryLoop q(Access.PTOM, SqlOnError::B());
+  bool removed = true;
+  q.each(budgetRows(), [&] {
+    if (removed && Access.PTOM.tryRemove() != Level::Benign) removed = false;
+  }, &pump);
+  return removed;
+}
+
+StructureClassifiers StructureClassifiers::read() {
+  StructureClassifiers c;
+  ensureOpen(Access.CCOV);
+  SqlQueryLoop q(Access.CCOV, SqlOnError::B());
+  q.each(SqlText("SELECT * FROM CCOV  WHERE  CCOV.CONVENIO = ") + FNSQLFMT(GLO.CONVENIO.get()) +
+             " ORDER BY CCOV.INDICETRC,CCOV.CODIGO ",
+         [&] {
+           std::string level = upper(clip(CCOV.INDICETRC.str()));
+           for (std::size_t i = 0; i < kLevels; ++i)
+             if (level == kStructureLevels[i].name) c.codes_[i] = CCOV.CODIGO.str();
+         });
+  return c;
+}
+
+void StructureClassifiers::fill() const {
+  for (std::size_t i = 0; i < kLevels; ++i) {
+    if (!kStructureLevels[i].field) continue;
+    const std::string& code = codes_[i];
+    PTOM.*(kStructureLevels[i].field) = kStructureLevels[i].width ? sub(code, 1, static_cast<int>(kStructureLevels[i].width)) : code;
+  }
+}
+
+void ClaveLineaPresupuesto() {
+  long day = today();
+  std::string prefix = dayText(day);
+  for (int attempt = 0; attempt < kKeyAttempts; ++attempt) {
+    PTOM.CNSPTOM = prefix + std::to_string(nextKeyNumber(day));
+    if (Access.PTOM.tryInsert() == Level::Benign) return;
+    if (errorStatus().code != ErrorCode::DuplicateKey) break;
+  }
+  throw BudgetWriteFailed(errorStatus());
+}
+
+void GrabarLineaPresupuesto(const StructureClassifiers& classifiers, const BudgetPeriod& period,
+                            const std::string& kind, bool debug, const CleaningLineFields* cleaning) {
+  ensureOpen(Access.PTOM);
+  std::string conceptCode = currentConcept();
+  PTOM.clear();
+  PTOM.PRESUPUESTO = GLO.CONVENIO.clip();
+  PTOM.CODIGO = CNVZ.CODIGOTIPO.str();
+  if (cleaning) PTOM.TIPO = cleaning->clase;
+  PTOM.ANO = period.year;
+  PTOM.MES = period.month;
+  PTOM.PRD = period.period;
+  PTOM.CONCEPTO = cleaning ? conceptCode : clip(conceptCode);
+  PTOM.FECHA = GLO.F_FINAL.get();
+  PTOM.HORAS = GLO.W_HRS_LIQ.get();
+  PTOM.VALOR = roundHalfAway(GLO.W_VLR_LIQ.get(), 1);
+  PTOM.CANTIDAD = CNVZ.VALORTIPO.num();
+  if (cleaning) {
+    PTOM.PORCENTAJE = cleaning->porcentaje;
+    PTOM.CNSEMPZ = cleaning->item;
+  }
+  classifiers.fill();
+  PTOM.TP_ITEM = upper(clip(CNVZ.TIPOCTZ.str()));
+  PTOM.CONVENIO = GLO.CONVENIO.clip();
+  PTOM.DESCRIPCION = conceptCode;
+  PTOM.TP_NOVEDAD = kind;
+  ClaveLineaPresupuesto();
+  if (!debug) return;
+  std::string policy;
+  {
+    auto q = GLO.QPTOI.lock();
+    policy = q->buffer.POLITICA.clip();
+  }
+  addRunLogLine("   Grabando PTOM del Concepto " + conceptCode + " gLO:TP_ITEM " + GLO.TP_ITEM.clip() +
+                " Para Empleado " + clip(EMP.EMPLEADO.str()) + " POLITICA " + policy + " PTOM:PERIODO " +
+                PTOM.ANO.str() + PTOM.MES.str() + PTOM.PRD.str() + " Valor " + realText(PTOM.VALOR.num()));
+}
+
+}  // namespace qt1cv

@@ -1,0 +1,74 @@
+// The budget of a code: the PTOM lines that share PTOM:PRESUPUESTO. Both quote engines test for
+// it, delete it and write its lines through these routines; the code is the one in GLO:CONVENIO.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "runtime/data/error.h"
+
+namespace qt1cv {
+
+class EventPump;
+
+// True when at least one line carries GLO:CONVENIO (reads one row only).
+bool ExistePresupuesto();
+
+// Deletes every line of the budget of GLO:CONVENIO, one by one, counting each row on `pump`.
+// The caller holds the transaction. False when a line could not be deleted (the file error is in
+// the thread's ErrorStatus).
+bool BorrarLineasPresupuesto(EventPump& pump);
+
+// The structure classifiers of the lines: the administrative structure (CCOV) of GLO:CONVENIO,
+// the highest code of each known level. Read once per run; the same on every line of it.
+class StructureClassifiers {
+ public:
+  static constexpr std::size_t kLevels = 19;
+  // Reads them (ClasificadoresEstructura).
+  static StructureClassifiers read();
+  // Copies them into the PTOM buffer.
+  void fill() const;
+  const std::string& code(std::size_t level) const { return codes_[level]; }
+
+ private:
+  std::array<std::string, kLevels> codes_{};
+};
+
+// The period of one line (a QCPRL entry).
+struct BudgetPeriod {
+  std::string year, month, period;
+  bool operator<(const BudgetPeriod& o) const;
+  bool operator==(const BudgetPeriod& o) const = default;
+};
+
+// What the cleaning engine adds to a line.
+struct CleaningLineFields {
+  std::string clase;      // PTOM:TIPO
+  double porcentaje = 0;  // PTOM:PORCENTAJE
+  long item = 0;          // PTOM:CNSEMPZ
+};
+
+// A budget line that could not be added: the run stops with the file error it keeps.
+struct BudgetWriteFailed : std::runtime_error {
+  explicit BudgetWriteFailed(const ErrorStatus& e) : std::runtime_error(e.fileError), status(e) {}
+  ErrorStatus status;
+};
+
+// A REAL as the run log's lines write it ("50", "12.35").
+std::string realText(double value);
+
+// GrabarLineaPresupuesto: one line for `period` from the work globals (GLO:CONVENIO, TBC:CONCEPTO,
+// GLO:F_FINAL, GLO:W_HRS_LIQ, GLO:W_VLR_LIQ) and the quote item in the CNVZ buffer. The conceptCode is
+// stored clipped unless `cleaning` is given. Throws BudgetWriteFailed.
+void GrabarLineaPresupuesto(const StructureClassifiers& classifiers, const BudgetPeriod& period,
+                            const std::string& kind, bool debug, const CleaningLineFields* cleaning = nullptr);
+
+// ClaveLineaPresupuesto: PTOM:CNSPTOM := today as yyyymmdd and a number that starts from the
+// clock (CLOCK()) and never repeats one already handed out today; then the line is added. A taken
+// key moves to the next number at once; after `kKeyAttempts` taken keys in a row, or on any other
+// failure, the add is reported failed (BudgetWriteFailed with the file error).
+constexpr int kKeyAttempts = 100000;
+void ClaveLineaPresupuesto();
+
+}  // namespace qt1cv

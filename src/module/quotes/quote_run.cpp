@@ -1,0 +1,173 @@
+#include "module/quotes/quote_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <cstring>
+
+#include "module/frame/exports.h"
+#include "module/frame/module.h"
+#include "module/frame/run_log.h"
+#include "platform/calc/calc.h"
+#include "platform/datamodule/files.h"
+#include "platform/datamodule/globals.h"
+#include "runtime/core/date.h"
+#include "runtime/core/text.h"
+#include "runtime/data/database.h"
+#include "runtime/ui/event_pump.h"
+#include "runtime/ui/message_box.h"
+#include "runtime/ui/sql_loop.h"
+#include "runtime/ui/window.h"
+
+namespace qt1cv {
+
+namespace {
+
+void ensureOpen(FileManager& file) {
+  if (!file.isOpen()) file.open();
+}
+
+bool overlapsItem(long first, long last) { return first <= GLO.F_FINAL.get() && last >= GLO.F_INICIAL.get(); }
+
+}  // namespace
+
+double numberIn(const std::string& text) {
+  std::string t = trim(text);
+  char* end = nullptr;
+  double v = std::strtod(t.c_str(), &end);
+  return end == t.c_str() || std::isnan(v) ? 0 : v;
+}
+
+bool holdsOne(const Field& indicator) { return numberIn(indicator.str()) == 1; }
+
+void redisplay() {
+  if (Window* w = Window::current()) w->display();
+}
+
+std::unique_lock<std::mutex> oneQuoteRunAtATime() {
+  static std::mutex running;
+  return std::unique_lock(running);
+}
+
+void PeriodQueue::add(const BudgetPeriod& period) {
+  auto at = std::lower_bound(entries_.begin(), entries_.end(), period);
+  if (at != entries_.end() && *at == period) return;
+  entries_.insert(at, period);
+}
+
+long addAgreementPeriods(const std::string& agreement, PeriodQueue& queue, bool onlyMarked) {
+  ensureOpen(Access.CPV);
+  long overlapping = 0;
+  SqlQueryLoop q(Access.CPV, SqlOnError::B());
+  q.each(SqlText(onlyMarked ? " SELECT * FROM CPV  WHERE  CPV.CONVENIO = " : "Select * from CPV  WHERE  CPV.CONVENIO = ") +
+             FNSQLFMT(agreement) + " ORDER BY CPV.ANO,CPV.MES,CPV.PERIODO",
+         [&] {
+           if (!overlapsItem(CPV.F_INI.lng(), CPV.F_FIN.lng())) return;
+           if (onlyMarked && clip(CPV.CON_PER_01.str()) != "*") return;
+           ++overlapping;
+           queue.add({CPV.ANO.str(), CPV.MES.str(), CPV.PERIODO.str()});
+         });
+  return overlapping;
+}
+
+void addCompanyMonths(PeriodQueue& queue, const std::function<void(const std::string&)>& trace) {
+  ensureOpen(Access.CPC);
+  SqlText statement = SqlText("Select * from CPC  WHERE  CPC.COMPANIA = ") + FNSQLFMT(GLO.CIAUSR.get()) +
+                      " ORDER BY CPC.ANO,CPC.MES";
+  if (trace) trace(statement.text());
+  SqlQueryLoop q(Access.CPC, SqlOnError::B());
+  q.each(statement, [&] {
+    if (!overlapsItem(CPC.F_INI.lng(), CPC.F_FIN.lng())) return;
+    std::size_t before = queue.size();
+    queue.add({CPC.ANO.str(), CPC.MES.str(), "01"});
+    if (trace && queue.size() != before) trace(statement.text());
+  });
+}
+
+void setLineConcept(const std::string& conceptCode) { GLO.TAB_C.lock()->buffer.CONCEPTO = conceptCode; }
+std::string lineConcept() { return GLO.TAB_C.lock()->buffer.CONCEPTO.str(); }
+
+std::string runLogFirstLine(int option) {
+  return "Para la Gestion de Convenios Qt1cv:WingestionCNV Proceso " + std::to_string(option) + "  " + todayForLog();
+}
+
+std::string runLogSecondLine() {
+  return "        El Usuario " + GLO.USUARIO.get() + " De la Empresa " + GLO.EMPRESA.clip() + " La version " +
+         KRF.CNFOPCION.clip();
+}
+
+void ImprimirCotizacion() {
+  // The report is called by its exported name, so the engines reach it once the module has it.
+  std::size_t count = 0;
+  const ExportEntry* table = qt1cv_exports(&count);
+  for (std::size_t i = 0; i < count; ++i)
+    if (std::strcmp(table[i].name, "QT1CV:RPTCNVZ@F") == 0) reinterpret_cast<void (*)()>(table[i].function)();
+}
+
+void AprobarCotizacion() {
+  ensureOpen(Access.CNVZ);
+  ensureOpen(Access.CNV);
+  SqlQueryLoop q(Access.CNVZ, SqlOnError::B());
+  bool hasItems = false;
+  std::string owner;
+  q.each(SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get()), [&] {
+    if (!hasItems) owner = CNVZ.CONVENIO.str();
+    hasItems = true;
+  });
+  if (!hasItems) return;
+  Transaction tx;
+  CNV.clear();
+  CNV.CONVENIO = owner;
+  if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) return;
+  CNV.ESTADO = "A";
+  if (Access.CNV.update() != Level::Benign) return;  // reported by the file's error manager
+  tx.commit();
+}
+
+void BorrarPresupuesto(EventPump& pump) {
+  if (!ExistePresupuesto()) return;
+  int answer = message("Existe Presupuesto Generado - Borrar y Continuar ?", "Generacion de Presupuesto",
+                       Icon::Question, MessageButton::Ok | MessageButton::No, MessageButton::Ok);
+  if (answer != MessageButton::Ok) {
+    GLO.DSCCPT = "Proceso no Continuado";
+    redisplay();
+    return;
+  }
+  GLO.HRAINI = clockTime();
+  Transaction tx;
+  if (!BorrarLineasPresupuesto(pump)) {
+    ErrorStatus failure = errorStatus();
+    moduleErrors().throwFileError(failure.code, "PTOM");
+    return;
+  }
+  tx.commit();
+}
+
+void runQuoteOption(int option, const std::function<void()>& generate, EventPump& pump) {
+  switch (option) {
+    case 2: generate(); break;
+    case 3: ImprimirCotizacion(); break;
+    case 4: AprobarCotizacion(); break;
+    case 5: BorrarPresupuesto(pump); break;
+    default: break;
+  }
+}
+
+void generateBudget(const std::function<void()>& generate) {
+  std::optional<ErrorStatus> failure;
+  {
+    Transaction tx;
+    try {
+      generate();
+      tx.commit();
+    } catch (const BudgetWriteFailed& e) {
+      failure = e.status;
+    }
+  }
+  if (!failure) return;
+  errorStatus() = *failure;
+  moduleErrors().throwFileError(failure->code, "PTOM");
+}
+
+}  // namespace qt1cv

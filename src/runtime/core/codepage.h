@@ -1,0 +1,20 @@
+// The code page of the record images: Windows-1252, one byte per character. Texts in the
+// program are UTF-8; they are converted when they enter or leave a record image, so that a
+// field of n bytes holds n characters whatever the letters.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qt1cv {
+
+// The image of a text: each character that the code page cannot hold becomes '?'. Bytes that
+// are not UTF-8 are taken as code page bytes already.
+std::string toCodePage(std::string_view utf8);
+// The text of an image.
+std::string fromCodePage(std::string_view image);
+// The first character of `utf8` that an image cannot hold (a NUL, or one outside the code page),
+// as UTF-8; nullopt when every character fits.
+std::optional<std::string> firstUnstorable(std::string_view utf8);
+
+}  // namespace qt1cv

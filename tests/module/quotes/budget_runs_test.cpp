@@ -1,0 +1,168 @@
+// A budget is written whole or not at all: line keys never wait for the clock, a run that fails
+// half-way or is killed leaves the budget it found, and two runs at once give the lines of two
+// runs one after the other.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "module/quotes/budget_lines.h"
+#include "module/quotes/quote_fixture.h"
+#include "module/quotes/quotes.h"
+#include "platform/datamodule/files.h"
+#include "platform/datamodule/globals.h"
+#include "runtime/core/date.h"
+#include "runtime/data/database.h"
+#include "runtime/ui/sql_loop.h"
+#include "platform/calc/calc.h"
+
+extern char** environ;
+
+namespace qt1cv {
+namespace {
+
+class BudgetRunTest : public QuoteTest {
+ protected:
+  void SetUp() override {
+    QuoteTest::SetUp();
+    addAgreement("C001");
+    for (int m = 1; m <= 4; ++m)
+      addAgreementPeriod("C001", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+  }
+  void TearDown() override {
+    setClockSource({});
+    setTodaySource({});
+    QuoteTest::TearDown();
+  }
+  static std::set<std::string> keys(const std::string& budget) {
+    if (!Access.PTOM.isOpen()) Access.PTOM.open();
+    std::set<std::string> out;
+    SqlQueryLoop q(Access.PTOM, SqlOnError::E());
+    q.each(SqlText("SELECT * FROM PTOM WHERE PTOM.PRESUPUESTO = ") + FNSQLFMT(budget),
+           [&] { out.insert(PTOM.CNSPTOM.clip()); });
+    return out;
+  }
+  static void addLineWithKey(const std::string& key) {
+    if (!Access.PTOM.isOpen()) Access.PTOM.open();
+    PTOM.clear();
+    PTOM.PRESUPUESTO = "OTRO";
+    PTOM.CNSPTOM = key;
+    ASSERT_EQ(Access.PTOM.insert(), Level::Benign);
+  }
+  // Adding a line of concept FAIL is refused by the database.
+  void refuseConceptFail() {
+    if (!Access.PTOM.isOpen()) Access.PTOM.open();
+    Connection& c = Database::connection();
+    if (kind() == DbKind::SQLite) {
+      c.execute("CREATE TRIGGER ptom_fail BEFORE INSERT ON PTOM WHEN NEW.CONCEPTO = 'FAIL' "
+                "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END");
+    } else {
+      c.execute("CREATE OR REPLACE FUNCTION ptom_fail() RETURNS trigger AS $$ BEGIN IF NEW.concepto = 'FAIL' THEN "
+                "RAISE EXCEPTION 'linea rechazada'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+      c.execute("CREATE TRIGGER ptom_fail BEFORE INSERT ON ptom FOR EACH ROW EXECUTE FUNCTION ptom_fail()");
+    }
+  }
+};
+
+TEST_P(BudgetRunTest, LinesWithinOneClockHundredthTakeTheNextFreeKeys) {
+  // A day of its own per driver: the numbers handed out today are remembered by the process.
+  const int d = kind() == DbKind::SQLite ? 2 : 3;
+  setTodaySource([d] { return makeDate(1, d, 2030); });
+  setClockSource([] { return 500L; });
+  const std::string today = "2030010" + std::to_string(d);
+  addLineWithKey(today + "500");  // taken by a run of another process
+  addLineWithKey(today + "502");
+  addItem({.owner = "C001"});
+  auto started = std::chrono::steady_clock::now();
+  agreementRun(2, "C001");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_EQ(keys("C001"), (std::set<std::string>{today + "501", today + "503", today + "504", today + "505"}));
+}
+
+TEST_P(BudgetRunTest, ARunThatFailsHalfWayLeavesTheBudgetItFound) {
+  addItem({.owner = "C001", .rate = 100});
+  agreementRun(2, "C001");
+  const std::vector<Line> before = lines("C001");
+  ASSERT_EQ(before.size(), 4u);
+  refuseConceptFail();
+  addItem({.owner = "C001", .rate = 200, .code = "OF02"});
+  addItem({.owner = "C001", .rate = 300, .conceptCode = "FAIL", .code = "OF03"});
+  auto run = runAgreement(2, "C001");
+  auto notice = ui.waitMessage();
+  EXPECT_NE(notice.request().text.find("PTOM"), std::string::npos) << notice.request().text;
+  notice.answer(notice.request().defaultButton ? notice.request().defaultButton : MessageButton::Ok);
+  run.join();
+  EXPECT_EQ(lines("C001"), before);
+}
+
+TEST_P(BudgetRunTest, TwoRunsAtOnceGiveTheLinesOfTwoRunsInTurn) {
+  addAgreement("C002");
+  for (int m = 1; m <= 3; ++m)
+    addAgreementPeriod("C002", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+  addGroupingConcept("G1", "1010", 10);
+  for (int i = 0; i < 20; ++i) {
+    addItem({.owner = "C001", .rate = 100.0 + i, .grouping = "G1", .iva = 19, .code = "A" + std::to_string(i)});
+    addItem({.owner = "C002", .type = "I", .rate = 50.0 + i, .admon = 10, .code = "B" + std::to_string(i)});
+  }
+  agreementRun(2, "C001");
+  agreementRun(2, "C002");
+  const std::vector<Line> first = lines("C001"), second = lines("C002");
+  removeLines("C001");
+  removeLines("C002");
+  {
+    auto a = runAgreement(2, "C001");
+    auto b = runAgreement(2, "C002");
+    a.join();
+    b.join();
+  }
+  EXPECT_EQ(lines("C001"), first);
+  EXPECT_EQ(lines("C002"), second);
+}
+
+pid_t startChild(DbKind kind, const std::string& agreement) {
+  std::string program = QT1CV_QUOTE_CHILD;
+  std::string driver = kind == DbKind::PostgreSQL ? "postgres" : "sqlite";
+  std::string location = Database::config().location;
+  std::vector<char*> argv = {program.data(), driver.data(), location.data(), const_cast<char*>(agreement.c_str()), nullptr};
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  return pid;
+}
+
+TEST_P(BudgetRunTest, AKilledRunLeavesTheBudgetItFoundOrTheWholeNewOne) {
+  for (int i = 0; i < 60; ++i) addItem({.owner = "C001", .rate = 100.0 + i, .code = "K" + std::to_string(i)});
+  agreementRun(2, "C001");
+  const std::set<std::string> before = keys("C001");
+  ASSERT_EQ(before.size(), 240u);
+  std::mt19937 random(20240);
+  int completed = 0;
+  for (int trial = 0; trial < 20; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    pid_t pid = startChild(kind(), "C001");
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 150));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Access.PTOM.close(), Access.PTOM.open();
+    std::set<std::string> now = keys("C001");
+    for (const std::string& k : before) ASSERT_TRUE(now.count(k)) << "line " << k << " lost";
+    ASSERT_TRUE(now.size() == before.size() || now.size() == 2 * before.size()) << now.size() << " lines";
+    if (now.size() == before.size()) continue;
+    ++completed;  // the child committed before it was killed: back to the budget it found
+    SqlQueryLoop q(Access.PTOM, SqlOnError::E());
+    q.each(SqlText("SELECT * FROM PTOM WHERE PTOM.PRESUPUESTO = ") + FNSQLFMT("C001"), [&] {
+      if (!before.count(PTOM.CNSPTOM.clip())) ASSERT_EQ(Access.PTOM.tryRemove(), Level::Benign);
+    });
+  }
+  RecordProperty("completed", completed);
+}
+
+QT1CV_INSTANTIATE_DB_SUITE(BudgetRunTest);
+
+}  // namespace
+}  // namespace qt1cv

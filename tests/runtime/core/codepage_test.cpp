@@ -1,0 +1,52 @@
+// The code page of the record images and the character widths of fixed-width texts.
+#include <gtest/gtest.h>
+
+#include "runtime/core/codepage.h"
+#include "runtime/core/text.h"
+
+namespace qt1cv {
+namespace {
+
+TEST(CodePageTest, EveryByteReadsBackAsItWasWritten) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(toCodePage(fromCodePage(all)), all);
+}
+
+TEST(CodePageTest, WesternLettersAndTheEuroTakeOneByteEach) {
+  struct Case {
+    const char* text;
+    std::string image;
+  } cases[] = {
+      {"ÑANDÚ", "\xD1" "AND\xDA"},
+      {"€ 5", "\x80 5"},
+      {"“así”", "\x93" "as\xED\x94"},
+      {"Œuvre Š", "\x8Cuvre \x8A"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(toCodePage(c.text), c.image) << c.text;
+    EXPECT_EQ(fromCodePage(c.image), c.text) << c.text;
+  }
+}
+
+TEST(CodePageTest, WhatTheCodePageCannotHoldIsFoundAndNeverStoredAsIs) {
+  EXPECT_EQ(firstUnstorable("Ñandú € ok"), std::nullopt);
+  EXPECT_EQ(firstUnstorable("Omega Ω y más"), "Ω");
+  EXPECT_EQ(firstUnstorable("漢字"), "漢");
+  EXPECT_EQ(firstUnstorable(std::string("a\0b", 3)), std::string(1, '\0'));
+  EXPECT_EQ(toCodePage("aΩb"), "a?b");
+}
+
+TEST(TextWidthTest, WidthsAndPositionsCountCharacters) {
+  std::string accents;
+  for (int i = 0; i < 30; ++i) accents += "é";
+  EXPECT_EQ(characterCount(accents), 30u);
+  EXPECT_EQ(cutToWidth(accents + "xyz", 30), accents);
+  EXPECT_EQ(cutToWidth("ÑANDÚ-0123456789ABCDEF", 20), "ÑANDÚ-0123456789ABCD");
+  EXPECT_EQ(padToWidth("Año", 5), "Año  ");
+  EXPECT_EQ(sub("Ñandú y más", 3, 3), "ndú");
+  EXPECT_EQ(sub("Ñandú", 6, 2), "");
+}
+
+}  // namespace
+}  // namespace qt1cv
