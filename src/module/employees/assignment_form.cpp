@@ -217,6 +217,7 @@ void AssignmentForm::OpeningRules() {
   previousState_ = record_.ESTADO.clip();
   if (!departmentControl_.empty())
     validaCnv_ = LEERVSV("QTCV:VALIDACNV", 0, "Valida Cnv grabacion del EMPV", "Alfanumerica", "N");
+  if (reloadLevels_) levels_.Reload();
   FormManager::OpeningRules();
 }
 

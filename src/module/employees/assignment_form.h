@@ -71,6 +71,9 @@ class AssignmentForm : public FormManager {
   // The priming of a new record (run by PrimeFields) and of a re-activated one (at completion),
   // with its copy routine; the warning of an incomplete master puts the focus on `focus`.
   void primeWith(std::function<void(AssignmentFields&)> copy, std::string focus);
+  // ReloadStructureLevels once the window is open (the assignment forms; the rotation form uses
+  // the levels an earlier form loaded).
+  void reloadLevelsWhenOpened() { reloadLevels_ = true; }
   // The department entry checked against the agreement (QTCV:VALIDACNV read at the opening).
   void checkDepartment(std::string control);
 
@@ -104,6 +107,7 @@ class AssignmentForm : public FormManager {
   std::string departmentControl_;
   std::string previousState_;
   std::string validaCnv_;
+  bool reloadLevels_ = false;
 };
 
 }  // namespace qt1cv
