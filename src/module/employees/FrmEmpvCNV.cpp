@@ -17,12 +17,6 @@ namespace qt1cv {
 
 namespace {
 
-void addDate(Window& w, const std::string& prompt, const std::string& entry, Field& date, const std::string& button,
-             const std::string& tab) {
-  addPromptedEntry(w, prompt, entry, date, "@d6.", tab);
-  w.addButton(button, "C").in(tab);
-}
-
 // The agreement's validity dates, where it has them, become the assignment's. An agreement code
 // left blank takes nothing from the agreement read last.
 void TakeAgreementDates(AssignmentForm& form) {
@@ -36,43 +30,22 @@ void TakeAgreementDates(AssignmentForm& form) {
 }  // namespace
 
 void FrmEmpvCNV() {
+  const StructureTabButtons kButtons{"?Button11", "?Button12", "?Button14", "?Button13"};
   Window w("Registro de Empleados por Convenio");
   w.setHelp("Qt1cv:FrmEmpvCNV");
   w.addSheet("?CurrentTab");
   const std::string general = "?Tab:1";
   const std::string structure = "?Tab:2";
   w.addTab(general, "General", "?CurrentTab");
-  w.addString("?EMP:EMPLEADO", EMP.EMPLEADO, "@s20").in(general);
-  w.addString("?GLO:NMBEMP", GLO.NMBEMP, "@s40").in(general);
+  addEmployeeHeader(w, general);
   addPromptedEntry(w, "Convenio :", "?EMPV:CONVENIO", EMPV.CONVENIO, "@s20", general);
   w.addButton("?CallLookup", "...").in(general);
-  addDate(w, "Fecha Antigüedad :", "?EMPV:F_ANTIGUEDAD", EMPV.F_ANTIGUEDAD, "?Button7", general);
-  addDate(w, "Fecha Inicial :", "?EMPV:F_INI", EMPV.F_INI, "?Button5", general);
-  addDate(w, "Fecha de Retiro :", "?EMPV:F_RETIRO", EMPV.F_RETIRO, "?Button8", general);
-  addDate(w, "Fecha Final :", "?EMPV:F_FIN", EMPV.F_FIN, "?Button6", general);
+  addDateEntry(w, "Fecha Antigüedad :", "?EMPV:F_ANTIGUEDAD", EMPV.F_ANTIGUEDAD, "?Button7", general);
+  addDateEntry(w, "Fecha Inicial :", "?EMPV:F_INI", EMPV.F_INI, "?Button5", general);
+  addDateEntry(w, "Fecha de Retiro :", "?EMPV:F_RETIRO", EMPV.F_RETIRO, "?Button8", general);
+  addDateEntry(w, "Fecha Final :", "?EMPV:F_FIN", EMPV.F_FIN, "?Button6", general);
   addPromptedEntry(w, "Estado :", "?EMPV:ESTADO", EMPV.ESTADO, "@s1", general);
-  w.addTab(structure, "Estructura Administrativa", "?CurrentTab");
-  addPromptedEntry(w, "Departamento :", "?EMPV:DPTO", EMPV.DPTO, "@s20", structure);
-  w.addButton("?Button11", "...").in(structure);
-  addPromptedEntry(w, "Area :", "?EMPV:AREA", EMPV.AREA, "@s20", structure);
-  w.addButton("?Button12", "...").in(structure);
-  addPromptedEntry(w, "Centro de Costo :", "?EMPV:CCOSTO", EMPV.CCOSTO, "@s20", structure);
-  w.addButton("?Button14", "...").in(structure);
-  addPromptedEntry(w, "Oficio :", "?EMPV:OFICIO", EMPV.OFICIO, "@s12", structure);
-  w.addButton("?CallLookup:5", "...").in(structure);
-  addPromptedEntry(w, "Grupo :", "?EMPV:GRUPO", EMPV.GRUPO, "@s16", structure);
-  addPromptedEntry(w, "Division :", "?EMPV:DIVISION", EMPV.DIVISION, "@s20", structure);
-  w.addButton("?Button13", "...").in(structure);
-  addPromptedEntry(w, "Subgrupo :", "?EMPV:SUBGRUPO", EMPV.SUBGRUPO, "@s16", structure);
-  addPromptedEntry(w, "Subdivision :", "?EMPV:SUBDIVISION", EMPV.SUBDIVISION, "@s20", structure);
-  addPromptedEntry(w, "Nivel :", "?EMPV:NIVEL", EMPV.NIVEL, "@s16", structure);
-  addPromptedEntry(w, "Proyecto :", "?EMPV:PROYECTO", EMPV.PROYECTO, "@s20", structure);
-  addPromptedEntry(w, "Seccion :", "?EMPV:SECCION", EMPV.SECCION, "@s16", structure);
-  addPromptedEntry(w, "Clase de Empleado :", "?EMPV:CLASE_EMP", EMPV.CLASE_EMP, "@s20", structure);
-  addPromptedEntry(w, "Sucursal :", "?EMPV:SUC_CIA", EMPV.SUC_CIA, "@s16", structure);
-  w.addButton("?OK", "&Aceptar").isDefault();
-  w.addButton("?Cancel", "&Cancelar");
-  w.addButton("?Help", "A&yuda");
+  addStructureTab(w, EMPV, "EMPV", structure, kButtons);
 
   // EnableStructureLevel: the division's button shows only when the company uses the level.
   StructureLevelSettings levels;
@@ -100,18 +73,10 @@ void FrmEmpvCNV() {
   form.addDateButton("?Button8", EMPV.F_RETIRO);
   form.addDateButton("?Button6", EMPV.F_FIN);
   form.addCall(1, BrwCNVCPV);
-  form.addCall(2, comun::BRWOFI);
   form.addLookup({"?EMPV:CONVENIO", "?CallLookup", EMPV.CONVENIO, Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, 1});
   form.onAccepted("?EMPV:CONVENIO", [&form] { TakeAgreementDates(form); });
   form.onAccepted("?CallLookup", [&form] { TakeAgreementDates(form); });
-  form.addStructureEntry({"?EMPV:DPTO", "?Button11", EMPV.DPTO, "Depto", "Depto", {}, /*departmentCheck=*/true});
-  form.addStructureEntry({"?EMPV:AREA", "?Button12", EMPV.AREA, "Area", "Area", {}});
-  form.addStructureEntry({"?EMPV:CCOSTO", "?Button14", EMPV.CCOSTO, "Ccosto", "Ccosto", {}});
-  form.addStructureEntry({"?EMPV:DIVISION", "?Button13", EMPV.DIVISION, "DIVISION", "Division", "Division"});
-  form.checkDepartment("?EMPV:DPTO");
-  form.addLookup({"?EMPV:OFICIO", "?CallLookup:5", EMPV.OFICIO, Access.OFI, OFI.OFILLAVE, OFI.OFICIO, 2});
-  form.cascadeOn("?EMPV:OFICIO", "Oficio", EMPV.OFICIO);
-  form.cascadeOn("?CallLookup:5", "Oficio", EMPV.OFICIO);
+  form.addStructureTabHandling("EMPV", kButtons, 2, "DIVISION");
   form.primeWith(CopyFromEmployeeMaster, "?EMPV:CONVENIO");
   form.reloadLevelsWhenOpened();
   runProcedure(form);

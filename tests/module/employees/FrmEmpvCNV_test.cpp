@@ -10,6 +10,7 @@
 #include "platform/framework/krf.h"
 #include "runtime/core/date.h"
 #include "runtime/ui/globals.h"
+#include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
 namespace {
@@ -34,7 +35,11 @@ class FrmEmpvCnvTest : public EmployeesTest {
           }
           if (request != InsertRecord) assignmentInBuffer(employee, agreement);
         },
-        FrmEmpvCNV);
+        [employee] {
+          // An insert from the employee's browse gets the browse's range: the employee.
+          InsertPrime range(EMPV, {{EMPV.EMPLEADO.index(), Value(employee)}});
+          FrmEmpvCNV();
+        });
   }
   static void stored(const std::string& employee, const std::string& agreement) {
     ASSERT_TRUE(assignmentInBuffer(employee, agreement)) << employee << "/" << agreement;
