@@ -2,9 +2,9 @@
 // printers (CUPS queues, or a file when printing to a file is switched on).
 //
 //   ReportPages pages{{"p1.pdf", "p2.pdf"}, "whole.pdf", "Cotizaciones de Convenios"};
-//   PrinterSettingsScope printer;                       // the report's printer settings
-//   printerSettings().copies = KRF.NCOPIAS;
-//   if (destino == "Disco") printerSettings().device = ..., printerSettings().printToFile = ...;
+//   PrinterRestore printer;                 // what the report sets applies to it only
+//   reportPrinter().copies = KRF.NCOPIAS;
+//   if (destino == "Disco") reportPrinter().device = ..., reportPrinter().printFile = ...;
 //   PreviewOutcome o = showPreview(pages, {{"Exportacion", [&] { exportRows(); }}});
 //
 // The preview is a window ("Vista Preliminar") on the caller's thread, like any other: its page
@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "runtime/report/printer.h"
 
 namespace qt1cv {
 
@@ -36,40 +38,20 @@ struct PreviewCommand {
   std::function<void()> run;
 };
 
-// Shows the pages and returns when the preview closes. Printing offers the thread's printer
-// settings in the display's print dialog; a failed print is told to the user and the preview
+// Shows the pages and returns when the preview closes. Printing offers the thread's printer in the display's print dialog; a failed print is told to the user and the preview
 // stays open. Without a display nothing is shown or printed (Closed).
 PreviewOutcome showPreview(const ReportPages& pages, const std::vector<PreviewCommand>& commands = {});
 
 // Sends the whole report to the CUPS queue `printer` (blank: the default queue) with `copies`
 // copies. False with the reason in `error` when it was not accepted.
 bool printReport(const ReportPages& pages, const std::string& printer, int copies, std::string& error);
-// Writes the whole report (its PDF, byte for byte) to `file`, replacing it: written beside it
-// with O_EXCL|O_NOFOLLOW, mode 0600, then renamed over it; a link at `file` is refused.
+// Writes the whole report (its PDF, byte for byte) to `file`, replacing what was there: created
+// new (O_EXCL|O_NOFOLLOW, mode 0600); a link there is removed, never followed.
 bool printReportToFile(const ReportPages& pages, const std::filesystem::path& file, std::string& error);
 
-// The printer settings of the calling thread's reports (each thread has its own).
-struct PrinterSettings {
-  std::string device;                  // CUPS queue; blank: the default queue
-  int copies = 1;
-  std::filesystem::path printToFile;   // set: printing writes this file instead
-};
-PrinterSettings& printerSettings();
-// Prints with the thread's settings: to the file when one is set, else to the device.
+// Prints with the calling thread's printer (runtime/report/printer.h): to its file when one is
+// set, else to its device.
 bool printWithSettings(const ReportPages& pages, std::string& error);
-
-// Keeps the thread's printer settings for the life of a report and puts them back when it ends,
-// however it ends.
-class PrinterSettingsScope {
- public:
-  PrinterSettingsScope() : saved_(printerSettings()) {}
-  ~PrinterSettingsScope() { printerSettings() = saved_; }
-  PrinterSettingsScope(const PrinterSettingsScope&) = delete;
-  PrinterSettingsScope& operator=(const PrinterSettingsScope&) = delete;
-
- private:
-  PrinterSettings saved_;
-};
 
 // The CUPS queues this machine can print to, the default first; empty without CUPS.
 std::vector<std::string> availablePrinters();

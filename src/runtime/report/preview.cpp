@@ -122,8 +122,8 @@ class Preview {
 
   // The print dialog, offered with the thread's printer settings; true once the report printed.
   bool print() {
-    PrinterSettings& settings = printerSettings();
-    PrintRequest request{pages_.title, settings.device, settings.printToFile.string(), settings.copies, window_.model()};
+    const ReportPrinter& printer = reportPrinter();
+    PrintRequest request{pages_.title, printer.device, printer.printFile, printer.copies, window_.model()};
     PrintChoice choice = display()->choosePrinter(request);
     if (!choice.accepted) return false;
     std::string error;

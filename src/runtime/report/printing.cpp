@@ -1,15 +1,13 @@
 // Printing a report: the whole report's PDF to a CUPS queue, or to a file.
 #include <cups/cups.h>
 
-#include "runtime/core/private_files.h"
+#include <fstream>
+#include <sstream>
+
 #include "runtime/report/output.h"
+#include "runtime/report/private_files.h"
 
 namespace qt1cv {
-
-PrinterSettings& printerSettings() {
-  thread_local PrinterSettings settings;
-  return settings;
-}
 
 bool printReport(const ReportPages& pages, const std::string& printer, int copies, std::string& error) {
   if (pages.wholeReport.empty() || !std::filesystem::exists(pages.wholeReport)) {
@@ -43,18 +41,20 @@ bool printReport(const ReportPages& pages, const std::string& printer, int copie
 }
 
 bool printReportToFile(const ReportPages& pages, const std::filesystem::path& file, std::string& error) {
-  std::string bytes;
-  if (pages.wholeReport.empty() || !readWholeFile(pages.wholeReport, bytes, error)) {
-    if (error.empty()) error = "El reporte no tiene paginas para imprimir";
+  std::ifstream in(pages.wholeReport, std::ios::binary);
+  if (pages.wholeReport.empty() || !in) {
+    error = "El reporte no tiene paginas para imprimir";
     return false;
   }
-  return replaceFile(file, bytes, error);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return writePrivateFile(file, bytes.str(), error);
 }
 
 bool printWithSettings(const ReportPages& pages, std::string& error) {
-  const PrinterSettings& s = printerSettings();
-  if (!s.printToFile.empty()) return printReportToFile(pages, s.printToFile, error);
-  return printReport(pages, s.device, s.copies, error);
+  const ReportPrinter& p = reportPrinter();
+  if (!p.printFile.empty()) return printReportToFile(pages, p.printFile, error);
+  return printReport(pages, p.device, p.copies, error);
 }
 
 std::vector<std::string> availablePrinters() {

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
-#include "runtime/core/private_files.h"
+#include "runtime/report/private_files.h"
 #include "runtime/report/output.h"
 #include "runtime/ui/test_display.h"
 #include "support/simple_pdf.h"
@@ -17,17 +19,15 @@ namespace {
 using testing::writePdfSet;
 
 std::string contents(const std::filesystem::path& file) {
-  std::string bytes, error;
-  EXPECT_TRUE(readWholeFile(file, bytes, error)) << error;
-  return bytes;
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    folder_ = makePrivateFolder("preview-test-", error);
-    ASSERT_FALSE(folder_.empty()) << error;
+    folder_ = newReportBase();
+    std::filesystem::create_directory(folder_);
     auto set = writePdfSet(folder_, {{"Cotizaciones de Convenios", "Primera hoja"},
                                      {"Segunda hoja", "Total general"},
                                      {"Tercera hoja"}});
@@ -84,10 +84,8 @@ TEST_F(PreviewTest, CloseBoxCancelsWithoutPrinting) {
 TEST_F(PreviewTest, PrintingToAFileWritesTheWholeReportPrivately) {
   std::filesystem::path target = folder_ / "salida";
   auto run = ui_.start([&] {
-    PrinterSettingsScope scope;
-    printerSettings().copies = 3;
-    printerSettings().device = "GENPRINT";
-    printerSettings().printToFile = target;
+    PrinterRestore restore;
+    reportPrinter() = {"GENPRINT", 3, target.string()};
     outcome_ = showPreview(pages_);
   });
   ui_.waitWindow("Vista Preliminar").press("?Imprimir");
@@ -155,34 +153,15 @@ TEST_F(PreviewTest, AReportWithoutPagesCannotBePrinted) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST(PrinterSettings, AReportsSettingsAreRestoredWhenItEnds) {
-  printerSettings() = {"Oficina", 1, {}};
-  try {
-    PrinterSettingsScope scope;
-    printerSettings() = {"GENPRINT", 4, "/tmp/x"};
-    throw std::runtime_error("report failed");
-  } catch (const std::runtime_error&) {
-  }
-  EXPECT_EQ(printerSettings().device, "Oficina");
-  EXPECT_EQ(printerSettings().copies, 1);
-  EXPECT_TRUE(printerSettings().printToFile.empty());
-}
-
-TEST(PrivateFiles, NewFilesNeverGoThroughALinkOrOverAnotherFile) {
-  std::string error;
-  std::filesystem::path folder = makePrivateFolder("private-files-", error);
-  ASSERT_FALSE(folder.empty()) << error;
-  struct stat st {};
-  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  std::filesystem::path victim = folder / "victim", link = folder / "link";
-  ASSERT_TRUE(writeNewFile(victim, "keep", error)) << error;
-  EXPECT_FALSE(writeNewFile(victim, "other", error));
+TEST_F(PreviewTest, PrintingToAFileNeverWritesThroughALink) {
+  std::filesystem::path victim = folder_ / "victim", link = folder_ / "salida";
+  { std::ofstream(victim) << "keep"; }
   std::filesystem::create_symlink(victim, link);
-  EXPECT_FALSE(writeNewFile(link, "other", error));
-  EXPECT_FALSE(replaceFile(link, "other", error));
+  std::string error;
+  ASSERT_TRUE(printReportToFile(pages_, link, error)) << error;
   EXPECT_EQ(contents(victim), "keep");
-  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(contents(link), contents(pages_.wholeReport));
 }
 
 }  // namespace
