@@ -314,5 +314,50 @@ TEST_F(ProgramTest, TheQuoteEngineWritesAndDeletesTheBudgetOfTheDemoAgreement) {
   EXPECT_TRUE(budget().empty());
 }
 
+// The closing window run from the command line with its queue filled there: the demo agreement's
+// open February is closed by its policy and the queue freed; then a closed period and one without
+// a calendar are refused, and the queue is kept.
+TEST_F(ProgramTest, TheClosingRunsOverThePeriodsTheCommandLineQueues) {
+  fs::path script = dir_ / "closing.txt";
+  // The policy's run log goes to the desktop, which has no program for it here.
+  std::ofstream(script) << R"(wait "Proceso de Cierre de los Convenios"
+press ?Ok
+answer Ok
+expect-message "Proceso Terminado Satisfactoriamente "
+answer Ok
+wait "Proceso de Cierre de los Convenios"
+press ?Ok
+expect-message "Diligencie campos de la Pantalla"
+answer Ok
+wait "Proceso de Cierre de los Convenios"
+press ?Cancel
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:FACTPAQUET@F", "--close-period", "C002,2024,02,01", "--script",
+                      script.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  Database::configure({DatabaseConfig::Kind::SQLite, (dir_ / "qt1cv.db").string()});
+  auto st = Database::connection().prepare("SELECT CONVENIO, MES, ESTADO FROM CPV WHERE ANO = '2024' AND ESTADO = '1'");
+  std::set<std::string> closed;
+  while (st->step()) closed.insert(valueToText(st->column(0)) + "/" + valueToText(st->column(1)));
+  st.reset();
+  Database::closeThreadConnection();
+  EXPECT_EQ(closed, (std::set<std::string>{"C001/01", "C002/02"}));  // C001's January came closed
+
+  std::ofstream(script) << R"(wait "Proceso de Cierre de los Convenios"
+press ?Ok
+expect-message "Calendario Cerrado"
+answer Ok
+expect-message "Calendario no Ubicado"
+answer Ok
+expect-message "Proceso NO Terminado Satisfactoriamente "
+answer Ok
+wait "Proceso de Cierre de los Convenios"
+press ?Cancel
+)";
+  r = run({"--procedure", "QT1CV:FACTPAQUET@F", "--close-period", "C001,2024,01,01", "--close-period",
+           "C002,2024,05,01", "--script", script.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
 }  // namespace
 }  // namespace qt1cv
