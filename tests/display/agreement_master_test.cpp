@@ -117,5 +117,34 @@ TEST_F(AgreementMasterTest, TheFrameTilesItsBillingWindowsAndTheHubShowsTheAgree
   EXPECT_TRUE(waitFinished());
 }
 
+// The duplication window with its parameters filled in, as the clerk sees it before "Aceptar".
+TEST_F(AgreementMasterTest, TheDuplicationWindowShowsItsParameters) {
+  start([] { WndDupCNV(); });
+  qtui::WindowView* w = waitWindow("Duplicacion de Convenios");
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(child<QPushButton>(w, "?BtnAcp")->isVisible());
+  auto typeInto = [&](const std::string& entry, const QString& text) {
+    auto* e = child<QLineEdit>(w, entry);
+    QTest::mouseClick(e, Qt::LeftButton);
+    typeText(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+  };
+  typeInto("?loc:VrbIni", "C001");
+  typeInto("?loc:VrbFnl", "C002");
+  typeInto("?LOC:CNV_H", "C003");
+  typeInto("?LOC:CPTV_D", "0001");
+  typeInto("?LOC:CPTV_H", "0200");
+  ASSERT_TRUE(waitUntil([&] { return child<QLabel>(w, "?LOC:DSCCNV_H")->text() == "Suministro de Insumos C.C. La Estacion"; }));
+  for (const char* description : {"?LOC:DSCVRBINI", "?LOC:DSCVRBFNL", "?LOC:DSCCNV_H"}) {
+    auto* label = child<QLabel>(w, description);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << description;
+  }
+  screenshot(w, "agreement_duplication");
+  QPointer<QWidget> shown = w;
+  click(w, "?Cancel");
+  ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
+  EXPECT_TRUE(waitFinished());
+}
+
 }  // namespace
 }  // namespace qt1cv::testing

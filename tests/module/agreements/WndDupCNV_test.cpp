@@ -18,6 +18,7 @@
 #include "module/agreements/agreements.h"
 #include "module/frame/run_log.h"
 #include "platform/datamodule/files.h"
+#include "platform/framework/krf.h"
 #include "platform/shell/shell.h"
 #include "runtime/data/database.h"
 #include "runtime/ui/globals.h"
@@ -368,6 +369,21 @@ TEST_P(WndDupCnvTest, AMissingPatternIsToldAndTheWindowStaysAsItWas) {
   w.press("?Cancel");
   run.join();
   EXPECT_EQ(countsOf("B001"), Counts{});
+}
+
+// A rule that hides "Aceptar" for the clerk's group keeps it hidden, however complete the
+// parameters: the check of the parameters shows only what it hid itself.
+TEST_P(WndDupCnvTest, AControlRuleThatHidesAceptarKeepsItHidden) {
+  ASSERT_TRUE(krf::setControlRule("Qt1cv:WndDupCNV", "?BtnAcp", "CAJA", "1", " ").ok);
+  actAs("clerk", "CAJA", {{"Qt1cv:WndDupCNV", {}}});
+  auto run = open();
+  auto w = ui.waitWindow(kDup);
+  fill(w, "A001", "B001", "D001");
+  w.press("?LOC:DUPCPV");  // concepts only: nothing else is missing
+  EXPECT_TRUE(w.hidden("?BtnAcp"));
+  EXPECT_FALSE(w.hidden("?LOC:CPTV_D"));
+  w.press("?Cancel");
+  run.join();
 }
 
 // Refuses every add of the variable `name` for the agreement `agreement` from now on.
