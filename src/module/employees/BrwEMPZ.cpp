@@ -1,6 +1,7 @@
 // Qt1cv:BrwEMPZ, "Empleados para rotar por Convenio": the rotation records of the assignment in
 // the EMPV buffer (its employee and agreement), opened by "Rotación" of the employee's agreements.
 // Insert, change and delete run the rotation form (procedure 1) as the user's rights allow.
+#include "module/employees/employee_forms.h"
 #include "module/employees/employee_lists.h"
 #include "module/employees/employees.h"
 #include "module/frame/exports.h"
@@ -36,7 +37,7 @@ void BrwEMPZ() {
   m.addFile(Relate.EMPZ);
   m.setControlNames({"?Insert:3", "?Change:3", "?Delete:3", "?Select", "?Close", "?Help"});
   m.AddItem("?Close", RequestCancelled);
-  m.addCall(1, [] { callExported("QT1CV:FRMEMPZ@F"); });
+  m.addCall(1, FrmEMPZ);
 
   // The assignment's employee and agreement are the first two components of the key, so both
   // are ranges: only the assignment's own rotation records are read.

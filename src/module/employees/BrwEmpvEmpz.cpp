@@ -7,6 +7,7 @@
 // The rotation list follows the highlighted assignment as the list read it, never what was typed
 // into the "Convenio :" entry: a rotation record is added to the assignment the user sees, and
 // with no assignment there is no rotation list and nothing to add to.
+#include "module/employees/employee_forms.h"
 #include "module/employees/employee_lists.h"
 #include "module/employees/employees.h"
 #include "module/frame/exports.h"
@@ -95,7 +96,7 @@ void BrwEmpvEmpz() {
       return;
     }
     assignments.UpdateViewRecord();  // the highlighted assignment, whatever the entry was given
-    callExported("QT1CV:FRMEMPZ@F");
+    FrmEMPZ();
   });
   m.onOpened([&] { furniture.toolbar.SetTarget(rotations); });
   runProcedure(m);

@@ -61,6 +61,15 @@ void EmployeeBrowsesTest::addEmployee(const std::string& code, const std::string
   EMP.NOMBRE1 = first;
   EMP.NOMBRE2 = second;
   EMP.ESTADO = state;
+  // A complete master: the forms warn of none.
+  EMP.TIPO_NOM = "01";
+  EMP.CLASE_NOM = "02";
+  EMP.F_ANTIGUEDAD = makeDate(1, 1, 2020);
+  EMP.F_INGRESO = makeDate(1, 1, 2020);
+  EMP.AREA = "A1";
+  EMP.DPTO = "DP" + code;
+  EMP.OFICIO = "OPERARIO";
+  EMP.CCOSTO = "CC1";
   add(Access.EMP);
 }
 

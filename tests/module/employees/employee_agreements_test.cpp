@@ -78,17 +78,49 @@ TEST_P(EmployeeAgreementsTest, TheAgreementEntryDoesNotSteerTheRotationList) {
   auto run = openOf(BrwEmpvEmpz, "E001");
   auto w = ui.waitWindow(kCaption);
   w.type("?EMPV:CONVENIO", "C002");
-  // An insert works on the highlighted assignment: the rotation form (when the module has it) is
-  // primed with its agreement, and the list shows that assignment's records again.
+  // An insert works on the highlighted assignment, and the list shows its records again.
   w.press("?Insert");
-  if (ui.openWindows().size() == 2) {
-    auto form = ui.waitWindow(kRotationForm);
-    EXPECT_EQ(form.text("?EMPZ:CONVENIO"), "C001");
-    form.press("?Cancel");
-    w = ui.waitWindow(kCaption);
-  }
+  auto form = ui.waitWindow(kRotationForm);
+  EXPECT_EQ(form.text("?EMPZ:CONVENIO"), "C001");
+  form.press("?OK");
+  w = ui.waitWindow(kCaption);
   EXPECT_EQ(w.text("?EMPV:CONVENIO"), "C001");
-  EXPECT_EQ(w.column("?Browse:2", 5), (Lines{"D1", "D2"}));
+  EXPECT_EQ(w.column("?Browse:2", 5), (Lines{"D1", "D2", "DPE001"}));
+  w.press("?Close");
+  run.join();
+}
+
+TEST_P(EmployeeAgreementsTest, ANewRotationRecordIsListedWithTheAssignmentsStartAndAnOpenEnd) {
+  auto run = runRequest(0, [] {
+    positionEmployee("E001");
+    positionAssignment("E001", "C002");
+  }, BrwEMPZ);
+  auto w = ui.waitWindow(kRotations);
+  w.press("?Insert:3");
+  ui.waitWindow(kRotationForm).press("?OK");
+  w = ui.waitWindow(kRotations);
+  EXPECT_EQ(w.column("?Browse:1", 9), (Lines{"D3", "DPE001"}));
+  EXPECT_EQ(w.rows("?Browse:1")[1][4], "01.01.2024");
+  EXPECT_EQ(w.rows("?Browse:1")[1][5], "31.12.9999");
+  w.press("?Close");
+  run.join();
+}
+
+TEST_P(EmployeeAgreementsTest, WithNoRightsFlagAtAllTheUpdateButtonsOnlyShowTheRecord) {
+  actAs("clerk", "VENTAS", {{"Qt1cv:BrwEMPZ", {false, false, false, false}}, {"Qt1cv:FrmEMPZ", {true, true, true, false}}});
+  auto run = runRequest(0, [] {
+    positionEmployee("E001");
+    positionAssignment("E001", "C001");
+  }, BrwEMPZ);
+  auto w = ui.waitWindow(kRotations);
+  for (const char* button : {"?Insert:3", "?Change:3", "?Delete:3"}) {
+    SCOPED_TRACE(button);
+    w.press(button);
+    auto form = ui.waitWindow(kRotationForm);
+    form.press("?OK");
+    w = ui.waitWindow(kRotations);
+  }
+  EXPECT_EQ(w.column("?Browse:1", 9), (Lines{"D1", "D2"}));
   w.press("?Close");
   run.join();
 }
