@@ -2,6 +2,7 @@
 // buffer, opened by the agreement's complementary-data window. Insert, change and delete run the
 // assignment form of the agreement (procedure 1) as the user's rights allow; called to select, it
 // leaves the chosen assignment in the EMPV buffer.
+#include "module/employees/employee_forms.h"
 #include "module/employees/employee_lists.h"
 #include "module/employees/employees.h"
 #include "module/frame/exports.h"
@@ -36,7 +37,7 @@ void BrwEmpv() {
   m.addFile(Relate.EMP);
   m.setControlNames({"?Insert:3", "?Change:3", "?Delete:3", "?EMPV:EMPLEADO", "?Select", "?Close", "?Help"});
   m.AddItem("?Close", RequestCancelled);
-  m.addCall(1, [] { callExported("QT1CV:FRMEMPV@F"); });
+  m.addCall(1, FrmEmpv);
 
   AgreementEmployeesList b(m);
   b.SetUpdateControls("?Insert:3", "?Change:3", "?Delete:3");

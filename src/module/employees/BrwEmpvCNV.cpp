@@ -2,6 +2,7 @@
 // one row per assignment. Insert, change and delete run the assignment form of the employee
 // (procedure 1) as the user's rights allow; "Rotación" opens the rotation records of the
 // highlighted assignment.
+#include "module/employees/employee_forms.h"
 #include "module/employees/employee_lists.h"
 #include "module/employees/employees.h"
 #include "module/frame/exports.h"
@@ -26,7 +27,7 @@ void BrwEmpvCNV() {
   m.addFile(Relate.EMP);
   m.setControlNames({"?Insert:3", "?Change:3", "?Delete:3", "?Button6", "?Close", "?Help"});
   m.AddItem("?Close", RequestCancelled);
-  m.addCall(1, [] { callExported("QT1CV:FRMEMPVCNV@F"); });
+  m.addCall(1, FrmEmpvCNV);
   m.addButtonCall("?Button6", BrwEMPZ);
 
   EmployeeAssignmentsList b(m, "?Browse:1");

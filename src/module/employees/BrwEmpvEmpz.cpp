@@ -89,7 +89,7 @@ void BrwEmpvEmpz() {
                    &EMPZ.AREA, &EMPZ.SALARIO, &EMPZ.EMPLEADO, &EMPZ.CONVENIO})
     rotations.AddField(*f);
 
-  m.addCall(1, [] { callExported("QT1CV:FRMEMPVCNV@F"); });
+  m.addCall(1, FrmEmpvCNV);
   m.addCall(2, [&] {
     if (assignments.rowCount() == 0) {
       GlobalResponse = RequestCancelled;

@@ -118,6 +118,21 @@ TEST_P(AgreementEmployeesTest, TheHubsEmployeesButtonOpensTheAgreementsEmployees
   run.join();
 }
 
+TEST_P(AgreementEmployeesTest, AnEmployeeAddedThroughTheFormJoinsTheAgreementShown) {
+  auto run = openOf(BrwEmpv, "C004");
+  auto w = ui.waitWindow(kCaption);
+  w.press("?Insert:3");
+  auto form = ui.waitWindow("Insertando Empleados por Convenios");
+  form.type("?EMPV:EMPLEADO", "E700");
+  form.press("?OK");
+  w = ui.waitWindow(kCaption);
+  EXPECT_EQ(w.column("?Browse:1", 1), Lines{"E700"});
+  EXPECT_EQ(w.column("?Browse:1", 2), Lines{"SIN CONVENIOS"});
+  EXPECT_EQ(w.column("?Browse:1", 11), Lines{"C004"});
+  w.press("?Close");
+  run.join();
+}
+
 TEST_P(AgreementEmployeesTest, ButtonsTheUserHasNoRightToAreHiddenAndTheSelectListHasNone) {
   actAs("clerk", "VENTAS", {{"Qt1cv:BrwEmpv", {false, true, false, false}}, {"Qt1cv:SlcEMPV", {false, false, false, true}}});
   auto run = openOf(BrwEmpv, "C001");

@@ -27,6 +27,10 @@ void EmployeeBrowsesTest::SetUp() {
   addAgreement("C002", "Personal Norte");
   addAgreement("C003", "Vigilancia Sur");
   addAgreement("C004", "Sin Empleados");
+  OFI.clear();
+  OFI.OFICIO = "OPERARIO";
+  OFI.DESCRIPCION = "Operario";
+  add(Access.OFI);
   addEmployee("E001", "PEREZ GOMEZ   ", "JUAN   ");
   addEmployee("E002", "", "JUAN", "R");
   addEmployee("E003", "   ", "  ");
@@ -70,6 +74,7 @@ void EmployeeBrowsesTest::addEmployee(const std::string& code, const std::string
   EMP.DPTO = "DP" + code;
   EMP.OFICIO = "OPERARIO";
   EMP.CCOSTO = "CC1";
+  EMP.FACT_PREST = 1.5;
   add(Access.EMP);
 }
 
