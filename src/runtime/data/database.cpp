@@ -159,6 +159,9 @@ long Database::generation() { return state().generation.load(); }
 
 Connection& Database::connection() {
   State& s = state();
+  // The common case, once per statement: this thread's connection to the current database.
+  ThreadConnection& mine = threadConnection;
+  if (mine.connection && mine.generation == s.generation.load()) return *mine.connection;
   DatabaseConfig config;
   long generation;
   {
