@@ -208,24 +208,6 @@ std::string sendPages(ReportRun& run, bool completed) {
   return index;
 }
 
-namespace {
-
-void printFromPreview(const ReportRun& run, const ReportServices& services) {
-  const ReportPrinter& printer = reportPrinter();
-  std::string error;
-  if (!printer.printFile.empty()) {
-    bool read = false;
-    std::string bytes = readWhole(run.pages().wholeReport, read);
-    if (read && writePrivateFile(printer.printFile, bytes, error)) return;
-    tell("No se pudo imprimir al archivo " + (error.empty() ? printer.printFile : error));
-    return;
-  }
-  if (!services.print || !services.print(run.pages(), printer.device, std::max(1, printer.copies), error))
-    tell("No se pudo imprimir: " + (error.empty() ? std::string("no hay impresora") : error));
-}
-
-}  // namespace
-
 void runReport(const ReportMember& member, const DataPass& dataPass) {
   PrinterRestore printerOfThisReport;
   ReportServices services = reportServices();
@@ -250,9 +232,9 @@ void runReport(const ReportMember& member, const DataPass& dataPass) {
     return;
   }
   sendPages(run, manager.completed());
-  if (manager.completed() && !run.pages().pageFiles.empty() && services.preview &&
-      services.preview(run.pages(), run.commands_, member.maximisedPreview) == PreviewOutcome::Printed)
-    printFromPreview(run, services);
+  // The preview prints with this thread's printer, as the device choice left it.
+  if (manager.completed() && !run.pages().pageFiles.empty() && services.preview)
+    services.preview(run.pages(), run.commands_, member.maximisedPreview);
   if (run.textFile_.isOpen() && !run.textFile_.close()) tell("No se pudo escribir el archivo " + run.base_.string() + ".syt");
   GlobalResponse = response;
 }

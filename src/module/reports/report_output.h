@@ -35,12 +35,6 @@ struct ReportMember {
   std::string title;
 };
 
-// A command the preview offers besides its own ("Exportacion").
-struct PreviewCommand {
-  std::string text;
-  std::function<void()> run;
-};
-
 // Rows handed to the framework's spreadsheet export (KRF55:WINEXPEXCEL).
 struct ExportColumn {
   short id = 0;
@@ -60,12 +54,11 @@ struct SpreadsheetExport {
 struct ReportServices {
   std::function<void()> chooseDevice;  // O_GETDEV
   std::function<PreviewOutcome(const ReportPages&, const std::vector<PreviewCommand>&, bool maximised)> preview;
-  std::function<bool(const ReportPages&, const std::string& printer, int copies, std::string& error)> print;
   std::function<void(const std::string& indexFile)> mail;  // O_ENVIARMAIL of the page index
   std::function<void(const SpreadsheetExport&)> spreadsheet;  // KRF55:WINEXPEXCEL
   std::function<void(const PageModel&)> laidOut;  // told the pages of each run once laid out
 };
-// The framework's device dialog, the display's preview, the printer and the framework's mail.
+// The framework's device dialog, the display's preview and the framework's mail and export.
 ReportServices defaultReportServices();
 // A copy of the services in use.
 ReportServices reportServices();

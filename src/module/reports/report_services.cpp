@@ -2,17 +2,16 @@
 
 namespace qt1cv {
 
-// Without the framework's device dialog and the display's preview the reports run to their
-// files: the destination is what KRF:DESTINO holds, the preview closes at once.
+// The device dialog and the mail and export calls come with the framework; until they are in,
+// the destination is what KRF:DESTINO holds and nothing is mailed or exported.
 ReportServices defaultReportServices() {
   ReportServices s;
   s.chooseDevice = [] {};
-  s.preview = [](const ReportPages&, const std::vector<PreviewCommand>&, bool) { return PreviewOutcome::Closed; };
-  s.print = [](const ReportPages&, const std::string&, int, std::string& error) {
-    error = "no hay impresora";
-    return false;
+  s.preview = [](const ReportPages& pages, const std::vector<PreviewCommand>& commands, bool) {
+    return showPreview(pages, commands);
   };
   s.mail = [](const std::string&) {};
+  s.spreadsheet = [](const SpreadsheetExport&) {};
   return s;
 }
 

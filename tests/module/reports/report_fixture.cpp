@@ -6,6 +6,8 @@
 
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
+#include "runtime/data/database.h"
+#include "runtime/report/printer.h"
 #include "runtime/ui/globals.h"
 
 namespace qt1cv {
@@ -32,15 +34,19 @@ void ReportTest::SetUp() {
   };
   s.preview = [this](const ReportPages& pages, const std::vector<PreviewCommand>& commands, bool) {
     previewed.push_back(pages);
+    if (previewAnswer == PreviewOutcome::Printed) {  // the user prints with the thread's printer
+      const ReportPrinter& p = reportPrinter();
+      printed.push_back({p.device, p.copies, p.printFile});
+      std::string error;
+      if (!p.printFile.empty()) {
+        EXPECT_TRUE(printReportToFile(pages, p.printFile, error)) << error;
+      }
+    }
     for (const PreviewCommand& c : commands) {
       previewCommands.push_back(c.text);
       if (exportFromPreview) c.run();
     }
     return previewAnswer;
-  };
-  s.print = [this](const ReportPages&, const std::string& printer, int copies, std::string&) {
-    printed.push_back({printer, copies});
-    return true;
   };
   s.mail = [this](const std::string& index) { mailed.push_back(index); };
   s.spreadsheet = [this](const SpreadsheetExport& e) { exported.push_back(e); };
@@ -87,6 +93,21 @@ void ReportTest::addConcept(const std::string& code, const std::string& descript
 }
 
 void ReportTest::runToEnd(void (*report)()) { ui.start([report] { report(); }).join(); }
+
+void ReportTest::expectStopWithoutPrinting(FileManager& file, void (*report)()) {
+  if (!file.isOpen()) file.open();
+  file.close();
+  Connection& db = Database::connection();
+  db.execute("DROP TABLE " + file.prefix());
+  db.execute("CREATE TABLE " + file.prefix() + " (ROWID_ INTEGER)");
+  auto run = ui.start([report] { report(); });
+  auto box = ui.waitMessage();
+  EXPECT_EQ(box.icon(), Icon::Stop);
+  box.answer(MessageButton::Ignore);
+  run.join();
+  EXPECT_TRUE(laidOut.empty());
+  EXPECT_TRUE(previewed.empty());
+}
 
 std::vector<std::string> ReportTest::texts(const Page& page) {
   std::vector<std::string> out;

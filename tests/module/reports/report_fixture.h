@@ -7,6 +7,7 @@
 
 #include "module/quotes/quote_fixture.h"
 #include "module/reports/report_output.h"
+#include "runtime/data/file_manager.h"
 
 namespace qt1cv {
 
@@ -28,6 +29,9 @@ class ReportTest : public QuoteTest {
   static void addConcept(const std::string& code, const std::string& description);
   // Runs `report` to its end on a thread of its own.
   void runToEnd(void (*report)());
+  // `file`'s table loses its columns; `report` shows the stop dialog, which the test answers to
+  // go on, and prints nothing.
+  void expectStopWithoutPrinting(FileManager& file, void (*report)());
 
   // What the device dialog chooses.
   std::string destination = "Pantalla";
@@ -46,6 +50,7 @@ class ReportTest : public QuoteTest {
   struct Printed {
     std::string printer;
     int copies = 0;
+    std::string printFile;
   };
   std::vector<Printed> printed;
 

@@ -107,10 +107,14 @@ TEST_P(ReportOutputTest, DiscoPrintsThatOneReportToTheFileAndOnlyWithItsExactCas
   struct stat st {};
   ASSERT_EQ(::stat(base.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  ASSERT_EQ(printed.size(), 2u);  // "Pantalla" and "disco" go to the printer, with the copies
-  EXPECT_EQ(printed[0].printer, "Oficina");
-  EXPECT_EQ(printed[0].copies, 2);
-  EXPECT_EQ(printed[1].printer, "Oficina");
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[0].printer, "ARCHIVO-PDF");  // KRF:GENPRINT, printing to the file
+  EXPECT_EQ(printed[0].printFile, base);
+  for (std::size_t i : {1u, 2u}) {  // "Pantalla" and "disco" print to the printer, with the copies
+    EXPECT_EQ(printed[i].printer, "Oficina");
+    EXPECT_EQ(printed[i].copies, 2);
+    EXPECT_EQ(printed[i].printFile, "");
+  }
 }
 
 TEST_P(ReportOutputTest, ACancelledDeviceDialogOrARefusedRightEndsTheReportSilently) {
