@@ -159,6 +159,8 @@ void EntryView::usePicture(const std::string& picture) {
 void EntryView::show(const ControlState& now, const ControlState* before, bool settled) {
   if (changed(before, &ControlState::picture, now)) usePicture(now.picture);
   if (changed(before, &ControlState::readOnly, now)) edit_->setReadOnly(now.readOnly);
+  if (changed(before, &ControlState::secret, now))
+    edit_->setEchoMode(now.secret ? QLineEdit::Password : QLineEdit::Normal);
   if (!before || settled) {
     QString value = shownValue(now.text, now.picture);
     if (value != edit_->text()) {
