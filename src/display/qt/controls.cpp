@@ -1,5 +1,7 @@
 #include "display/qt/controls.h"
 
+#include "display/qt/page_view.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -439,10 +441,10 @@ std::unique_ptr<ControlView> makeControlView(InputSink& sink, const ControlState
     case ControlKind::Group: return std::make_unique<GroupView>(sink, state);
     case ControlKind::Progress: return std::make_unique<ProgressView>(sink, state);
     case ControlKind::Image: return std::make_unique<ImageView>(sink, state);
+    case ControlKind::Page: return std::make_unique<PageView>(sink, state);
     case ControlKind::Region:
     case ControlKind::Menu:
     case ControlKind::Item:
-    case ControlKind::Page:
     case ControlKind::Separator: break;
   }
   return nullptr;

@@ -62,20 +62,21 @@ class Preview {
  private:
   int pageCount() const { return static_cast<int>(pages_.pageFiles.size()); }
 
+  // The title, a row of page moves, a row of zoom, the page, then print and close.
   void build() {
-    window_.addButton("?Primera", "|<").tip("Primera pagina");
-    window_.addButton("?Anterior", "<").tip("Pagina anterior");
-    window_.addString("?NumPagina", Binding(), "");
-    window_.addButton("?Siguiente", ">").tip("Pagina siguiente");
-    window_.addButton("?Ultima", ">|").tip("Ultima pagina");
-    window_.addButton("?Alejar", "-").tip("Alejar");
-    window_.addString("?Zoom", Binding(), "");
-    window_.addButton("?Acercar", "+").tip("Acercar");
-    window_.addButton("?Imprimir", "&Imprimir");
-    window_.addButton("?Cerrar", "&Cerrar").isDefault();
-    window_.add(ControlKind::Page, "?Pagina");
     window_.addString("?Titulo", Binding(), "");
     window_.setText("?Titulo", pages_.title);
+    window_.addString("?NumPagina", Binding(), "");
+    window_.addButton("?Primera", "|<").tip("Primera pagina");
+    window_.addButton("?Anterior", "<").tip("Pagina anterior");
+    window_.addButton("?Siguiente", ">").tip("Pagina siguiente");
+    window_.addButton("?Ultima", ">|").tip("Ultima pagina");
+    window_.addString("?Zoom", Binding(), "");
+    window_.addButton("?Alejar", "-").tip("Alejar");
+    window_.addButton("?Acercar", "+").tip("Acercar");
+    window_.add(ControlKind::Page, "?Pagina");
+    window_.addButton("?Imprimir", "&Imprimir");
+    window_.addButton("?Cerrar", "&Cerrar").isDefault();
     if (!commands_.empty()) {
       window_.addMenu("?MenuArchivo", "&Archivo");
       for (const PreviewCommand& c : commands_) window_.addItem(commandName(c.text), c.text, "?MenuArchivo");
