@@ -1,6 +1,7 @@
 // The report preview: one page at a time, page moves, zoom, print, close, and the report's own
 // commands in its menu.
 #include <algorithm>
+#include <optional>
 
 #include "runtime/report/output.h"
 #include "runtime/ui/display.h"
@@ -24,15 +25,7 @@ std::string commandName(const std::string& text) {
 class Preview {
  public:
   Preview(const ReportPages& pages, const std::vector<PreviewCommand>& commands)
-      : pages_(pages), commands_(commands), window_("Vista Preliminar") {
-    texts_ = pdfPageTexts(pages.wholeReport);
-    if (static_cast<int>(texts_.size()) != pageCount()) {
-      texts_.clear();
-      for (const auto& file : pages.pageFiles) {
-        std::vector<std::string> one = pdfPageTexts(file);
-        texts_.push_back(one.empty() ? std::string() : one.front());
-      }
-    }
+      : pages_(pages), commands_(commands), window_("Vista Preliminar"), texts_(pages.pageFiles.size()) {
     build();
   }
 
@@ -87,13 +80,23 @@ class Preview {
     int n = pageCount();
     window_.setText("?NumPagina", n == 0 ? "Sin paginas" : "Pagina " + std::to_string(page_) + " de " + std::to_string(n));
     window_.setFile("?Pagina", n == 0 ? std::string() : pages_.pageFiles[page_ - 1].string());
-    window_.setText("?Pagina", page_ >= 1 && page_ <= static_cast<int>(texts_.size()) ? texts_[page_ - 1] : "");
+    window_.setText("?Pagina", n == 0 ? std::string() : pageText(page_));
     window_.setValue("?Pagina", zoom_);
     window_.setText("?Zoom", std::to_string(zoom_) + "%");
     bool first = page_ <= 1, last = page_ >= n;
     for (const char* b : {"?Primera", "?Anterior"}) first ? window_.disable(b) : window_.enable(b);
     for (const char* b : {"?Siguiente", "?Ultima"}) last ? window_.disable(b) : window_.enable(b);
     n == 0 ? window_.disable("?Imprimir") : window_.enable("?Imprimir");
+  }
+
+  // A page's text, read the first time the page is shown.
+  const std::string& pageText(int page) {
+    std::optional<std::string>& text = texts_[page - 1];
+    if (!text) {
+      std::vector<std::string> read = pdfPageTexts(pages_.pageFiles[page - 1]);
+      text = read.empty() ? std::string() : read.front();
+    }
+    return *text;
   }
 
   void move() {
@@ -137,7 +140,7 @@ class Preview {
   const ReportPages& pages_;
   const std::vector<PreviewCommand>& commands_;
   Window window_;
-  std::vector<std::string> texts_;
+  std::vector<std::optional<std::string>> texts_;
   int page_ = 1;
   int zoom_ = kDefaultZoom;
 };
