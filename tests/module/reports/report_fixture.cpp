@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -19,6 +20,7 @@ void ReportTest::SetUp() {
   GLO.USUARIO = "ADMINISTRADOR";
   ReportServices s;
   s.chooseDevice = [this] {
+    std::lock_guard lock(answering_);
     if (cancelDevice) {
       GlobalRequest = RequestCancelled;
       return;
@@ -33,6 +35,7 @@ void ReportTest::SetUp() {
     KRF.GENPRINT = "ARCHIVO-PDF";
   };
   s.preview = [this](const ReportPages& pages, const std::vector<PreviewCommand>& commands, bool) {
+    std::lock_guard lock(answering_);
     previewed.push_back(pages);
     if (previewAnswer == PreviewOutcome::Printed) {  // the user prints with the thread's printer
       const ReportPrinter& p = reportPrinter();
@@ -48,9 +51,18 @@ void ReportTest::SetUp() {
     }
     return previewAnswer;
   };
-  s.mail = [this](const std::string& index) { mailed.push_back(index); };
-  s.spreadsheet = [this](const SpreadsheetExport& e) { exported.push_back(e); };
-  s.laidOut = [this](const PageModel& m) { laidOut.push_back(m); };
+  s.mail = [this](const std::string& index) {
+    std::lock_guard lock(answering_);
+    mailed.push_back(index);
+  };
+  s.spreadsheet = [this](const SpreadsheetExport& e) {
+    std::lock_guard lock(answering_);
+    exported.push_back(e);
+  };
+  s.laidOut = [this](const PageModel& m) {
+    std::lock_guard lock(answering_);
+    laidOut.push_back(m);
+  };
   previous_ = setReportServices(std::move(s));
 }
 

@@ -2,6 +2,7 @@
 // 'Rpt:Logo' row, and the framework's device dialog, preview, mail and export answered by the
 // test, which keeps what each received.
 #pragma once
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class ReportTest : public QuoteTest {
   bool exportFromPreview = false;
 
   // What the run left.
+  // The answers above are given on each report's own thread; two reports may run at once.
+  std::recursive_mutex answering_;
   std::vector<PageModel> laidOut;
   std::vector<ReportPages> previewed;
   std::vector<std::string> previewCommands;
