@@ -1,12 +1,19 @@
 // The data runtime's costs: adding rows through the file manager against a raw prepared-statement
-// loop, and fetch by key and set-and-next on tables of 1,000 and 1,000,000 rows, on both databases.
+// loop of the driver library (BM_AddVersusRaw reports the ratio), and fetch by key and
+// set-and-next on tables of 1,000 and 1,000,000 rows, on both databases.
+//
+//   bench_data_bench --benchmark_filter=AddVersusRaw
+// prints the median "ratio" of five repetitions for SQLite and PostgreSQL.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <stdexcept>
 
 #include "runtime/data/database.h"
 #include "runtime/data/file_manager.h"
@@ -95,57 +102,178 @@ void addRows(long from, long to) {
   f.close();
 }
 
-void BM_FileManagerAdd(benchmark::State& state, bool postgres) {
-  const long rows = state.range(0);
-  long next = 0;
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Every timed add starts on an empty table, so that each run adds the same rows to the same index.
+const char* emptyTable(bool postgres) { return postgres ? "TRUNCATE BNC" : "DELETE FROM BNC"; }
+
+// Seconds to add `rows` rows through the file manager, in one transaction, to the emptied table.
+double fileManagerAdd(bool postgres, long rows) {
   useDatabase(postgres, "add");
-  for (auto _ : state) {
-    addRows(next, next + rows);
-    next += rows;
-  }
-  state.SetItemsProcessed(state.iterations() * rows);
+  BNCRecord r;
+  FileManager f(r);
+  f.open();
+  Database::connection().execute(emptyTable(postgres));
+  auto start = Clock::now();
+  addRows(0, rows);
+  double seconds = secondsSince(start);
+  f.close();
+  return seconds;
 }
 
-// The same rows through a bare sqlite3 prepared INSERT, for the ratio.
-void BM_RawSqliteAdd(benchmark::State& state) {
-  const long rows = state.range(0);
-  auto path = benchFolder() / "raw.db";
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  const FileLayout& l = benchLayout();
-  std::string cols, params, create = "CREATE TABLE IF NOT EXISTS BNC (_rid INTEGER PRIMARY KEY";
-  for (const auto& f : l.fields) {
-    cols += (cols.empty() ? "" : ", ") + f.name;
-    params += params.empty() ? "?" : ", ?";
-    create += ", " + f.name + " " + Database::columnType(f, Dialect::SQLite);
+// The same rows through a bare sqlite3 prepared INSERT in one transaction.
+class RawSqlite {
+ public:
+  RawSqlite() {
+    // As the driver opens and sets up its connections, so that the ratio shows the file manager's
+    // own costs.
+    sqlite3_open_v2((benchFolder() / "raw.db").c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456",
+                 nullptr, nullptr, nullptr);
+    const FileLayout& l = benchLayout();
+    std::string cols, params, create = "CREATE TABLE IF NOT EXISTS BNC (_rid INTEGER PRIMARY KEY";
+    for (const auto& f : l.fields) {
+      cols += (cols.empty() ? "" : ", ") + f.name;
+      params += params.empty() ? "?" : ", ?";
+      create += ", " + f.name + " " + Database::columnType(f, Dialect::SQLite);
+    }
+    sqlite3_exec(db_, (create + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "CREATE UNIQUE INDEX IF NOT EXISTS BNC_BNCKEY ON BNC (CODE)", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db_, ("INSERT INTO BNC (" + cols + ") VALUES (" + params + ")").c_str(), -1, &st_, nullptr);
   }
-  sqlite3_exec(db, (create + ")").c_str(), nullptr, nullptr, nullptr);
-  sqlite3_exec(db, "CREATE UNIQUE INDEX IF NOT EXISTS BNC_BNCKEY ON BNC (CODE)", nullptr, nullptr, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, ("INSERT INTO BNC (" + cols + ") VALUES (" + params + ")").c_str(), -1, &st, nullptr);
-  BNCRecord r;
-  long next = 0;
-  for (auto _ : state) {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (long i = next; i < next + rows; ++i) {
+  ~RawSqlite() {
+    sqlite3_finalize(st_);
+    sqlite3_close(db_);
+  }
+  double add(long rows) {
+    sqlite3_exec(db_, emptyTable(false), nullptr, nullptr, nullptr);
+    const FileLayout& l = benchLayout();
+    BNCRecord r;
+    auto start = Clock::now();
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    for (long i = 0; i < rows; ++i) {
       fill(r, i);
       for (int c = 0; c < static_cast<int>(l.fields.size()); ++c) {
         Value v = r.value(c);
-        if (auto s = std::get_if<std::string>(&v)) sqlite3_bind_text(st, c + 1, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-        else if (auto n = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(st, c + 1, *n);
-        else if (auto d = std::get_if<double>(&v)) sqlite3_bind_double(st, c + 1, *d);
-        else if (auto b = std::get_if<Blob>(&v)) sqlite3_bind_blob(st, c + 1, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
+        if (auto s = std::get_if<std::string>(&v)) sqlite3_bind_text(st_, c + 1, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        else if (auto n = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(st_, c + 1, *n);
+        else if (auto d = std::get_if<double>(&v)) sqlite3_bind_double(st_, c + 1, *d);
+        else if (auto b = std::get_if<Blob>(&v)) sqlite3_bind_blob(st_, c + 1, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
       }
-      sqlite3_step(st);
-      sqlite3_reset(st);
+      if (sqlite3_step(st_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+      sqlite3_reset(st_);
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    next += rows;
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    return secondsSince(start);
   }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* st_ = nullptr;
+};
+
+// The same rows through a bare libpq prepared INSERT in one transaction: the table as the data
+// module makes it, values sent as text, the new row's id returned as the file manager takes it.
+class RawPostgres {
+ public:
+  RawPostgres() : db_(PQconnectdb(PgCluster::shared().freshDatabase().c_str())) {
+    const FileLayout& l = benchLayout();
+    std::string cols, params, create = "CREATE TABLE BNC (_rid BIGSERIAL PRIMARY KEY";
+    for (std::size_t i = 0; i < l.fields.size(); ++i) {
+      cols += (i ? ", " : "") + l.fields[i].name;
+      params += (i ? ", $" : "$") + std::to_string(i + 1);
+      create += ", " + l.fields[i].name + " " + Database::columnType(l.fields[i], Dialect::PostgreSQL);
+    }
+    run(create + ")");
+    run("CREATE UNIQUE INDEX BNC_BNCKEY ON BNC (CODE)");
+    PQclear(PQprepare(db_, "add", ("INSERT INTO BNC (" + cols + ") VALUES (" + params + ") RETURNING _rid").c_str(),
+                      static_cast<int>(l.fields.size()), nullptr));
+  }
+  ~RawPostgres() { PQfinish(db_); }
+  double add(long rows) {
+    run(emptyTable(true));
+    const FileLayout& l = benchLayout();
+    std::size_t n = l.fields.size();
+    std::vector<std::string> texts(n);
+    std::vector<const char*> values(n);
+    std::vector<int> lengths(n), formats(n);
+    BNCRecord r;
+    auto start = Clock::now();
+    run("BEGIN");
+    for (long i = 0; i < rows; ++i) {
+      fill(r, i);
+      for (std::size_t c = 0; c < n; ++c) {
+        Value v = r.value(static_cast<int>(c));
+        if (auto b = std::get_if<Blob>(&v)) {
+          texts[c].assign(b->bytes.begin(), b->bytes.end());
+          formats[c] = 1;
+        } else {
+          texts[c] = valueToText(v);
+        }
+        values[c] = texts[c].c_str();
+        lengths[c] = static_cast<int>(texts[c].size());
+      }
+      PGresult* res = PQexecPrepared(db_, "add", static_cast<int>(n), values.data(), lengths.data(), formats.data(), 0);
+      if (PQresultStatus(res) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(db_));
+      PQclear(res);
+    }
+    run("COMMIT");
+    return secondsSince(start);
+  }
+
+ private:
+  void run(const std::string& sql) { PQclear(PQexec(db_, sql.c_str())); }
+  PGconn* db_;
+};
+
+// One add of `rows` rows a run, timed by hand: the emptying of the table stays out.
+template <typename Add>
+void timedAdds(benchmark::State& state, Add add) {
+  const long rows = state.range(0);
+  for (auto _ : state) state.SetIterationTime(add(rows));
   state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void BM_FileManagerAdd(benchmark::State& state, bool postgres) {
+  timedAdds(state, [&](long rows) { return fileManagerAdd(postgres, rows); });
+}
+
+void BM_RawSqliteAdd(benchmark::State& state) {
+  RawSqlite raw;
+  timedAdds(state, [&](long rows) { return raw.add(rows); });
+}
+
+void BM_RawPostgresAdd(benchmark::State& state) {
+  RawPostgres raw;
+  timedAdds(state, [&](long rows) { return raw.add(rows); });
+}
+
+// The ratio itself: each run adds the rows both ways, one right after the other, so that the
+// machine's ups and downs fall on both; "ratio" is the file manager's speed over the raw loop's.
+void BM_AddVersusRaw(benchmark::State& state, bool postgres) {
+  const long rows = state.range(0);
+  std::unique_ptr<RawSqlite> lite;
+  std::unique_ptr<RawPostgres> pg;
+  if (postgres) pg = std::make_unique<RawPostgres>();
+  else lite = std::make_unique<RawSqlite>();
+  double raw = 0, managed = 0;
+  bool rawFirst = true;
+  auto rawAdd = [&] { return postgres ? pg->add(rows) : lite->add(rows); };
+  for (auto _ : state) {
+    // Which goes first changes every run, so that neither always finds the caches as the other left them.
+    double r = rawFirst ? rawAdd() : 0;
+    double m = fileManagerAdd(postgres, rows);
+    if (!rawFirst) r = rawAdd();
+    rawFirst = !rawFirst;
+    raw += r;
+    managed += m;
+    state.SetIterationTime(r + m);
+  }
+  state.counters["ratio"] = raw / managed;
+  state.counters["raw_rows_per_s"] = static_cast<double>(state.iterations() * rows) / raw;
+  state.counters["manager_rows_per_s"] = static_cast<double>(state.iterations() * rows) / managed;
 }
 
 // A table of `rows` rows, made once per database and size.
@@ -190,11 +318,14 @@ void BM_SetAndNext(benchmark::State& state, bool postgres) {
   state.SetItemsProcessed(state.iterations() * 50);
 }
 
-BENCHMARK(BM_RawSqliteAdd)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FileManagerAdd, sqlite, false)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteAdd)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileManagerAdd, sqlite, false)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddVersusRaw, sqlite, false)->Arg(10000)->Iterations(20)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FetchByKey, sqlite, false)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetAndNext, sqlite, false)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FileManagerAdd, postgres, true)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPostgresAdd)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileManagerAdd, postgres, true)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddVersusRaw, postgres, true)->Arg(10000)->Iterations(5)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FetchByKey, postgres, true)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetAndNext, postgres, true)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,10 @@
 // The one small interface behind which each database lives. Statements use '?' for parameters;
 // each driver maps them to its own form. A connection belongs to one thread.
+//
+// A statement that fails inside a transaction leaves the transaction usable, as far as the
+// database allows: on PostgreSQL each runs under a savepoint of its own, except transaction
+// control and "INSERT ... ON CONFLICT DO NOTHING", which cannot fail on a duplicate key; any other
+// failure of such an insert fails the whole transaction, and its commit throws.
 #pragma once
 #include <cstdint>
 #include <memory>

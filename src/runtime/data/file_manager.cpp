@@ -555,11 +555,19 @@ Level FileManager::doInsert(bool reporting) {
     Statement& st = prepared(kInsertSlot, [&] {
       std::vector<std::string> names;
       for (const auto& f : layout.fields) names.push_back(f.name);
+      // On PostgreSQL a duplicate adds nothing and returns no row instead of failing, so that the
+      // insert needs no savepoint of its own inside a transaction.
       return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
-             (returning ? ") RETURNING _rid" : ")");
+             (returning ? ") ON CONFLICT DO NOTHING RETURNING _rid" : ")");
     });
     for (std::size_t i = 0; i < layout.fields.size(); ++i) st.bind(static_cast<int>(i) + 1, record_.value(static_cast<int>(i)));
-    if (st.step()) position_ = valueToInt(st.column(0));
+    bool added = st.step();
+    if (returning && !added) {
+      st.reset();
+      errorStatus().set(ErrorCode::DuplicateKey, prefix(), "duplicate key value violates a unique index of " + prefix());
+      return Level::Notify;
+    }
+    position_ = returning ? valueToInt(st.column(0)) : 0;
     st.reset();
     if (!returning) position_ = connection.lastInsertRowId();
     if (numbering) numbering->commit();

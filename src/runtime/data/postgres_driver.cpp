@@ -179,6 +179,17 @@ bool controlsTransaction(std::string_view sql) {
   return false;
 }
 
+// An INSERT that skips rows with a duplicate key cannot fail on one: it needs no savepoint of its
+// own, which would cost a subtransaction per row of a long run. Any other failure of it fails the
+// transaction, and the commit says so.
+bool skipsDuplicates(std::string_view sql) {
+  std::string lower;
+  for (char c : sql) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::size_t start = lower.find_first_not_of(" \t\r\n");
+  return start != std::string::npos && lower.compare(start, 6, "insert") == 0 &&
+         lower.find("on conflict do nothing") != std::string::npos;
+}
+
 // Identifiers without quotes are folded to lower case by the server.
 std::string foldedIdentifier(std::string name) {
   for (char& c : name)
@@ -199,6 +210,9 @@ class BoundParameters {
  public:
   explicit BoundParameters(const std::vector<Value>& params) {
     numbers_.reserve(params.size());
+    values_.reserve(params.size());
+    lengths_.reserve(params.size());
+    formats_.reserve(params.size());
     for (const Value& v : params) add(v);
   }
   int count() const { return static_cast<int>(values_.size()); }
@@ -272,6 +286,7 @@ struct Prepared {
   std::string sql;  // with $n placeholders
   int parameters = 0;
   bool transactionControl = false;
+  bool unguarded = false;  // runs without the statement savepoint (transaction control, skipsDuplicates)
   // The server could not infer the parameters' types: each run prepares by the values' types.
   bool typedByValues = false;
   std::optional<std::vector<std::string>> columns;  // described on demand
@@ -314,6 +329,7 @@ class Session {
     p->sql = numbered.sql();
     p->parameters = numbered.parameters();
     p->transactionControl = controlsTransaction(sql);
+    p->unguarded = p->transactionControl || skipsDuplicates(sql);
     p->name = prepareOnServer(*p, nullptr);
     if (p->name.empty()) p->typedByValues = true;
     cache_[sql] = p;
@@ -323,11 +339,13 @@ class Session {
   Result checkedResult(Result r) { return checked(conn_, std::move(r)); }
 
   Result run(const Prepared& p, const std::vector<Value>& params) {
-    std::string name = p.typedByValues ? typedName(p, params) : p.name;
+    std::string typed;
+    const std::string* name = &p.name;
+    if (p.typedByValues) name = &(typed = typedName(p, params));
     BoundParameters bound(params);
     if (bound.count() > kMostParameters) throw DbError(DbErrorKind::Other, "too many parameters in one statement");
-    return runGuarded(p.transactionControl, [&] {
-      return PQsendQueryPrepared(conn_, name.c_str(), bound.count(), bound.values(), bound.lengths(), bound.formats(), 0);
+    return runGuarded(p.unguarded, [&] {
+      return PQsendQueryPrepared(conn_, name->c_str(), bound.count(), bound.values(), bound.lengths(), bound.formats(), 0);
     });
   }
 
@@ -378,7 +396,8 @@ class Session {
 
   // Sends one extended-protocol message and takes its result; inside a transaction it runs
   // between a savepoint and its release, all in one round trip.
-  Result runGuarded(bool controls, const std::function<int()>& send) {
+  template <typename Send>
+  Result runGuarded(bool controls, const Send& send) {
     if (!inTransaction() || controls) {
       if (!send()) fail(conn_, nullptr);
       Result last;

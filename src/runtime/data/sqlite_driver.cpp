@@ -66,10 +66,8 @@ class SqliteStatement : public Statement {
     }
   }
 
-  void reset() override {
-    sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
-  }
+  // The values bound stay until bound again: every caller binds all parameters before a run.
+  void reset() override { sqlite3_reset(st_); }
 
  private:
   sqlite3* db_;

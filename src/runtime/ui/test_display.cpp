@@ -195,15 +195,24 @@ std::vector<std::string> TestDisplay::helpShown() const {
   return helpShown_;
 }
 
+// Recording starts from what the open windows show now, so that a window opened before it
+// reports its first change like any other.
 void TestDisplay::recordTextChanges(bool on) {
   std::lock_guard lock(mutex_);
   recordTexts_ = on;
-  if (!on) lastTexts_.clear();
+  lastTexts_.clear();
+  if (on)
+    for (const auto& w : open_) rememberTexts(w->snapshot());
 }
 
 std::vector<TestDisplay::TextChange> TestDisplay::takeTextChanges() {
   std::lock_guard lock(mutex_);
   return std::exchange(textChanges_, {});
+}
+
+void TestDisplay::rememberTexts(const WindowState& state) {
+  auto& last = lastTexts_[state.id];
+  for (const auto& c : state.controls) last[c.id] = c.text;
 }
 
 void TestDisplay::noteTexts(const WindowRef& window) {
@@ -213,22 +222,25 @@ void TestDisplay::noteTexts(const WindowRef& window) {
   }
   WindowState state = window->snapshot();
   std::lock_guard lock(mutex_);
+  if (!recordTexts_) return;
+  if (!lastTexts_.count(state.id)) return rememberTexts(state);
   auto& last = lastTexts_[state.id];
-  bool first = last.empty();
   for (const auto& c : state.controls) {
     auto it = last.find(c.id);
-    if (!first && (it == last.end() || it->second != c.text))
+    if (it == last.end() || it->second != c.text)
       textChanges_.push_back({state.id, c.id, it == last.end() ? std::string() : it->second, c.text});
     last[c.id] = c.text;
   }
 }
 
+// The window joins the open ones and, when texts are recorded, shows its first texts in one step:
+// recording that starts meanwhile finds it in either place.
 void TestDisplay::windowOpened(const WindowRef& window) {
-  noteTexts(window);
-  std::string caption = window->snapshot().caption;
+  WindowState state = window->snapshot();
   std::lock_guard lock(mutex_);
+  if (recordTexts_) rememberTexts(state);
   open_.push_back(window);
-  history_.push_back(caption);
+  history_.push_back(state.caption);
   changed_.notify_all();
 }
 

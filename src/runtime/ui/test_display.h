@@ -210,6 +210,7 @@ class TestDisplay : public Display {
   std::vector<bool> cursor_;
   bool windingUp_ = false;
   void noteTexts(const WindowRef& window);  // mutex_ not held
+  void rememberTexts(const WindowState& state);  // mutex_ held
   bool started_ = false;
   std::vector<DatePick> datesPicked_;
   std::vector<std::string> helpShown_;

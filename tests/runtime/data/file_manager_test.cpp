@@ -122,6 +122,31 @@ TEST_P(FileManagerTest, DuplicateKeyIsADistinguishableErrorAndAddsNothing) {
   EXPECT_EQ(AccessTST.records(), 1);
 }
 
+// A run that adds what is missing and changes what exists, in one transaction: a duplicate on the
+// way neither ends the transaction nor loses what was added before or after it.
+TEST_P(FileManagerTest, ADuplicateInsideATransactionLeavesItGoingOn) {
+  add("A1", "uno");
+  {
+    Transaction tx;
+    for (auto [code, name] : {std::pair{"B2", "dos"}, {"A1", "otro"}, {"C3", "tres"}}) {
+      TST.clear();
+      TST.CODE = code;
+      TST.NAME = name;
+      if (AccessTST.tryInsert() == Level::Notify) {
+        EXPECT_EQ(errorStatus().code, ErrorCode::DuplicateKey) << code;
+        ASSERT_EQ(AccessTST.tryFetch(TST.TSTKEY), Level::Benign);
+        TST.NAME = name;
+        EXPECT_EQ(AccessTST.tryUpdate(), Level::Benign);
+      }
+    }
+    tx.commit();
+  }
+  EXPECT_EQ(AccessTST.records(), 3);
+  TST.CODE = "A1";
+  ASSERT_EQ(AccessTST.tryFetch(TST.TSTKEY), Level::Benign);
+  EXPECT_EQ(TST.NAME.clip(), "otro");
+}
+
 TEST_P(FileManagerTest, ReadsInKeyOrderAcrossPagesBothWays) {
   std::vector<std::string> codes;
   {

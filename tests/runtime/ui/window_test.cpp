@@ -182,6 +182,35 @@ TEST(WindowTest, NestedWindowsOnOneThreadAndAWindowOnAnotherThread) {
   EXPECT_TRUE(waitForProcedures(std::chrono::seconds(5)));
 }
 
+// Recording may begin while a window is already open (a script started after its procedure):
+// the window's first change is still told from what it showed then, step by step.
+TEST(WindowTest, EveryChangeOfATextIsRecordedAlsoForAWindowOpenedBeforeTheRecording) {
+  TestDisplay ui;
+  auto run = ui.start([] {
+    std::string shown;
+    Window w("Cuenta");
+    w.addString("?Shown", Binding(shown), "@s10");
+    w.addButton("?Count", "Contar");
+    w.open();
+    while (w.accept()) {
+      if (w.is(EventKind::Accepted, "?Count"))
+        for (const char* n : {"uno", "dos"}) {
+          shown = n;
+          w.refresh();
+        }
+      if (w.is(EventKind::CloseWindow)) w.close();
+    }
+  });
+  auto w = ui.waitWindow("Cuenta");
+  ui.recordTextChanges(true);
+  w.press("?Count");
+  std::vector<std::pair<std::string, std::string>> told;
+  for (const auto& c : ui.takeTextChanges()) told.emplace_back(c.before, c.after);
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{{"", "uno"}, {"uno", "dos"}}));
+  w.close();
+  run.join();
+}
+
 
 TEST(WindowTest, AlertSlotsFillInOrderAndFreeAgain) {
   Window w("Ranuras");
