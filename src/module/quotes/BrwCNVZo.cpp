@@ -22,6 +22,7 @@
 #include "platform/datamodule/globals.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/browse.h"
+#include "runtime/ui/message_box.h"
 #include "runtime/ui/sql_loop.h"
 #include "runtime/ui/window_manager.h"
 
@@ -112,11 +113,10 @@ class ContractQuotes : public WindowManager {
     if (!isBlank(GLO.CONVENIO.get()) || window().required("?GLO:CONVENIO")) {
       CNVT.NROCONTRATO = GLO.CONVENIO.get();
       if (Access.CNVT.tryFetch(CNVT.CNVTLLAVE) != Level::Benign) {
-        if (Run(1, SelectRecord) != RequestCompleted) {
+        if (Run(1, SelectRecord) != RequestCompleted || !TakeChosenContract()) {
           window().select("?GLO:CONVENIO");
           return;
         }
-        GLO.CONVENIO = CNVT.NROCONTRATO.str();
       }
     }
     Reset();
@@ -126,9 +126,25 @@ class ContractQuotes : public WindowManager {
   void TakeContractButton() {
     Update();
     CNVT.NROCONTRATO = GLO.CONVENIO.get();
-    if (Run(1, SelectRecord) == RequestCompleted) GLO.CONVENIO = CNVT.NROCONTRATO.str();
+    if (Run(1, SelectRecord) == RequestCompleted) TakeChosenContract();
     Reset(true);
     ContractTaken();
+  }
+
+  // The chosen contract into GLO:CONVENIO; a number longer than it holds is refused (the contract
+  // shown stays the one before), so that no item is kept under a cut number that may be another
+  // contract's.
+  bool TakeChosenContract() {
+    std::string chosen = CNVT.NROCONTRATO.clip();
+    if (characterCount(chosen) > GLO.CONVENIO.capacity()) {
+      message("El contrato elegido (" + chosen + ") no cabe en el campo", "Atencion", Icon::Exclamation);
+      CNVT.clear();
+      CNVT.NROCONTRATO = GLO.CONVENIO.get();
+      Access.CNVT.tryFetch(CNVT.CNVTLLAVE);
+      return false;
+    }
+    GLO.CONVENIO = chosen;
+    return true;
   }
 
   void ContractTaken() {

@@ -3,6 +3,8 @@
 // engine buttons after each run, and the copy of an item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "module/quotes/quote_fixture.h"
 #include "module/quotes/quotes.h"
 #include "platform/calc/calc.h"
@@ -150,6 +152,28 @@ TEST_P(ContractQuotesTest, AContractNotInTheFileOpensTheContractLookup) {
   chooseInLookup(kContracts, 2, kQuotes);
   EXPECT_EQ(GLO.CONVENIO.get(), "K2");
   EXPECT_EQ(w.text("?GLO:CONVENIO"), "K2");
+  w.press("?Close");
+  run.join();
+}
+
+TEST_P(ContractQuotesTest, AContractNumberLongerThanTheFieldIsRefusedNotCut) {
+  addContract("K-1234567890123456789012", "A1");
+  auto run = quotes();
+  auto w = ui.waitWindow(kQuotes);
+  w.type("?GLO:CONVENIO", "K2");
+  w.press("?CallLookup");
+  auto contracts = ui.waitWindow(kContracts);
+  Lines numbers = contracts.column("?Browse:1", 1);
+  auto at = std::find(numbers.begin(), numbers.end(), "K-1234567890123456789012");
+  ASSERT_NE(at, numbers.end());
+  contracts.chooseRow("?Browse:1", static_cast<int>(at - numbers.begin()) + 1);
+  contracts.press("?Select:2");
+  auto refused = ui.waitMessage();
+  EXPECT_NE(refused.text().find("K-1234567890123456789012"), std::string::npos) << refused.text();
+  refused.answer(refused.buttons().front());
+  ui.waitWindow(kQuotes);
+  EXPECT_EQ(GLO.CONVENIO.get(), "K2");
+  EXPECT_EQ(w.text("?CNVT:DESCRIPCION"), "Contrato K2");
   w.press("?Close");
   run.join();
 }
