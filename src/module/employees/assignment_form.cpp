@@ -7,6 +7,8 @@
 #include "platform/datamodule/globals.h"
 #include "runtime/core/date.h"
 #include "runtime/core/text.h"
+#include "platform/siblings/lookups.h"
+#include "runtime/ui/form/prompted_entry.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/sql_loop.h"
 
@@ -95,6 +97,42 @@ std::optional<double> numericValue(const std::string& text) {
   return value;
 }
 
+void addDateEntry(Window& w, const std::string& prompt, const std::string& entry, Field& date,
+                  const std::string& button, const std::string& tab) {
+  addPromptedEntry(w, prompt, entry, date, "@d6.", tab);
+  w.addButton(button, "C").in(tab);
+}
+
+void addEmployeeHeader(Window& w, const std::string& tab) {
+  w.addString("?EMP:EMPLEADO", EMP.EMPLEADO, "@s20").in(tab);
+  w.addString("?GLO:NMBEMP", GLO.NMBEMP, "@s40").in(tab);
+}
+
+void addStructureTab(Window& w, AssignmentFields& r, const std::string& prefix, const std::string& tab,
+                     const StructureTabButtons& b) {
+  auto entry = [&](const char* prompt, const char* name, Field& f, const char* picture, const std::string& button) {
+    addPromptedEntry(w, prompt, "?" + prefix + ":" + name, f, picture, tab);
+    if (!button.empty()) w.addButton(button, "...").in(tab);
+  };
+  w.addTab(tab, "Estructura Administrativa", "?CurrentTab");
+  entry("Departamento :", "DPTO", r.DPTO, "@s20", b.department);
+  entry("Area :", "AREA", r.AREA, "@s20", b.area);
+  entry("Centro de Costo :", "CCOSTO", r.CCOSTO, "@s20", b.costCentre);
+  entry("Oficio :", "OFICIO", r.OFICIO, "@s12", "?CallLookup:5");
+  entry("Grupo :", "GRUPO", r.GRUPO, "@s16", {});
+  entry("Division :", "DIVISION", r.DIVISION, "@s20", b.division);
+  entry("Subgrupo :", "SUBGRUPO", r.SUBGRUPO, "@s16", {});
+  entry("Subdivision :", "SUBDIVISION", r.SUBDIVISION, "@s20", {});
+  entry("Nivel :", "NIVEL", r.NIVEL, "@s16", {});
+  entry("Proyecto :", "PROYECTO", r.PROYECTO, "@s20", {});
+  entry("Seccion :", "SECCION", r.SECCION, "@s16", {});
+  entry("Clase de Empleado :", "CLASE_EMP", r.CLASE_EMP, "@s20", {});
+  entry("Sucursal :", "SUC_CIA", r.SUC_CIA, "@s16", {});
+  w.addButton("?OK", "&Aceptar").isDefault();
+  w.addButton("?Cancel", "&Cancelar");
+  w.addButton("?Help", "A&yuda");
+}
+
 AssignmentForm::AssignmentForm(Window& window, std::string procedure, RelationManager& primary,
                                AssignmentFields& record, Cascade cascade, StructureLevelSettings levels)
     : FormManager(window, std::move(procedure), primary),
@@ -116,6 +154,20 @@ void AssignmentForm::addStructureEntry(StructureEntry e) {
     TakeStructureButton(*kept);
     if (!kept->cascadeLevel.empty()) ApplyStructureDependencies(kept->cascadeLevel, kept->field.clip());
   });
+}
+
+void AssignmentForm::addStructureTabHandling(const std::string& prefix, const StructureTabButtons& b, int tradeCall,
+                                             const std::string& divisionLevel) {
+  std::string p = "?" + prefix + ":";
+  addStructureEntry({p + "DPTO", b.department, record_.DPTO, "Depto", "Depto", {}, /*departmentCheck=*/true});
+  addStructureEntry({p + "AREA", b.area, record_.AREA, "Area", "Area", {}});
+  addStructureEntry({p + "CCOSTO", b.costCentre, record_.CCOSTO, "Ccosto", "Ccosto", {}});
+  addStructureEntry({p + "DIVISION", b.division, record_.DIVISION, divisionLevel, "Division", "Division"});
+  checkDepartment(p + "DPTO");
+  addCall(tradeCall, comun::BRWOFI);
+  addLookup({p + "OFICIO", "?CallLookup:5", record_.OFICIO, Access.OFI, OFI.OFILLAVE, OFI.OFICIO, tradeCall});
+  cascadeOn(p + "OFICIO", "Oficio", record_.OFICIO);
+  cascadeOn("?CallLookup:5", "Oficio", record_.OFICIO);
 }
 
 void AssignmentForm::cascadeOn(const std::string& control, std::string level, Field& field) {
@@ -217,6 +269,7 @@ void AssignmentForm::OpeningRules() {
   previousState_ = record_.ESTADO.clip();
   if (!departmentControl_.empty())
     validaCnv_ = LEERVSV("QTCV:VALIDACNV", 0, "Valida Cnv grabacion del EMPV", "Alfanumerica", "N");
+  if (reloadLevels_) levels_.Reload();
   FormManager::OpeningRules();
 }
 

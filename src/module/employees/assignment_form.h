@@ -55,6 +55,21 @@ void CopyFromEmployeeMaster(AssignmentFields& target);
 // The numeric value of a number held as text: blank is 0; nullopt when it is not a number.
 std::optional<double> numericValue(const std::string& text);
 
+// The "..." buttons of the structure tab of the employee-side and rotation forms.
+struct StructureTabButtons {
+  std::string department, area, costCentre, division;
+};
+
+// An entry of a date under its prompt, with its "C" button.
+void addDateEntry(Window& w, const std::string& prompt, const std::string& entry, Field& date,
+                  const std::string& button, const std::string& tab);
+// The employee's code and display name (GLO:NMBEMP as it stands) at the top of a tab.
+void addEmployeeHeader(Window& w, const std::string& tab);
+// The tab "Estructura Administrativa" of the employee-side and rotation forms ("?EMPZ:DPTO" for
+// the prefix "EMPZ"), then the buttons "&Aceptar", "&Cancelar" and "A&yuda" below the sheet.
+void addStructureTab(Window& w, AssignmentFields& r, const std::string& prefix, const std::string& tab,
+                     const StructureTabButtons& buttons);
+
 class AssignmentForm : public FormManager {
  public:
   AssignmentForm(Window& window, std::string procedure, RelationManager& primary, AssignmentFields& record,
@@ -65,12 +80,20 @@ class AssignmentForm : public FormManager {
 
   // A structure entry: its check, its cascade, its department check, and its button.
   void addStructureEntry(StructureEntry entry);
+  // The handling of the tab of addStructureTab: the department (checked against the agreement),
+  // the area, the cost centre and the division (checked as `divisionLevel`) with their cascades,
+  // and the trade checked through lookup `tradeCall` (COMUN:BRWOFI), cascading as "Oficio".
+  void addStructureTabHandling(const std::string& prefix, const StructureTabButtons& buttons, int tradeCall,
+                               const std::string& divisionLevel);
   // A control whose accepting (a lookup's entry or button, once it took a code) starts the
   // cascade of `level` on `field`.
   void cascadeOn(const std::string& control, std::string level, Field& field);
   // The priming of a new record (run by PrimeFields) and of a re-activated one (at completion),
   // with its copy routine; the warning of an incomplete master puts the focus on `focus`.
   void primeWith(std::function<void(AssignmentFields&)> copy, std::string focus);
+  // ReloadStructureLevels once the window is open (the assignment forms; the rotation form uses
+  // the levels an earlier form loaded).
+  void reloadLevelsWhenOpened() { reloadLevels_ = true; }
   // The department entry checked against the agreement (QTCV:VALIDACNV read at the opening).
   void checkDepartment(std::string control);
 
@@ -104,6 +127,7 @@ class AssignmentForm : public FormManager {
   std::string departmentControl_;
   std::string previousState_;
   std::string validaCnv_;
+  bool reloadLevels_ = false;
 };
 
 }  // namespace qt1cv

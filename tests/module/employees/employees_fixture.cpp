@@ -141,7 +141,7 @@ void EmployeesTest::addEmployee(const std::string& code, const std::string& depa
   EMP.NIVEL = "N1";
   EMP.SECCION = "SEC1";
   EMP.SUC_CIA = "S0";
-  EMP.DIVISION = "DV0";
+  EMP.DIVISION = "";
   EMP.SUBDIVISION = "SD1";
   EMP.PROYECTO = "P1";
   EMP.F_ULT_SALAR = makeDate(1, 1, 2024);
