@@ -20,29 +20,16 @@
 namespace qt1cv::testing {
 namespace {
 
-class QuoteManagementTest : public QtDisplayTest {
+class QuoteManagementTest : public DemoDisplayTest {
  protected:
   void SetUp() override {
-    QtDisplayTest::SetUp();
-    folder_ = std::filesystem::temp_directory_path() / ("qt1cv-quotes-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
+    DemoDisplayTest::SetUp();
     ::setenv("QT1CV_DATA_DIR", folder_.c_str(), 1);
-    Database::configure({DatabaseConfig::Kind::SQLite, (folder_ / "data.db").string()});
-    ASSERT_TRUE(krf::signOn().accepted);
-    krf::installFrameworkServices();
-    loadDemoData();
-  }
-  void TearDown() override {
-    QtDisplayTest::TearDown();
-    Database::closeThreadConnection();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
   static bool shown(QWidget* window, const char* button) {
     auto* b = window->findChild<QPushButton*>(button);
     return b && b->isVisible();
   }
-  std::filesystem::path folder_;
 };
 
 TEST_F(QuoteManagementTest, AGenerationTurnsTheOfferedButtonsIntoPrintApprovalAndDeletion) {
