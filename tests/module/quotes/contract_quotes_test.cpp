@@ -7,6 +7,7 @@
 
 #include "module/quotes/quote_fixture.h"
 #include "module/quotes/quotes.h"
+#include "module/reports/report_output.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -219,18 +220,34 @@ TEST_P(ContractQuotesTest, ADuplicatedItemIsTheSameItemUnderANumberOfItsOwn) {
   EXPECT_EQ(CNVZ.image(), items[0]) << "every other column as the original's";
 }
 
-TEST_P(ContractQuotesTest, TheFinalSummaryNamesTheThirdPartyOfTheAgreementWithTheContractsNumber) {
-  addItem(item("K1"));
+// The reports read the item, the month count and the name as their device dialog opens; the
+// test's dialog notes them and cancels.
+TEST_P(ContractQuotesTest, TheReportsGetTheItemTheMonthsCountedAfreshAndTheThirdPartysName) {
+  long number = addItem(item("K1"));
   contractRun(2, "K1");
   GLO.NOMBRE = "Otro";
+  GLO.CNVCZ = 0;
+  std::vector<std::string> seen;
+  ReportServices services = reportServices();
+  services.chooseDevice = [&seen] {
+    seen.push_back(std::to_string(GLO.CNVCZ.get()) + " " + std::to_string(GLO.MESES.get()) + " '" +
+                   GLO.NOMBRE.get() + "'");
+    GlobalRequest = RequestCancelled;
+  };
+  ReportServices previous = setReportServices(services);
   auto run = quotes();
   auto w = ui.waitWindow(kQuotes);
   w.type("?GLO:CONVENIO", "K1");
   w.press("?Button12");
-  EXPECT_EQ(GLO.NOMBRE.get(), "") << "no agreement is numbered K1";
-  EXPECT_EQ(GLO.MESES.get(), 0) << "the month count is reset after the report";
+  w.press("?Button12");
+  w.press("?Button9");
   w.press("?Close");
   run.join();
+  setReportServices(previous);
+  std::string n = std::to_string(number);
+  EXPECT_EQ(seen, (Lines{"0 12 ''", "0 12 ''", n + " 0 ''"}))
+      << "twelve company months each time; no agreement is numbered K1, so no name";
+  EXPECT_EQ(GLO.MESES.get(), 0);
 }
 
 // ----- the contract item form -----
