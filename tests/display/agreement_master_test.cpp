@@ -22,27 +22,11 @@ void frame();
 namespace qt1cv::testing {
 namespace {
 
-class AgreementMasterTest : public QtDisplayTest {
+class AgreementMasterTest : public DemoDisplayTest {
  protected:
-  void SetUp() override {
-    QtDisplayTest::SetUp();
-    folder_ = std::filesystem::temp_directory_path() / ("qt1cv-master-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    Database::configure({DatabaseConfig::Kind::SQLite, (folder_ / "data.db").string()});
-    ASSERT_TRUE(krf::signOn().accepted);
-    krf::installFrameworkServices();
-    loadDemoData();
-  }
-  void TearDown() override {
-    QtDisplayTest::TearDown();
-    Database::closeThreadConnection();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
   void click(QWidget* window, const std::string& button) {
     QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
   }
-  std::filesystem::path folder_;
 };
 
 TEST_F(AgreementMasterTest, TheBrowseListsTheAgreementsAndInsertOpensTheFormWithItsDefaults) {

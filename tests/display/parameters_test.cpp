@@ -21,23 +21,11 @@
 namespace qt1cv::testing {
 namespace {
 
-class ParameterLookupsTest : public QtDisplayTest {
+class ParameterLookupsTest : public DemoDisplayTest {
  protected:
   void SetUp() override {
-    QtDisplayTest::SetUp();
-    folder_ = std::filesystem::temp_directory_path() / ("qt1cv-lookups-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    Database::configure({DatabaseConfig::Kind::SQLite, (folder_ / "data.db").string()});
-    ASSERT_TRUE(krf::signOn().accepted);
-    krf::installFrameworkServices();
-    loadDemoData();
+    DemoDisplayTest::SetUp();
     GLO.BODEGA = "01";
-  }
-  void TearDown() override {
-    QtDisplayTest::TearDown();
-    Database::closeThreadConnection();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
   QTableView* table(QWidget* window, const std::string& list) {
     QWidget* w = child<QWidget>(window, list);
@@ -57,7 +45,6 @@ class ParameterLookupsTest : public QtDisplayTest {
     QHeaderView* h = t->horizontalHeader();
     return {h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() - 4};
   }
-  std::filesystem::path folder_;
 };
 
 TEST_F(ParameterLookupsTest, TheArticleLookupShowsTheArticlesWithThePricesAndBalancesOfTheHighlightedOne) {

@@ -7,7 +7,11 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <sstream>
+#include <unistd.h>
 
+#include "platform/datamodule/demo_data.h"
+#include "platform/framework/krf.h"
+#include "runtime/data/database.h"
 #include "runtime/ui/threads.h"
 
 namespace qt1cv::testing {
@@ -216,6 +220,23 @@ bool QtDisplayTest::waitFinished() {
 ::testing::AssertionResult QtDisplayTest::saw(const std::string& line) {
   if (waitUntil([&] { return log_.contains(line); })) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the procedure never saw \"" << line << "\"; it saw:\n" << log_.text();
+}
+
+void DemoDisplayTest::SetUp() {
+  QtDisplayTest::SetUp();
+  folder_ = std::filesystem::temp_directory_path() / ("qt1cv-demo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder_);
+  Database::configure({DatabaseConfig::Kind::SQLite, (folder_ / "data.db").string()});
+  ASSERT_TRUE(krf::signOn().accepted);
+  krf::installFrameworkServices();
+  loadDemoData();
+}
+
+void DemoDisplayTest::TearDown() {
+  QtDisplayTest::TearDown();
+  Database::closeThreadConnection();
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
 }
 
 }  // namespace qt1cv::testing

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -100,6 +101,15 @@ class QtDisplayTest : public ::testing::Test {
   EventLog log_;
   std::unique_ptr<QtDisplay> display_;
   std::vector<std::unique_ptr<ProcedureRun>> runs_;
+};
+
+// A display test over the demo data, in a database of the test's own (SQLite, in a folder that
+// goes with the test), with the administrator signed on and the framework's services installed.
+class DemoDisplayTest : public QtDisplayTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path folder_;
 };
 
 }  // namespace qt1cv::testing

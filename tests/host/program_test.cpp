@@ -260,6 +260,60 @@ press ?Close
   EXPECT_TRUE(has(r.out, "# QT1CV:BRWCCOVCNV@F (none): GlobalResponse 2 cancelled\n")) << r.out;
 }
 
+// A clerk's road through the quotes of an agreement, played against the real program on the demo
+// data: a quote line recorded from the management window, the budget generated and approved (the
+// agreement leaves quotation), then, in the window opened again, the budget deleted.
+TEST_F(ProgramTest, AScriptRecordsAQuoteLineGeneratesApprovesAndDeletesTheBudgetOfAnAgreement) {
+  fs::path script = dir_ / "quote.txt";
+  std::ofstream(script) << R"(wait "Gestion para el  Convenio"
+expect ?CNV:CONVENIO "C001"
+expect-shown ?Button1:2
+expect-hidden ?Button1:4
+press ?Button1
+wait "Cotizaciones para el Convenio"
+press ?Insert:3
+wait "Registro de Cotizaciones para el convenio"
+expect ?CNVZ:DESCRIPCION "Cargos para el convenio C001"
+type ?CNVZ:CODIGOTIPO "OPERARIO"
+press ?OK
+wait "Cotizaciones para el Convenio"
+expect-rows ?Browse:1 6
+press ?Close
+wait "Gestion para el  Convenio"
+press ?Button1:2
+expect-hidden ?Button1:2
+expect-shown ?Button1:3
+expect-shown ?Button1:4
+expect-shown ?Button10
+sql "SELECT COUNT(*) > 0 FROM PTOM WHERE PRESUPUESTO = 'C001'"
+press ?Button1:4
+expect-hidden ?Button1:3
+expect-hidden ?Button1:4
+expect-hidden ?Button10
+sql "SELECT ESTADO FROM CNV WHERE CONVENIO = 'C001'"
+press ?Close
+wait "Gestion para el  Convenio"
+expect-shown ?Button10
+press ?Button10
+expect-message "Existe Presupuesto Generado - Borrar y Continuar ?"
+answer Ok
+expect-shown ?Button1:2
+press ?Close
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:WINGESTIONCNV@F", "--fetch", "CNV=C001", "--procedure",
+                      "QT1CV:WINGESTIONCNV@F", "--fetch", "CNV=C001", "--script", script.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "   | 1 |\n")) << "lines were generated\n" << r.out;
+  EXPECT_TRUE(has(r.out, "   | A |\n")) << "the approved agreement\n" << r.out;
+  Database::configure({DatabaseConfig::Kind::SQLite, (dir_ / "qt1cv.db").string()});
+  Access.PTOM.open();
+  EXPECT_EQ(Access.PTOM.records(), 0) << "the budget was deleted";
+  Access.CNVZ.open();
+  EXPECT_EQ(Access.CNVZ.records(), 6) << "the demo's five items and the recorded line";
+  for (FileManager* f : {&Access.PTOM, &Access.CNVZ}) f->close();
+  Database::closeThreadConnection();
+}
+
 // The agreement quote engine called from the command line on the demo data: the budget of C001
 // is generated (option 2) and read back from the database line by line; then a second program
 // run deletes it (option 5), its question answered by the script.

@@ -553,6 +553,16 @@ void BrowseClass::Locate(const std::string& value) {
 void BrowseClass::Reset(bool) {
   if (orders_.empty()) return;
   if (!filled_) return FirstFill();
+  if (orderChooser_) {
+    // The procedure chose another order: its rows from the start, as for a changed condition.
+    int chosen = std::clamp(orderChooser_(), 1, orderCount());
+    if (chosen != order_) {
+      sorted_.clear();
+      if (orderChanged_) orderChanged_();
+      order_ = chosen;
+      return Fill();
+    }
+  }
   if (page_.empty() || rangeLimits(current()) != lastLimits_ || condition().text() != lastCondition_.text()) return Fill();
   refreshInPlace();
 }
@@ -571,6 +581,7 @@ int BrowseClass::ResetSort(bool force) {
   int tab = sheet_.empty() ? 1 : window().value(sheet_);
   int n = orderCount();
   int wanted = tab >= 2 && tab <= n ? tab - 1 : n;
+  if (orderChooser_) wanted = std::clamp(orderChooser_(), 1, n);
   if (wanted == order_) {
     if (force) refreshInPlace();
     return order_;

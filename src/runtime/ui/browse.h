@@ -74,6 +74,9 @@ class BrowseClass : public WindowComponent {
   void SetSqlFilter(std::function<SqlText()> condition);
   // One more condition, met together with those set before.
   void AddSqlFilter(std::function<SqlText()> condition);
+  // The order to use, chosen by the procedure (a range that applies only once its value is
+  // known: an order with the range and one without), instead of by the current tab.
+  void SetOrderChooser(std::function<int()> chooser) { orderChooser_ = std::move(chooser); }
   // Called whenever the browse switches to another sort order (a tab change).
   void OnOrderChange(std::function<void()> changed) { orderChanged_ = std::move(changed); }
   // The sheet whose tab chooses the order (default: ?CurrentTab when the window has it).
@@ -201,6 +204,7 @@ class BrowseClass : public WindowComponent {
   std::vector<Value> lastLimits_;
   SortSpec sorted_;
   std::function<void()> orderChanged_;
+  std::function<int()> orderChooser_;
   std::function<SqlText()> sqlFilter_;
   SqlText lastCondition_;
   int selected_ = 0;

@@ -324,6 +324,11 @@ void Window::ruleHide(const std::string& name) {
   extra(require(name)).ruleHidden = true;
 }
 
+void Window::showAgain(const std::string& name) {
+  extra(require(name)).ruleHidden = false;
+  unhide(name);
+}
+
 void Window::ruleDisable(const std::string& name) {
   disable(name);
   extra(require(name)).ruleDisabled = true;

@@ -322,6 +322,9 @@ class Window {
   void enable(const std::string& name);
   void ruleHide(const std::string& name);
   void ruleDisable(const std::string& name);
+  // Shows the control even when a rule hid it: a layout routine that always shows it undoes the
+  // rule until the rules are applied again.
+  void showAgain(const std::string& name);
   bool hidden(const std::string& name) const;
   bool disabled(const std::string& name) const;
   void setRequired(const std::string& name, bool required);

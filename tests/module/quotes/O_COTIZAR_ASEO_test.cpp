@@ -25,14 +25,6 @@ class OCotizarAseoTest : public QuoteTest {
     setting("LCV:TIPOLIQ", "M");
     addCompanyMonths(1, 2);
   }
-  static void addContract(const std::string& number, const std::string& agreement) {
-    if (!Access.CNVT.isOpen()) Access.CNVT.open();
-    CNVT.clear();
-    CNVT.NROCONTRATO = number;
-    CNVT.NIT = agreement;
-    CNVT.DESCRIPCION = "Contrato " + number;
-    ASSERT_EQ(Access.CNVT.insert(), Level::Benign);
-  }
   // An item of the contract valid in January and February.
   static ItemRow item(const std::string& type, double rate, const std::string& grouping = "G1") {
     return {.owner = "K-1", .type = type, .quantity = 1, .rate = rate, .from = day(1, 1), .to = day(2, 29),

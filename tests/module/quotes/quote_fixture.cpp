@@ -41,7 +41,7 @@ void QuoteTest::SetUp() {
 void QuoteTest::TearDown() {
   setDocumentOpener({});
   for (FileManager* f : {&Access.CNV, &Access.CNVZ, &Access.CAD, &Access.CPV, &Access.CPC, &Access.CCOV, &Access.PTOM,
-                         &Access.VSV, &Access.CNVT, &Access.CVRV})
+                         &Access.VSV, &Access.CNVT, &Access.CVRV, &Access.VSY})
     while (f->isOpen()) f->close();
   ModuleTest::TearDown();
 }
@@ -52,13 +52,26 @@ static void opened(FileManager& f) {
 
 long QuoteTest::makeDateOf(int month, int d) { return makeDate(month, d, 2024); }
 
-void QuoteTest::addAgreement(const std::string& code) {
+void QuoteTest::addAgreement(const std::string& code, const std::string& state, long from) {
   opened(Access.CNV);
   CNV.clear();
   CNV.CONVENIO = code;
   CNV.DESCRIPCION = "Convenio " + code;
+  CNV.ESTADO = state;
+  CNV.FECHA_INI = from;
   CNV.FECHA_FIN = openEndDate();
   ASSERT_EQ(Access.CNV.insert(), Level::Benign);
+}
+
+void QuoteTest::addContract(const std::string& number, const std::string& agreement, long from, long to) {
+  opened(Access.CNVT);
+  CNVT.clear();
+  CNVT.NROCONTRATO = number;
+  CNVT.NIT = agreement;
+  CNVT.DESCRIPCION = "Contrato " + number;
+  CNVT.FECHA_INI_DATE = from;
+  CNVT.FECHA_FIN_DATE = to;
+  ASSERT_EQ(Access.CNVT.insert(), Level::Benign);
 }
 
 long QuoteTest::addItem(const ItemRow& item) {
@@ -143,6 +156,13 @@ void QuoteTest::setting(const std::string& name, const std::string& value) {
   ASSERT_EQ(Access.VSV.tryFetch(VSV.VSVLLAVE), Level::Benign);
   VSV.VALOR = value;
   ASSERT_EQ(Access.VSV.update(), Level::Benign);
+}
+
+void QuoteTest::generalParameters(const std::string& basicConcept) {
+  opened(Access.VSY);
+  VSY.clear();
+  VSY.CPTO_BASICO = basicConcept;
+  ASSERT_EQ(Access.VSY.insert(), Level::Benign);
 }
 
 std::vector<Line> QuoteTest::lines(const std::string& budget) {

@@ -45,7 +45,10 @@ class QuoteTest : public ModuleTest {
   void SetUp() override;
   void TearDown() override;
 
-  static void addAgreement(const std::string& code);
+  // An agreement in state `state` valid from day `from` (0: none) to 31/12/9999.
+  static void addAgreement(const std::string& code, const std::string& state = {}, long from = 0);
+  // A contract of `agreement` valid from day `from` to day `to`.
+  static void addContract(const std::string& number, const std::string& agreement, long from = 0, long to = 0);
   static long addItem(const ItemRow& item);  // returns its number
   static void addGroupingConcept(const std::string& grouping, const std::string& conceptCode, double percentage,
                                  const std::string& clase = "P");
@@ -56,6 +59,8 @@ class QuoteTest : public ModuleTest {
   static void addCompanyMonths(int first, int last);
   static void addStructure(const std::string& agreement, const std::string& level, const std::string& code);
   static void setting(const std::string& name, const std::string& value);
+  // The one row of the general parameters, with its basic-salary concept.
+  static void generalParameters(const std::string& basicConcept);
   // The lines of a budget, sorted.
   static std::vector<Line> lines(const std::string& budget);
   static long lineCount(const std::string& budget);

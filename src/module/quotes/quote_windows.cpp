@@ -1,0 +1,144 @@
+#include "module/quotes/quote_windows.h"
+
+#include <algorithm>
+
+#include "module/frame/module.h"
+#include "module/frame/module_window.h"
+#include "module/quotes/quote_run.h"
+#include "platform/calc/calc.h"
+#include "platform/datamodule/files.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/browse.h"
+#include "runtime/ui/form/form_manager.h"
+#include "runtime/ui/form/prompted_entry.h"
+#include "runtime/ui/message_box.h"
+#include "runtime/ui/sql_loop.h"
+#include "runtime/ui/window_manager.h"
+
+namespace qt1cv {
+
+void warnAboutGeneralParameters() {
+  if (!Access.VSY.isOpen()) Access.VSY.open();
+  SqlQueryLoop parameters(Access.VSY, SqlOnError::A(" "));
+  bool found = parameters.open("SELECT * FROM VSY") && parameters.next();
+  if (found) {
+    while (parameters.next()) {  // ends the statement
+    }
+  } else {
+    VSY.clear();
+    message("Revise Parámetros Generales ", "!!! Atencion !!! ", Icon::Stop);
+  }
+  if (isBlank(VSY.CPTO_BASICO.str()))
+    message("Revise parametros generales Concepto del basico", "!!! Atencion !!! ", Icon::Stop);
+}
+
+int quoteDebugSetting() {
+  double value = numberIn(LEERVSV("Qt1cv:WingestionCNVDEBUG", 0, "Visualizar proceso de Gestion de Convenios",
+                                  "Numerica", "0"));
+  return static_cast<int>(std::clamp(value, 0.0, 9.0));
+}
+
+void addQuoteItemHeader(Window& w) {
+  w.setHelp("Qt1cv:frmCNV");
+  w.addString("?CNV:CONVENIO", CNV.CONVENIO, "@s20");
+  w.addString("?CNV:DESCRIPCION", CNV.DESCRIPCION, "@s30");
+  w.addString("?CNVZ:CONVENIO", CNVZ.CONVENIO, "@s20");
+  w.addSheet("?CurrentTab");
+}
+
+void addValidityGroup(Window& w, const std::string& tab) {
+  w.addGroup("?Group1", "Fecha de Vigencia  ").in(tab);
+  addPromptedEntry(w, "Inicial :", "?CNVZ:FECHA_INI_DATE", CNVZ.FECHA_INI_DATE, "@d6.", "?Group1");
+  w.addButton("?Button5", "C").in("?Group1");
+  addPromptedEntry(w, "Final :", "?CNVZ:FECHA_FIN_DATE", CNVZ.FECHA_FIN_DATE, "@d6.", "?Group1");
+  w.addButton("?Button6", "C").in("?Group1");
+}
+
+void setUpQuoteItemForm(FormManager& form) {
+  form.setTranslator(moduleTranslator());
+  form.setErrors(moduleErrors());
+  form.addFile(Relate.CNV);
+  form.setAuditRecord(CNV);
+  form.setCancelControl("?Cancel");
+  form.addDateButton("?Button5", CNVZ.FECHA_INI_DATE);
+  form.addDateButton("?Button6", CNVZ.FECHA_FIN_DATE);
+  form.setActionText({"Record Will Be Added", "Record Will Be Changed"});
+}
+
+bool engineRunGranted(const WindowManager& m, const EngineButton& b) { return !b.right || m.rights().*(b.right); }
+
+void showEngineButton(WindowManager& m, const EngineButton& b) {
+  bool granted = engineRunGranted(m, b);
+  if (m.RightsSum() != 0 && !granted) return;
+  m.window().unhide(b.control);
+  if (granted) m.window().enable(b.control);
+  else m.window().disable(b.control);
+}
+
+void disableEngineButtons(WindowManager& m, const std::vector<EngineButton>& buttons) {
+  for (const EngineButton& b : buttons) m.window().disable(b.control);
+  m.window().display();
+}
+
+void runQuoteLinesList(const QuoteLinesList& s) {
+  const bool selectList = s.form == nullptr;
+  const std::vector<unsigned char> callersAgreement = CNV.image();
+  {
+    Window w("Cotizaciones para el Convenio");
+    w.setHelp("Qt1cv:BrwCNV");
+    w.addSheet("?CurrentTab");
+    w.addTab("?Tab:1", "Por Cotizacion", "?CurrentTab");
+    w.addString("?CNV:CONVENIO", CNV.CONVENIO, "@s20").in("?Tab:1");
+    w.addString("?CNV:DESCRIPCION", CNV.DESCRIPCION, "@s30").in("?Tab:1");
+    w.addList("?Browse:1", {{"Convenio", "", "@s20", 12},
+                            {"Descripción", "", "@s150", 40},
+                            {"Tipo", "", "@s1", 4},
+                            {"Codigo del Tipo", "", "@s20", 14},
+                            {"Cantidad", "", "@n10.2", 10, Align::Right},
+                            {"Fecha Inicial", "", "@d6.", 10},
+                            {"Fecha Final", "", "@d6.", 10},
+                            {"Indicador de AIU ?", "AIU", "@s1", 4},
+                            {"Porcentaje AIU", "AIU", "@n8.2", 8, Align::Right},
+                            {selectList ? "Indicador de IVA?" : "Ind IVA", "IVA", "@s1", 4},
+                            {"Porcentaje IVA", "IVA", "@n8.2", 8, Align::Right},
+                            {"Indicador de Admon ?", "Administracion", "@s1", 4},
+                            {"Porcentaje ADMON", "Administracion", "@n8.2", 8, Align::Right},
+                            {selectList ? "CNVCZ" : "Cotizacion", "", "@n-14", 14, Align::Right},
+                            {"Numero", "", "@n10.2", 10, Align::Right}})
+        .status("Consultando Clases de Día");
+    if (selectList) {
+      w.addButton("?Select:2", "&Seleccionar");
+      w.addButton("?Close", "Salir");
+      w.addButton("?Help", "Ayuda");
+    } else {
+      addBrowseButtons(w);
+    }
+
+    WindowManager m(w, s.procedure);
+    ModuleWindow furniture(m, /*minimumSize=*/false);
+    m.addFile(Relate.CNVZ);
+    m.addFile(Relate.CNV);
+    if (selectList) m.setControlNames({"?Select:2", "?Close", "?Help"});
+    else m.setControlNames({"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?Close", "?Help"});
+    m.AddItem("?Close", RequestCancelled);
+    if (!selectList) m.addCall(1, s.form);
+
+    BrowseClass b(m, "?Browse:1", Access.CNVZ);
+    b.SetSelectControl("?Select:2");
+    if (!selectList) {
+      b.SetUpdateControls("?Insert:3", "?Change:3", "?Delete:3");
+      b.SetUpdateProcedure(1);
+    }
+    b.AddSortOrder(CNVZ.CNVZLLAVE);
+    if (s.quotationOnly)
+      b.SetSqlFilter(sqlExists({FieldLink(CNV.CONVENIO, CNVZ.CONVENIO)}, SqlText("CNV.ESTADO = ") + FNSQLFMT("C")));
+    for (Field* f : {&CNVZ.CONVENIO, &CNVZ.DESCRIPCION, &CNVZ.TIPOCTZ, &CNVZ.CODIGOTIPO, &CNVZ.VALORTIPO,
+                     &CNVZ.FECHA_INI_DATE, &CNVZ.FECHA_FIN_DATE, &CNVZ.IND_AIU, &CNVZ.PORCT_AIU, &CNVZ.IND_IVA,
+                     &CNVZ.PORCT_IVA, &CNVZ.IND_ADMON, &CNVZ.PORCT_ADMON, &CNVZ.CNVCZ, &CNVZ.NROTIPO})
+      b.AddField(*f);
+    runProcedure(m);
+  }
+  if (s.quotationOnly) CNV.setImage(callersAgreement);
+}
+
+}  // namespace qt1cv

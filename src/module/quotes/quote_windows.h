@@ -1,0 +1,60 @@
+// What the quote windows share: the warnings about the general parameters they give as they
+// open, the trace switch they hand to the engines, and the list of quote lines that the
+// management window opens as a browse and as the lookup of its quote number.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/ui/framework_services.h"
+
+namespace qt1cv {
+
+class FormManager;
+class Window;
+class WindowManager;
+
+// What the two quote-item forms share: above the sheet "?CurrentTab" the agreement in CNV and the
+// item's owner; the validity group of the item's two dates with their "C" buttons; the module's
+// translator and errors, the agreement as the audit record, the cancel button, the date pickers
+// and the action texts.
+void addQuoteItemHeader(Window& window);
+void addValidityGroup(Window& window, const std::string& tab);
+void setUpQuoteItemForm(FormManager& form);
+
+// The one row of the general parameters read into VSY. No row: "Revise Parámetros Generales ";
+// then, when the basic-salary concept is blank (also with no row): "Revise parametros generales
+// Concepto del basico". Both only inform.
+void warnAboutGeneralParameters();
+
+// Qt1cv:WingestionCNVDEBUG ("Visualizar proceso de Gestion de Convenios", default 0): the trace
+// switch of the engine runs, 0 to 9 (a larger value counts as 9, a negative or unreadable one as 0).
+int quoteDebugSetting();
+
+// "Cotizaciones para el Convenio": every quote line (CNVZ) of the file under a tab that shows the
+// agreement in the CNV buffer. With an update form it is the browse (insert, change and delete
+// run the form as the user's rights allow); without one the select list. `quotationOnly` keeps
+// only the lines whose agreement is in quotation (state 'C'), through a condition the database
+// applies, and the caller's CNV buffer is as it was when the list returns.
+// A button that runs a quote engine with an option. A run that writes needs the user's right to
+// do so (a generation adds, an approval changes, a deletion deletes; a print only reads): with
+// some rights the buttons of the others stay hidden, with none they show disabled, as the update
+// buttons of a browse do for a window that only shows.
+struct EngineButton {
+  const char* control;
+  int option;
+  bool RightsFlags::*right = nullptr;  // nullptr: any right
+};
+bool engineRunGranted(const WindowManager& window, const EngineButton& button);
+// Shows the button as the window's rights allow.
+void showEngineButton(WindowManager& window, const EngineButton& button);
+// While a run is going on the engine buttons are disabled.
+void disableEngineButtons(WindowManager& window, const std::vector<EngineButton>& buttons);
+
+struct QuoteLinesList {
+  std::string procedure;
+  void (*form)() = nullptr;
+  bool quotationOnly = false;
+};
+void runQuoteLinesList(const QuoteLinesList& list);
+
+}  // namespace qt1cv
