@@ -98,6 +98,15 @@ std::uint64_t WindowModel::post(Input input) {
   return seq;
 }
 
+std::uint64_t WindowModel::postAll(std::vector<Input> inputs) {
+  std::lock_guard lock(mutex_);
+  if (!state_.open || inputs.empty()) return 0;
+  for (Input& input : inputs) queue_.push_back({std::move(input), ++progress_.posted});
+  progress_.idle = false;
+  wake_.notify_all();
+  return progress_.posted;
+}
+
 WindowModel::Progress WindowModel::progress() const {
   std::lock_guard lock(mutex_);
   return progress_;

@@ -230,6 +230,9 @@ class WindowModel {
   // Queues the user's input for the window's thread; returns its sequence number (0 when the
   // window is closed and the input was dropped).
   std::uint64_t post(Input input);
+  // Queues several inputs in one step, as keys typed ahead wait together: the window's thread
+  // finds all of them queued once it takes the first. Returns the last one's sequence number.
+  std::uint64_t postAll(std::vector<Input> inputs);
 
   // Where the window's accept loop stands: idle means it waits for input with an empty queue.
   struct Progress {

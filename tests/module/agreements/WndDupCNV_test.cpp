@@ -167,9 +167,8 @@ class WndDupCnvTest : public ModuleTest {
     chooseInLookup("Calendarios de Facturación", to, kDup);
   }
   // Posts inputs one after the other without waiting, as a user who goes on clicking.
-  static void postAll(WindowDriver& w, const std::vector<Input>& inputs) {
-    for (const Input& in : inputs) w.model()->post(in);
-  }
+  // Queued together, so the run finds the later ones waiting when it starts.
+  static void postAll(WindowDriver& w, std::vector<Input> inputs) { w.model()->postAll(std::move(inputs)); }
   static Input pressOf(WindowDriver& w, const std::string& control) {
     Input in;
     in.kind = Input::Kind::Press;
