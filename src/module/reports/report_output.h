@@ -36,14 +36,14 @@ struct ReportMember {
 };
 
 // Rows handed to the framework's spreadsheet export (KRF55:WINEXPEXCEL).
-struct ExportColumn {
+struct SpreadsheetColumn {
   short id = 0;
   std::string name;
   short length = 0;
   std::string picture;
 };
 struct SpreadsheetExport {
-  std::vector<ExportColumn> columns;           // QHL
+  std::vector<SpreadsheetColumn> columns;      // QHL
   std::vector<std::vector<std::string>> rows;  // QDAT: one text per column
   std::vector<std::string> parameters;         // the export parameters, one per row
   std::string title;
