@@ -73,7 +73,7 @@ void BM_MonthlyReportToPdf(benchmark::State& state) {
   if (printed != pages) state.SkipWithError(("pages: " + std::to_string(printed)).c_str());
   state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MonthlyReportToPdf)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonthlyReportToPdf)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace qt1cv

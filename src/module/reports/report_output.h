@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/framework/output_calls.h"
 #include "runtime/report/layout.h"
 #include "runtime/report/output.h"
 #include "runtime/report/private_files.h"
@@ -36,18 +37,12 @@ struct ReportMember {
 };
 
 // Rows handed to the framework's spreadsheet export (KRF55:WINEXPEXCEL).
-struct ExportColumn {
-  short id = 0;
-  std::string name;
-  short length = 0;
-  std::string picture;
-};
 struct SpreadsheetExport {
-  std::vector<ExportColumn> columns;           // QHL
-  std::vector<std::vector<std::string>> rows;  // QDAT: one text per column
-  std::vector<std::string> parameters;         // the export parameters, one per row
+  std::vector<ExportColumn> columns;  // QHL
+  std::vector<ExportRow> rows;        // QDAT: one text per column
+  std::vector<std::string> parameters;  // the export parameters, one per row
   std::string title;
-  std::string file;  // path and name
+  std::string file;  // path and name, without the format's extension
 };
 
 // What the pipeline asks of the framework and the display; tests put their own in.

@@ -1,17 +1,21 @@
 #include "module/reports/report_output.h"
+#include "platform/datamodule/globals.h"
+#include "platform/framework/output_calls.h"
 
 namespace qt1cv {
 
-// The device dialog and the mail and export calls come with the framework; until they are in,
-// the destination is what KRF:DESTINO holds and nothing is mailed or exported.
 ReportServices defaultReportServices() {
   ReportServices s;
-  s.chooseDevice = [] {};
+  s.chooseDevice = [] { O_GETDEV(); };
   s.preview = [](const ReportPages& pages, const std::vector<PreviewCommand>& commands, bool) {
     return showPreview(pages, commands);
   };
-  s.mail = [](const std::string&) {};
-  s.spreadsheet = [](const SpreadsheetExport&) {};
+  s.mail = [](const std::string& index) {
+    O_ENVIARMAIL(0, KRF.COMPANIA.get(), "", "", "", index, KRF.PROCESO.clip(), 1, "");
+  };
+  s.spreadsheet = [](const SpreadsheetExport& e) {
+    WINEXPEXCEL(e.columns, e.rows, e.parameters, 0, e.title, 0, 1, e.file);
+  };
   return s;
 }
 

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -208,6 +210,34 @@ TEST_P(ReportOutputTest, TwoReportsAtOnceKeepTheirOwnFiles) {
   }
   EXPECT_EQ(files.size(), 4u);
   for (const std::string& f : files) EXPECT_NE(pdfText(f).find("Servicio PARA OF01"), std::string::npos) << f;
+}
+
+// The framework's own device dialog, preview and export, answered as the user does.
+TEST_P(ReportOutputTest, TheUserChoosesTheScreenReadsThePageAndExportsItToASpreadsheet) {
+  std::string documents = base + "-documentos";
+  std::filesystem::create_directory(documents);
+  ::setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+  ReportServices fakes = setReportServices(defaultReportServices());
+  auto run = ui.start([] { RptCNVZ(); });
+  auto dialog = ui.waitWindow("Dispositivo de Salida");
+  std::vector<std::string> choices = dialog.column("?Destino", 1);
+  auto screen = std::find(choices.begin(), choices.end(), "Pantalla");
+  ASSERT_NE(screen, choices.end());
+  dialog.chooseRow("?Destino", static_cast<int>(screen - choices.begin()) + 1);
+  dialog.press("?OK");
+  auto preview = ui.waitWindow("Vista Preliminar");
+  EXPECT_EQ(preview.text("?NumPagina"), "Pagina 1 de 1");
+  EXPECT_NE(preview.text("?Pagina").find("Servicio PARA OF01"), std::string::npos) << preview.text("?Pagina");
+  preview.press("?Exportacion");
+  auto format = ui.waitWindow("Exportacion de Datos");
+  format.chooseRow("?Formato", 2);  // EXCEL
+  format.press("?OK");
+  ui.waitMessage().answer(MessageButton::Ok);
+  ui.waitWindow("Vista Preliminar").press("?Cerrar");
+  run.join();
+  setReportServices(fakes);
+  ::unsetenv("XDG_DOCUMENTS_DIR");
+  EXPECT_TRUE(std::filesystem::exists(documents + "/Qt1cv_RptCNVZ.xlsx"));
 }
 
 QT1CV_INSTANTIATE_DB_SUITE(ReportOutputTest);

@@ -43,6 +43,8 @@ const FileLayout& ptomLayout() {
                                        .key("PTOMLLAVE", {"CNSPTOM"})
                                        // an order, not unique
                                        .key("PTOMLLAVE1", {"PRESUPUESTO", "ANO", "MES", "PRD"}, false)
+                                       // an order: the monthly report reads a budget item by item
+                                       .key("PTOMLLAVE2", {"PRESUPUESTO", "TP_ITEM", "CODIGO"}, false)
                                        .build(540);
   return layout;
 }
