@@ -96,6 +96,28 @@ TEST_P(FileManagerTest, EveryFieldTypeRoundTripsThroughTheTable) {
   EXPECT_TRUE(TST.sameImage(written));
 }
 
+// A read writes every field from the row: what the buffer held before (a longer text, other
+// numbers, other bytes) leaves nothing behind, so no clear is needed before it.
+TEST_P(FileManagerTest, AReadWritesEveryFieldOverWhatTheBufferHeld) {
+  add("A1", "corto", 7);
+  std::int64_t position = AccessTST.position();
+  const Record stored = TST;
+  auto dirty = [] {
+    TST.NAME = "Descripción larguísima que ocupa el campo";
+    TST.PAD = "zzzzzz";
+    TST.B = 9;
+    TST.R = 3.5;
+    TST.D = Decimal(99999, 2);
+    TST.setText(testLayout().fieldIndex("RES"), "\xFF\xFF\xFF\xFF\xFF");
+  };
+  dirty();
+  ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+  EXPECT_TRUE(TST.sameImage(stored));
+  dirty();
+  ASSERT_EQ(AccessTST.reget(position), Level::Benign);
+  EXPECT_TRUE(TST.sameImage(stored));
+}
+
 TEST_P(FileManagerTest, TryFetchOfAMissingKeyIsSilentAndKeepsTheBuffer) {
   add("A1", "uno");
   TST.clear();
