@@ -53,8 +53,8 @@ struct StructureLevelSettings {
   // Level names stored in upper case (the assignment forms); as VERDTR gives them otherwise.
   bool upperCaseNames = false;
   // Run for every level with a name, after its name and flag are set and before it is added
-  // (the assignment forms' EnableStructureLevel).
-  std::function<void(const QCLEntry&)> levelAdded;
+  // (the assignment forms' EnableStructureLevel, which may set the entry's code).
+  std::function<void(QCLEntry&)> levelAdded;
   // Run before the levels are read (the assignment forms hide some lookup buttons).
   std::function<void()> beforeLoad;
 };

@@ -50,7 +50,8 @@ const std::vector<Link>& links() {
       {&R::CPTV, &R::CVRV, {"CONVENIO", "CONCEPTO"}, "CVRVLLAVE1", OnDelete::Cascade},
       // A relation's structure codes also keep its agreement and level from changing.
       {&R::CNVR, &R::CCOV, {"CONVENIO", "INDICETRC"}, "CCOVLLAVE1", OnDelete::Restrict, true},
-      {&R::EMPV, &R::EMPZ, {"EMPLEADO", "CONVENIO"}, "EMPZLLAVE", OnDelete::Restrict},
+      // An assignment's rotation records also keep its employee and agreement from changing.
+      {&R::EMPV, &R::EMPZ, {"EMPLEADO", "CONVENIO"}, "EMPZLLAVE", OnDelete::Restrict, true},
       {&R::CCOV, &R::CNVR, {"CONVENIO", "INDICETRC"}, "CNVRLLAVE", OnDelete::None},
       {&R::CCOV, &R::CNV, {"CONVENIO"}, "CNVLLAVE", OnDelete::None},
       {&R::ART, &R::RLP, {"ARTICULO"}, "RLPLLAVE1", OnDelete::None},

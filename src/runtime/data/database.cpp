@@ -39,6 +39,19 @@ std::string lowerName(std::string s) {
   return s;
 }
 
+// PostgreSQL's collation of the columns that compare without regard to case (ICU, letters equal
+// whatever their case, accents still count).
+constexpr const char* kNoCaseCollation = "qt1cv_nocase";
+
+bool hasNoCaseColumn(const FileLayout& layout) {
+  return std::any_of(layout.fields.begin(), layout.fields.end(), [](const FieldDesc& f) { return f.noCase; });
+}
+
+std::string createNoCaseCollationSql() {
+  return std::string("CREATE COLLATION IF NOT EXISTS ") + kNoCaseCollation +
+         " (provider = icu, locale = 'und-u-ks-level2', deterministic = false)";
+}
+
 std::string createTableSql(const FileLayout& layout, Dialect dialect) {
   std::string sql = "CREATE TABLE IF NOT EXISTS " + layout.prefix + " (_rid ";
   sql += dialect == Dialect::SQLite ? "INTEGER PRIMARY KEY" : "BIGSERIAL PRIMARY KEY";
@@ -99,6 +112,8 @@ std::vector<SchemaChange> missingSchema(Connection& c, const FileLayout& layout)
                            "ALTER TABLE " + layout.prefix + " ADD COLUMN " + f.name + " " + Database::columnType(f, d)});
     for (auto& index : c.tableIndexes(layout.prefix)) indexes.insert(lowerName(index));
   } else {
+    if (d == Dialect::PostgreSQL && hasNoCaseColumn(layout))
+      changes.push_back({"the collation " + std::string(kNoCaseCollation), createNoCaseCollationSql()});
     changes.push_back({"the table", createTableSql(layout, d)});
   }
   for (const auto& k : layout.keys)
@@ -229,7 +244,9 @@ std::string Database::columnType(const FieldDesc& f, Dialect dialect) {
   bool lite = dialect == Dialect::SQLite;
   switch (f.type) {
     case FieldType::CString:
-    case FieldType::String: return lite ? "TEXT" : "TEXT COLLATE \"C\"";
+    case FieldType::String:
+      if (f.noCase) return lite ? "TEXT COLLATE NOCASE" : "TEXT COLLATE " + std::string(kNoCaseCollation);
+      return lite ? "TEXT" : "TEXT COLLATE \"C\"";
     case FieldType::Byte:
     case FieldType::Short: return lite ? "INTEGER" : "SMALLINT";
     case FieldType::Long:

@@ -59,6 +59,15 @@ LayoutBuilder& LayoutBuilder::autoNumber() {
   return *this;
 }
 
+LayoutBuilder& LayoutBuilder::noCase() {
+  if (layout_.fields.empty()) throw std::logic_error(layout_.prefix + ": noCase before any field");
+  FieldDesc& f = layout_.fields.back();
+  if (f.type != FieldType::CString && f.type != FieldType::String)
+    throw std::logic_error(layout_.prefix + "." + f.name + ": noCase on a field that is not text");
+  f.noCase = true;
+  return *this;
+}
+
 LayoutBuilder& LayoutBuilder::at(int offset) {
   if (layout_.size != offset)
     throw std::logic_error(layout_.prefix + ": next field at " + std::to_string(layout_.size) + ", expected " +

@@ -29,6 +29,7 @@ struct FieldDesc {
   int precision = 0;  // Decimal only
   int scale = 0;      // Decimal only
   bool autoNumber = false;  // numbered by the file manager when a record is added with it 0
+  bool noCase = false;      // text compared without regard to case, in SQL statements too
 };
 
 struct KeyDesc {
@@ -66,6 +67,9 @@ class LayoutBuilder {
   LayoutBuilder& reserved(std::string name, int size);
   // Marks the field added last as numbered on add (the highest number in the file plus one).
   LayoutBuilder& autoNumber();
+  // Marks the text field added last as compared without regard to case by the database itself
+  // (its column's collation), so that statements passed through compare it so as well.
+  LayoutBuilder& noCase();
   // Checks that the next field starts at `offset` (throws std::logic_error otherwise).
   LayoutBuilder& at(int offset);
   LayoutBuilder& key(std::string name, std::vector<std::string> fields, bool unique = true, bool noCase = false);
