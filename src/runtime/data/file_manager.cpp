@@ -347,8 +347,12 @@ void FileManager::keepPage(Statement& st) {
   c.pageSize = std::min(c.pageSize * 2, kLargestPage);
 }
 
+// Under a condition the page is exactly the rows wanted: each row beyond them may cost the
+// database a search through many rows that fail the condition.
 void FileManager::expectRows(std::size_t rows) {
-  if (cursor_ && cursor_->rows.empty()) cursor_->pageSize = std::bit_ceil(std::clamp<std::size_t>(rows, 1, kFirstPage));
+  if (!cursor_ || !cursor_->rows.empty()) return;
+  rows = std::clamp<std::size_t>(rows, 1, kFirstPage);
+  cursor_->pageSize = cursor_->condition.empty() ? std::bit_ceil(rows) : rows;
 }
 
 Level FileManager::readPage(bool forward) {
@@ -357,7 +361,9 @@ Level FileManager::readPage(bool forward) {
   const KeyDesc& key = record_.layout().keys[static_cast<std::size_t>(c.key)];
   std::vector<Value> params = c.keyValues;
   if (c.anchor == Cursor::Anchor::AfterRow && !key.unique) params.push_back(c.rowId);
-  int pageBits = static_cast<int>(c.pageSize == kLargestPage ? 0 : std::countr_zero(c.pageSize));
+  // Pages without a condition have sizes that are powers of two; those under one are kept by
+  // their size too.
+  int pageBits = static_cast<int>(std::countr_zero(c.pageSize));
   int slot = kPageSlot + ((c.key * 4 + static_cast<int>(c.anchor)) * 2 + (forward ? 1 : 0)) * 16 + pageBits;
   auto build = [&] {
     Dialect d = Database::connection().dialect();
@@ -384,7 +390,9 @@ Level FileManager::readPage(bool forward) {
     return "/*page*/SELECT " + columnList(record_.layout()) + " FROM " + prefix() + where + " ORDER BY " +
            joined(orderDir, ", ") + " LIMIT " + std::to_string(c.pageSize);
   };
-  Statement& st = c.condition.empty() ? prepared(slot, build) : preparedWithCondition(slot, c.condition, build);
+  Statement& st = c.condition.empty()
+                      ? prepared(slot, build)
+                      : preparedWithCondition(slot, std::to_string(c.pageSize) + '\0' + c.condition, build);
   for (const auto& v : c.conditionValues) params.emplace_back(v);
   for (std::size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
   keepPage(st);

@@ -199,6 +199,28 @@ TEST_P(FileManagerTest, ReadsInKeyOrderAcrossPagesBothWays) {
   EXPECT_EQ(TST.CODE.clip(), "C099");
 }
 
+// A read under a condition asks for as many rows as its reader expects, page after page: whatever
+// the first page's size, and with pages of several sizes kept from reads before, every row that
+// meets the condition comes once, in key order.
+TEST_P(FileManagerTest, AReadUnderAConditionLosesNoRowWhateverThePagesSize) {
+  std::vector<std::string> meeting;
+  {
+    Transaction tx;
+    for (int i = 0; i < 150; ++i) {
+      char code[8];
+      std::snprintf(code, sizeof code, "C%03d", i);
+      add(code, "n", i % 3);
+      if (i % 3 == 1) meeting.push_back(code);
+    }
+    tx.commit();
+  }
+  for (std::size_t expected : {11, 3, 1, 32, 11}) {
+    AccessTST.setStart(TST.TSTKEY, SqlText("L = ") + SqlText::integer(1));
+    AccessTST.expectRows(expected);
+    EXPECT_EQ(readAll(&FileManager::next), meeting) << expected << " rows expected";
+  }
+}
+
 TEST_P(FileManagerTest, NonUniqueKeyKeepsEveryDuplicateInAStableOrder) {
   for (int i = 0; i < 70; ++i) add("D" + std::to_string(100 + i), i % 2 ? "same" : "other");
   TST.NAME = "same";
