@@ -429,6 +429,11 @@ void Window::setPicture(const std::string& name, const std::string& picture) {
   display(name);
 }
 
+void Window::setFile(const std::string& name, const std::string& file) {
+  int i = require(name);
+  changeState([&](WindowState&) { return stateOf(i).file = file, 0; });
+}
+
 void Window::bind(const std::string& name, Binding value) {
   int i = require(name);
   extra(i).binding = std::move(value);
@@ -928,6 +933,22 @@ void Window::yield() {
 std::size_t Window::pending() const {
   std::lock_guard lock(model_->mutex_);
   return model_->queue_.size();
+}
+
+std::vector<Input> Window::takeWaitingInput() {
+  std::vector<Input> taken;
+  std::lock_guard lock(model_->mutex_);
+  std::deque<WindowModel::Queued> kept;
+  for (WindowModel::Queued& q : model_->queue_) {
+    if (auto* in = std::get_if<Input>(&q.item)) {
+      taken.push_back(std::move(*in));
+      if (q.seq) model_->taken_ = q.seq;
+    } else {
+      kept.push_back(std::move(q));
+    }
+  }
+  model_->queue_.swap(kept);
+  return taken;
 }
 
 // ----- Control -----
