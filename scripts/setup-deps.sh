@@ -3,7 +3,9 @@
 # asking apt only for what is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config make libsqlite3-dev libpq-dev postgresql
-          libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core xdg-utils)
+          libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core xdg-utils
+          libpoppler-qt6-dev poppler-utils libcups2-dev libxlsxwriter-dev libcurl4-openssl-dev
+          python3-aiosmtpd openssl unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

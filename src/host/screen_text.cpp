@@ -27,6 +27,7 @@ const char* kindName(ControlKind kind) {
     case ControlKind::Region: return "region";
     case ControlKind::Menu: return "menu";
     case ControlKind::Item: return "item";
+    case ControlKind::Page: return "page";
     case ControlKind::Separator: return "separator";
   }
   return "control";

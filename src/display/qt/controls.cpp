@@ -440,6 +440,7 @@ std::unique_ptr<ControlView> makeControlView(InputSink& sink, const ControlState
     case ControlKind::Region:
     case ControlKind::Menu:
     case ControlKind::Item:
+    case ControlKind::Page:
     case ControlKind::Separator: break;
   }
   return nullptr;

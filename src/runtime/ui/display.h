@@ -40,6 +40,21 @@ struct MessageRequest {
   std::vector<int> buttonList() const;     // the buttons offered, in MessageButton order
 };
 
+// The print dialog of the report preview: what is offered and what the user chose.
+struct PrintRequest {
+  std::string title;       // the report
+  std::string printer;     // the printer offered; blank: the system's default
+  std::string outputFile;  // set: printing goes to this file instead of a printer
+  int copies = 1;
+  WindowRef owner;
+};
+struct PrintChoice {
+  bool accepted = false;  // false: the user cancelled the dialog
+  std::string printer;
+  std::string outputFile;
+  int copies = 1;
+};
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -56,6 +71,11 @@ class Display {
   virtual int messageBox(const MessageRequest& request) = 0;
   // The date picker: returns the day chosen, or `day` when the user cancels (0 is no date).
   virtual long pickDate(long day, const WindowRef& owner) = 0;
+  // The print dialog; blocks the calling thread until the user answers. Without a dialog of its
+  // own a display prints as offered.
+  virtual PrintChoice choosePrinter(const PrintRequest& request) {
+    return {true, request.printer, request.outputFile, request.copies};
+  }
   // Puts `text` on the system clipboard (SETCLIPBOARD); returns at once.
   virtual void setClipboard(const std::string& text) { (void)text; }
   // The standard help action: help on `keyword` (the window's help context); returns at once.

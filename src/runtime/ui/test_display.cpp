@@ -294,6 +294,28 @@ long TestDisplay::pickDate(long day, const WindowRef&) {
   return chosen;
 }
 
+void TestDisplay::setPrintDialog(std::function<PrintChoice(const PrintRequest&)> dialog) {
+  std::lock_guard lock(mutex_);
+  printDialog_ = std::move(dialog);
+}
+
+std::vector<PrintRequest> TestDisplay::printsOffered() const {
+  std::lock_guard lock(mutex_);
+  return printsOffered_;
+}
+
+PrintChoice TestDisplay::choosePrinter(const PrintRequest& request) {
+  std::function<PrintChoice(const PrintRequest&)> dialog;
+  {
+    std::lock_guard lock(mutex_);
+    dialog = printDialog_;
+    printsOffered_.push_back(request);
+  }
+  PrintChoice choice = dialog ? dialog(request) : Display::choosePrinter(request);
+  changed_.notify_all();
+  return choice;
+}
+
 void TestDisplay::showHelp(const std::string& keyword, const WindowRef&) {
   std::lock_guard lock(mutex_);
   helpShown_.push_back(keyword);

@@ -155,6 +155,10 @@ class TestDisplay : public Display {
     long chosen = 0;
   };
   std::vector<DatePick> datesPicked() const;
+  // What the print dialog answers (default: as offered, as if the user pressed Print), and every
+  // time it opened, what it offered.
+  void setPrintDialog(std::function<PrintChoice(const PrintRequest&)> dialog);
+  std::vector<PrintRequest> printsOffered() const;
   // Every help request (the "Ayuda" button): the window's help keyword.
   std::vector<std::string> helpShown() const;
 
@@ -183,6 +187,7 @@ class TestDisplay : public Display {
   int messageBox(const MessageRequest& request) override;
   long pickDate(long day, const WindowRef& owner) override;
   void showHelp(const std::string& keyword, const WindowRef& owner) override;
+  PrintChoice choosePrinter(const PrintRequest& request) override;
   void setClipboard(const std::string& text) override;
   void setWaitCursor(bool busy) override;
 
@@ -213,6 +218,8 @@ class TestDisplay : public Display {
   void rememberTexts(const WindowState& state);  // mutex_ held
   bool started_ = false;
   std::vector<DatePick> datesPicked_;
+  std::function<PrintChoice(const PrintRequest&)> printDialog_;
+  std::vector<PrintRequest> printsOffered_;
   std::vector<std::string> helpShown_;
   bool recordTexts_ = false;
   std::map<int, std::map<int, std::string>> lastTexts_;  // by window, by control

@@ -429,6 +429,11 @@ void Window::setPicture(const std::string& name, const std::string& picture) {
   display(name);
 }
 
+void Window::setFile(const std::string& name, const std::string& file) {
+  int i = require(name);
+  changeState([&](WindowState&) { return stateOf(i).file = file, 0; });
+}
+
 void Window::bind(const std::string& name, Binding value) {
   int i = require(name);
   extra(i).binding = std::move(value);

@@ -50,6 +50,7 @@ enum class ControlKind {
   Region,     // a button laid over another control, reporting mouse events (sort headers)
   Menu,       // menu of the menu bar (parent 0) or submenu (parent a menu)
   Item,       // menu item
+  Page,       // a report page: file = the page's PDF, text = its text, value = zoom in percent
   Separator   // menu separator
 };
 
@@ -110,6 +111,7 @@ struct ControlState {
   int forControl = 0;  // prompts: the entry they label
   Rect at;             // position when the window gives one; empty: the display places it
   ListState list;      // lists only
+  std::string file;    // report pages only
 };
 
 struct StatusZone {
@@ -336,6 +338,7 @@ class Window {
   void setStatus(int zone, const std::string& text);  // zone 0 is the first
   std::string status(int zone) const;
   void setPicture(const std::string& name, const std::string& picture);
+  void setFile(const std::string& name, const std::string& file);  // report pages
 
   void bind(const std::string& name, Binding value);
   Binding binding(const std::string& name) const;

@@ -1,0 +1,39 @@
+// The reports' output files: made in a private folder of the process (mode 0700, made with
+// mkdtemp), each file created new (O_EXCL, O_NOFOLLOW, mode 0600), so that no other user reads a
+// report or slips a link in where one is written. Names are short and belong to one thread.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qt1cv {
+
+// The process's private folder for report files, made on first use.
+const std::filesystem::path& privateReportFolder();
+// A base name (no extension) in that folder that no other report of the process uses: it names
+// the calling thread and a number of its own.
+std::filesystem::path newReportBase();
+
+// Creates `path` new and writes `bytes` into it: an entry already there is removed first (a link
+// is removed, never followed). False, with `error` saying why, when it could not be written.
+bool writePrivateFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// A file created new as above and kept open for writing.
+class PrivateFile {
+ public:
+  PrivateFile() = default;
+  ~PrivateFile();
+  PrivateFile(const PrivateFile&) = delete;
+  PrivateFile& operator=(const PrivateFile&) = delete;
+  bool create(const std::filesystem::path& path, std::string& error);
+  bool write(std::string_view bytes);
+  // False when a write or the close failed.
+  bool close();
+  bool isOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
+}  // namespace qt1cv
