@@ -1,5 +1,8 @@
 // The agreement browse and form of the module on the desktop display, as a clerk sees them.
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -11,6 +14,10 @@
 #include "platform/framework/krf.h"
 #include "qt_fixture.h"
 #include "runtime/data/database.h"
+
+namespace qt1cv {
+void frame();
+}
 
 namespace qt1cv::testing {
 namespace {
@@ -65,6 +72,77 @@ TEST_F(AgreementMasterTest, TheBrowseListsTheAgreementsAndInsertOpensTheFormWith
   ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
   ASSERT_TRUE(waitUntil([&] { return child<QPushButton>(browse, "?Close")->isEnabled(); }));
   click(browse, "?Close");
+  EXPECT_TRUE(waitFinished());
+}
+
+// The application frame with two billing windows tiled, and the hub of an agreement.
+TEST_F(AgreementMasterTest, TheFrameTilesItsBillingWindowsAndTheHubShowsTheAgreement) {
+  start([] { frame(); });
+  qtui::WindowView* app = waitWindow("Application");
+  ASSERT_NE(app, nullptr);
+  auto* mdi = app->findChild<QMdiArea*>();
+  ASSERT_NE(mdi, nullptr);
+  ASSERT_TRUE(chooseMenu(app, "Facturacion", "Conceptos"));
+  ASSERT_TRUE(waitUntil([&] { return mdi->subWindowList().size() == 1; }));
+  ASSERT_TRUE(chooseMenu(app, "Facturacion", "Calendario de Facturacion"));
+  ASSERT_TRUE(waitUntil([&] { return mdi->subWindowList().size() == 2; }));
+  for (QMdiSubWindow* sub : mdi->subWindowList()) {
+    auto* list = sub->widget()->findChild<QTableView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() > 0; })) << sub->windowTitle().toStdString();
+  }
+  ASSERT_TRUE(chooseMenu(app, "&Ventana", "&Mosaico"));
+  QRect a = mdi->subWindowList()[0]->geometry(), b = mdi->subWindowList()[1]->geometry();
+  EXPECT_FALSE(a.intersects(b)) << "tiled windows overlap";
+  screenshot(app, "module_frame_tiled");
+  ASSERT_TRUE(chooseMenu(app, "&Archivo", "S&alir"));
+  EXPECT_TRUE(waitFinished());
+
+  start([] { BrwCNV(); });
+  qtui::WindowView* browse = waitWindow("Convenios de Facturacion");
+  ASSERT_NE(browse, nullptr);
+  auto* agreements = child<QWidget>(browse, "?Browse:1")->findChild<QTableView*>();
+  ASSERT_TRUE(waitUntil([&] { return agreements->model()->rowCount() >= 3; }));
+  click(browse, "?Button7");
+  qtui::WindowView* hub = waitWindow("Datos Complementarios del Convenio");
+  ASSERT_NE(hub, nullptr);
+  EXPECT_FALSE(child<QPushButton>(hub, "?Button1:2")->isVisible());
+  EXPECT_TRUE(child<QPushButton>(hub, "?Button2")->isEnabled());
+  screenshot(hub, "agreement_hub");
+  QPointer<QWidget> shown = hub;
+  click(hub, "?Close");
+  ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
+  ASSERT_TRUE(waitUntil([&] { return child<QPushButton>(browse, "?Close")->isEnabled(); }));
+  click(browse, "?Close");
+  EXPECT_TRUE(waitFinished());
+}
+
+// The duplication window with its parameters filled in, as the clerk sees it before "Aceptar".
+TEST_F(AgreementMasterTest, TheDuplicationWindowShowsItsParameters) {
+  start([] { WndDupCNV(); });
+  qtui::WindowView* w = waitWindow("Duplicacion de Convenios");
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(child<QPushButton>(w, "?BtnAcp")->isVisible());
+  auto typeInto = [&](const std::string& entry, const QString& text) {
+    auto* e = child<QLineEdit>(w, entry);
+    QTest::mouseClick(e, Qt::LeftButton);
+    typeText(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+  };
+  typeInto("?loc:VrbIni", "C001");
+  typeInto("?loc:VrbFnl", "C002");
+  typeInto("?LOC:CNV_H", "C003");
+  typeInto("?LOC:CPTV_D", "0001");
+  typeInto("?LOC:CPTV_H", "0200");
+  ASSERT_TRUE(waitUntil([&] { return child<QLabel>(w, "?LOC:DSCCNV_H")->text() == "Suministro de Insumos C.C. La Estacion"; }));
+  for (const char* description : {"?LOC:DSCVRBINI", "?LOC:DSCVRBFNL", "?LOC:DSCCNV_H"}) {
+    auto* label = child<QLabel>(w, description);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << description;
+  }
+  screenshot(w, "agreement_duplication");
+  QPointer<QWidget> shown = w;
+  click(w, "?Cancel");
+  ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
   EXPECT_TRUE(waitFinished());
 }
 

@@ -259,5 +259,87 @@ press ?Close
   EXPECT_TRUE(has(r.out, "# QT1CV:BRWCCOVCNV@F (none): GlobalResponse 2 cancelled\n")) << r.out;
 }
 
+// The module whole, as a clerk goes through it on the demo data: from the frame's concepts to a
+// new concept's agreement lookup and the hub of the agreement chosen there (its concepts button
+// off), each window the hub opens; the hub from the agreement browse (concepts on); then the
+// duplication of an agreement's calendar and concepts onto two others.
+TEST_F(ProgramTest, AScriptedRunGoesFromTheFrameToTheHubAndEveryWindowItOpensThenDuplicatesAnAgreement) {
+  fs::path script = dir_ / "module.txt";
+  std::ofstream(script) << R"(wait "Application"
+menu "Facturacion" "Conceptos"
+wait "Conceptos por Convenios"
+press ?Insert:3
+wait "Registro de Conceptos por Convenios"
+press ?CallLookup:4
+wait "Convenios de Facturacion"
+choose ?Browse:1 2
+press ?Button7
+wait "Datos Complementarios del Convenio"
+expect ?CNV:CONVENIO "C002"
+expect-disabled ?Button2
+expect-hidden ?Button1:2
+press ?Button1
+wait "Calendarios de Proceso"
+expect ?CNV:CONVENIO "C002"
+press ?Close
+wait "Datos Complementarios del Convenio"
+press ?Button5
+wait "Estructura Administrativa por Convenio"
+expect ?CNV:CONVENIO "C002"
+press ?Close
+wait "Datos Complementarios del Convenio"
+press ?Button3
+wait "Datos Complementarios del Convenio"
+press ?Close
+wait "Convenios de Facturacion"
+press ?Close
+wait "Registro de Conceptos por Convenios"
+press ?Cancel
+wait "Conceptos por Convenios"
+press ?Close
+wait "Application"
+menu "&Archivo" "S&alir"
+wait "Convenios de Facturacion"
+choose ?Browse:1 3
+press ?Button7
+wait "Datos Complementarios del Convenio"
+expect ?CNV:CONVENIO "C003"
+expect-enabled ?Button2
+press ?Button2
+wait "Conceptos por Convenios"
+expect ?CNV:CONVENIO "C003"
+press ?Close
+wait "Datos Complementarios del Convenio"
+press ?Close
+wait "Convenios de Facturacion"
+press ?Close
+wait "Duplicacion de Convenios"
+type ?loc:VrbIni "C001"
+type ?loc:VrbFnl "C002"
+type ?LOC:CNV_H "C003"
+press ?CallLookup:3
+wait "Calendarios de Facturación"
+choose ?Browse:1 1
+press ?Select:2
+wait "Duplicacion de Convenios"
+press ?CallLookup:4
+wait "Calendarios de Facturación"
+scroll ?Browse:1 bottom
+press ?Select:2
+wait "Duplicacion de Convenios"
+type ?LOC:CPTV_D "0001"
+type ?LOC:CPTV_H "0200"
+expect-shown ?BtnAcp
+press ?BtnAcp
+sql "SELECT CONCEPTO FROM CPTV WHERE CONVENIO = 'C003' ORDER BY CONCEPTO"
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:FRAME@F", "--procedure", "QT1CV:BRWCNV@F", "--procedure",
+                      "QT1CV:WNDDUPCNV@F", "--script", script.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "# QT1CV:WNDDUPCNV@F (none): GlobalResponse 2 cancelled\n")) << r.out;
+  // C003 kept its own concepts and received C001's of the range.
+  EXPECT_TRUE(has(r.out, "sql: 5 rows\n   | 0001 |\n   | 0002 |\n   | 0010 |\n   | 0020 |\n   | 0200 |\n")) << r.out;
+}
+
 }  // namespace
 }  // namespace qt1cv

@@ -230,6 +230,10 @@ void LabelView::show(const ControlState& now, const ControlState* before, bool) 
     return;
   }
   label_->setText(shownValue(now.text, now.picture));
+  // A string keeps room for what its picture can show, whatever it shows now (a description
+  // filled in after the window opened).
+  if (changed(before, &ControlState::picture, now) && kind() == ControlKind::String)
+    label_->setMinimumWidth(std::clamp(pictureWidth(now.picture), 0, 60) * label_->fontMetrics().averageCharWidth());
   label_->setAlignment(isNumberPicture(now.picture) ? Qt::AlignRight | Qt::AlignVCenter
                                                     : Qt::AlignLeft | Qt::AlignVCenter);
 }

@@ -6,6 +6,7 @@
 #include "module/agreements/agreements.h"
 #include "module/calendars/calendars.h"
 #include "module/concepts/concepts.h"
+#include "module/employees/employees.h"
 #include "module/frame/exports.h"
 #include "module/frame/module.h"
 #include "platform/datamodule/files.h"
@@ -16,10 +17,6 @@
 namespace qt1cv {
 
 namespace {
-
-// The employees of an agreement come with their own browse; until then the button opens nothing,
-// as for a procedure the user may not run.
-void employeesOfAgreement() {}
 
 class Hub : public WindowManager {
  public:
@@ -59,7 +56,7 @@ void WinCNV() {
   m.addButtonCall("?Button2", BrwCPTVcnv);
   m.addButtonCall("?Button1", BrwCPVCVN);
   m.addButtonCall("?Button5", BrwCCOVCnv);
-  m.addButtonCall("?Button3", employeesOfAgreement);
+  m.addButtonCall("?Button3", BrwEmpv);
   runProcedure(m);
 }
 

@@ -100,6 +100,14 @@ Window& BrowseClass::window() const { return manager_.window(); }
 int BrowseClass::orderCount() const { return static_cast<int>(orders_.size()); }
 int BrowseClass::rowCount() const { return static_cast<int>(page_.size()); }
 
+std::optional<Value> BrowseClass::highlighted(const Field& field) const {
+  if (page_.empty() || selected_ < 1) return std::nullopt;
+  if (&field.record() != &file_.buffer()) throw std::logic_error("a highlighted value of " + list_ + " from another file");
+  Record row(file_.buffer().layout());
+  row.setImage(page_[static_cast<std::size_t>(selected_) - 1].image);
+  return row.value(field.index());
+}
+
 bool BrowseClass::selecting() const { return manager_.request() == SelectRecord; }
 
 // ----- declarations -----
@@ -825,9 +833,19 @@ void DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const
 
 void addBrowseButtons(Window& window) {
   window.addButton("?Select:2", "&Seleccionar");
-  window.addButton("?Insert:3", "&Insertar");
-  window.addButton("?Change:3", "&Cambiar");
-  window.addButton("?Delete:3", "&Borrar");
+  addUpdateButtons(window);
+  addCloseAndHelp(window);
+}
+
+void addUpdateButtons(Window& window, const std::string& parent, const std::string& insert, const std::string& change,
+                      const std::string& remove) {
+  for (auto [name, text] : {std::pair{&insert, "&Insertar"}, {&change, "&Cambiar"}, {&remove, "&Borrar"}}) {
+    Control c = window.addButton(*name, text);
+    if (!parent.empty()) c.in(parent);
+  }
+}
+
+void addCloseAndHelp(Window& window) {
   window.addButton("?Close", "Salir");
   window.addButton("?Help", "Ayuda");
 }

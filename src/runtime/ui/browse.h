@@ -133,6 +133,9 @@ class BrowseClass : public WindowComponent {
   int selectedRow() const { return selected_; }  // 1-based row of the page; 0 none
   int rowCount() const;
   std::vector<std::string>& cells() { return cells_; }
+  // What `field` (of the main file) holds in the highlighted row as the list read it, whatever the
+  // buffer was given since (an entry bound to the field types into the buffer); none when empty.
+  std::optional<Value> highlighted(const Field& field) const;
 
   // ----- operations -----
   void Ask(int request);   // the update procedure for the highlighted row (or a new one)
@@ -225,6 +228,11 @@ void DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const
 // (?Select:2), "&Insertar" (?Insert:3), "&Cambiar" (?Change:3), "&Borrar" (?Delete:3), "Salir"
 // (?Close) and "Ayuda" (?Help).
 void addBrowseButtons(Window& window);
+// "&Insertar", "&Cambiar" and "&Borrar" as `insert`, `change` and `remove`, in `parent` when given.
+void addUpdateButtons(Window& window, const std::string& parent = {}, const std::string& insert = "?Insert:3",
+                      const std::string& change = "?Change:3", const std::string& remove = "?Delete:3");
+// "Salir" (?Close) and "Ayuda" (?Help).
+void addCloseAndHelp(Window& window);
 
 // BrowseButtonRights, with the window's own rights copy.
 namespace BrowseButtonRights {

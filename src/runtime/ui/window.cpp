@@ -935,6 +935,22 @@ std::size_t Window::pending() const {
   return model_->queue_.size();
 }
 
+std::vector<Input> Window::takeWaitingInput() {
+  std::vector<Input> taken;
+  std::lock_guard lock(model_->mutex_);
+  std::deque<WindowModel::Queued> kept;
+  for (WindowModel::Queued& q : model_->queue_) {
+    if (auto* in = std::get_if<Input>(&q.item)) {
+      taken.push_back(std::move(*in));
+      if (q.seq) model_->taken_ = q.seq;
+    } else {
+      kept.push_back(std::move(q));
+    }
+  }
+  model_->queue_.swap(kept);
+  return taken;
+}
+
 // ----- Control -----
 
 Control& Control::in(const std::string& parent) {

@@ -398,6 +398,9 @@ class Window {
   void yield();
   // Number of inputs waiting.
   std::size_t pending() const;
+  // Takes the user's input that waits in the queue out of it, unhandled, and returns it in the
+  // order it came (what a long run was given meanwhile); events the code posted stay queued.
+  std::vector<Input> takeWaitingInput();
 
  private:
   friend class Control;

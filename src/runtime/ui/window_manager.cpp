@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/text.h"
 #include "runtime/ui/browse.h"
 #include "runtime/ui/display.h"
 #include "runtime/ui/resizer.h"
@@ -321,6 +322,18 @@ int runProcedure(WindowManager& manager) {
 
 bool BrowseAsLookup(WindowManager& caller, int number) {
   return caller.Run(number, SelectRecord) == RequestCompleted;
+}
+
+bool CheckedEntry(WindowManager& manager, const std::string& entry, const std::string& code, int number,
+                  const std::function<bool()>& exists, const std::function<void()>& chosen) {
+  if (isBlank(code) && !manager.window().required(entry)) return true;
+  if (exists()) return true;
+  if (!BrowseAsLookup(manager, number)) {
+    manager.window().select(entry);
+    return false;
+  }
+  chosen();
+  return true;
 }
 
 void BrowseButtonCall(WindowManager& manager, const std::function<void()>& procedure) {

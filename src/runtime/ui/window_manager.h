@@ -211,6 +211,13 @@ int runProcedure(WindowManager& manager);
 // answers whether a row was chosen (it is then in the looked-up file's record buffer).
 bool BrowseAsLookup(WindowManager& caller, int number);
 
+// The entry variant of a code lookup on a plain window (a form has LookupField): when `code` is
+// not blank, or the entry is required, and `exists` does not find it, procedure `number` runs to
+// select, and `chosen` copies the chosen code back. False when that lookup was not completed: the
+// focus is back on the entry and the event ends there.
+bool CheckedEntry(WindowManager& manager, const std::string& entry, const std::string& code, int number,
+                  const std::function<bool()>& exists, const std::function<void()>& chosen);
+
 // BrowseButtonCall: the highlighted rows into the buffers, the procedure, then the window shows
 // what the procedure changed.
 void BrowseButtonCall(WindowManager& manager, const std::function<void()>& procedure);

@@ -1,6 +1,9 @@
 // The window model, its accept loop, message boxes and the test display, driven as a user.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/test_display.h"
 #include "runtime/ui/threads.h"
@@ -256,6 +259,46 @@ TEST(WindowTest, MouseEventsOnARegionAndEventsPostedToAControl) {
                                   {EventKind::MouseOut, "?Region"},
                                   {EventKind::MouseUp, "?Region"},
                                   {EventKind::User, "?List"}}));
+}
+
+// What a long run is given meanwhile: taken out unhandled, in order, and counted as handled, while
+// the events the code posted itself still arrive.
+TEST(WindowTest, InputGivenWhileTheCodeIsBusyIsTakenUnhandled) {
+  TestDisplay ui;
+  std::vector<Input::Kind> taken;
+  std::vector<std::string> seen;
+  std::string name;
+  auto run = ui.start([&] {
+    Window w("Ocupada");
+    w.addEntry("?Name", Binding(name, 10), "@s10");
+    w.addButton("?Busy", "Ocupar");
+    w.open();
+    while (w.accept()) {
+      if (w.is(EventKind::Accepted, "?Busy")) {
+        w.post(EventKind::User, "?Name");
+        while (w.pending() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (const Input& in : w.takeWaitingInput()) taken.push_back(in.kind);
+      } else if (w.event().field) {
+        seen.push_back(w.name(w.event().field));
+      }
+      if (w.is(EventKind::CloseWindow)) w.close();
+    }
+  });
+  auto w = ui.waitWindow("Ocupada");
+  Input busy, typed, closed;
+  busy.kind = Input::Kind::Press;
+  busy.control = w.state().find("?Busy")->id;
+  typed.kind = Input::Kind::Accept;
+  typed.control = w.state().find("?Name")->id;
+  typed.text = "Juan";
+  closed.kind = Input::Kind::Close;
+  for (const Input& in : {busy, typed, closed}) w.model()->post(in);
+  w = ui.waitWindow("Ocupada");  // every input handled or taken
+  w.close();
+  run.join();
+  EXPECT_EQ(taken, (std::vector<Input::Kind>{Input::Kind::Accept, Input::Kind::Close}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"?Name"}));
+  EXPECT_EQ(name, "");
 }
 
 }  // namespace

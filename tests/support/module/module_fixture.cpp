@@ -1,5 +1,6 @@
 #include "support/module/module_fixture.h"
 
+#include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
@@ -60,6 +61,16 @@ void ModuleTest::chooseInLookup(const std::string& lookup, int row, const std::s
 void ModuleTest::actAsAdministrator() {
   KRF.USUARIO = administrator;
   KRF.GRUPO = "ADM";
+}
+
+void ModuleTest::setVariable(const std::string& name, const std::string& value) {
+  if (!Access.VSV.isOpen()) Access.VSV.open();
+  LEERVSV(name, 0, "", "Alfanumerica", "");
+  VSV.clear();
+  VSV.IDVARIABLE = name;
+  ASSERT_EQ(Access.VSV.tryFetch(VSV.VSVLLAVE), Level::Benign);
+  VSV.VALOR = value;
+  ASSERT_EQ(Access.VSV.update(), Level::Benign);
 }
 
 }  // namespace qt1cv

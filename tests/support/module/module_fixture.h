@@ -33,6 +33,9 @@ class ModuleTest : public DbTest {
   void closeLookup(const std::string& lookup, const std::string& back);
   void chooseInLookup(const std::string& lookup, int row, const std::string& back);
 
+  // Sets the configuration variable `name` (VSV) to `value`, as an administrator does.
+  static void setVariable(const std::string& name, const std::string& value);
+
   std::string administrator;
   TestDisplay ui;
   std::atomic<int> response{0};
