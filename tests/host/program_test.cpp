@@ -289,6 +289,9 @@ expect ?CNV:CONVENIO "C002"
 press ?Close
 wait "Datos Complementarios del Convenio"
 press ?Button3
+wait "Empleados por Convenio"
+expect ?CNV:CONVENIO "C002"
+press ?Close
 wait "Datos Complementarios del Convenio"
 press ?Close
 wait "Convenios de Facturacion"
