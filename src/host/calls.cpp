@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/datamodule/files.h"
+#include "platform/datamodule/globals.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/globals.h"
@@ -138,6 +139,35 @@ void fetchOrThrow(const FetchRequest& fetch) {
                              " record has that key");
 }
 
+// ----- the closing queue -----
+
+template <std::size_t N>
+void putQueueText(FixedText<N>& to, const std::string& value, const char* field) {
+  if (value.size() > N)
+    throw std::runtime_error("--close-period: " + quoted(value) + " does not fit QCNV:" + field + " (" +
+                             std::to_string(N) + " characters)");
+  to = value;
+}
+
+QCNVEntry queueEntry(const PeriodToClose& p) {
+  QCNVEntry e;
+  putQueueText(e.CONVENIO, p.agreement, "CONVENIO");
+  putQueueText(e.ANO, p.year, "ANO");
+  putQueueText(e.MES, p.month, "MES");
+  putQueueText(e.PRD, p.period, "PRD");
+  return e;
+}
+
+void queuePeriods(const std::vector<PeriodToClose>& periods) {
+  std::vector<QCNVEntry> entries;
+  for (const auto& p : periods) entries.push_back(queueEntry(p));
+  auto q = GLO.QCNV.lock();
+  for (const auto& e : entries) {
+    q->buffer = e;
+    q->add();
+  }
+}
+
 std::string keyText(const Record& r) {
   const FileLayout& layout = r.layout();
   std::string out = layout.prefix + "=";
@@ -204,11 +234,14 @@ PreparedCall prepareCall(const ModuleLibrary& module, const ProcedureCall& call)
                       std::to_string(call.args.size()) + " --arg given");
   for (std::size_t i = 0; i < types.size(); ++i) p.arguments.push_back(convert(call.args[i], types[i], i + 1, p.exportedName));
   for (const auto& fetch : call.fetches) fetchOrThrow(fetch);
+  for (const auto& period : call.periodsToClose) queueEntry(period);
+  p.periodsToClose = call.periodsToClose;
   return p;
 }
 
 CallOutcome makeCall(const PreparedCall& call) {
   for (const auto& fetch : call.fetches) fetchOrThrow(fetch);
+  queuePeriods(call.periodsToClose);
   auto before = bufferImages();
   takeTopLevelRefusal();
   GlobalRequest = call.request;

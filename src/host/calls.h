@@ -30,10 +30,12 @@ struct PreparedCall {
   int request = 0;
   std::vector<FetchRequest> fetches;
   std::vector<Argument> arguments;
+  std::vector<PeriodToClose> periodsToClose;
 };
 
 // Resolves the name, converts the arguments and checks each --fetch (the file exists, the key
-// has the right number of components of the right kinds, and a record with that key is there).
+// has the right number of components of the right kinds, and a record with that key is there)
+// and each --close-period (its values fit the queue's fields).
 // Throws ModuleError or std::runtime_error with a message that names what is wrong.
 PreparedCall prepareCall(const ModuleLibrary& module, const ProcedureCall& call);
 
@@ -47,8 +49,8 @@ struct CallOutcome {
   std::string refused;              // the procedure name string whose rights check refused the call
 };
 
-// Makes the call on the calling thread (the procedure's): positions the buffers, sets
-// GlobalRequest, calls, and reads the outcome. Throws std::runtime_error when a fetch fails.
+// Makes the call on the calling thread (the procedure's): positions the buffers, adds the periods
+// to close to the end of GLO:QCNV, sets GlobalRequest, calls, and reads the outcome. Throws std::runtime_error when a fetch fails.
 CallOutcome makeCall(const PreparedCall& call);
 
 // "QT1CV:SLCCNV@F (select): GlobalResponse 1 completed, chose CNV=C002"

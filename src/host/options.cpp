@@ -91,7 +91,8 @@ DisplayKind parseDisplay(const std::string& text) {
 
 // Options that run the module, which the administration commands do not.
 const char* const kRunOptions[] = {"--procedure", "--script", "--display", "--timeout", "--demo",
-                                   "--list",      "--request", "--fetch",  "--arg",     "--journal"};
+                                   "--list",      "--request", "--fetch",  "--arg",     "--journal",
+                                   "--close-period"};
 
 const std::pair<const char*, int> kRequests[] = {{"insert", 1}, {"change", 2}, {"delete", 3}, {"select", 4}, {"view", 6}};
 
@@ -100,6 +101,19 @@ FetchRequest parseFetch(const std::string& text) {
   if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
     throw UsageError("--fetch needs FILE=KEY, such as CNV=C001, not " + quoted(text));
   return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+PeriodToClose parsePeriodToClose(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (auto comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+    parts.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  parts.push_back(text.substr(start));
+  if (parts.size() != 4 || parts[0].empty())
+    throw UsageError("--close-period needs AGREEMENT,YEAR,MONTH,PERIOD, such as C001,2024,02,01, not " + quoted(text));
+  return {parts[0], parts[1], parts[2], parts[3]};
 }
 
 void check(const HostOptions& o, const std::set<std::string>& given, std::optional<DisplayKind> displayAsked) {
@@ -171,7 +185,7 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
   auto once = [&](const std::string& option) {
     if (!given.insert(option).second) throw UsageError(option + " is given twice");
   };
-  // --request, --fetch and --arg belong to the --procedure they follow; before the first
+  // --request, --fetch, --arg and --close-period belong to the --procedure they follow; before the first
   // --procedure, to the first call.
   bool named = false;
   std::optional<DisplayKind> displayAsked;
@@ -200,6 +214,9 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--fetch") {
       given.insert(opt);
       call().fetches.push_back(parseFetch(r.value("FILE=KEY, such as CNV=C001")));
+    } else if (opt == "--close-period") {
+      given.insert(opt);
+      call().periodsToClose.push_back(parsePeriodToClose(r.value("AGREEMENT,YEAR,MONTH,PERIOD, such as C001,2024,02,01")));
     } else if (opt == "--arg") {
       given.insert(opt);
       call().args.push_back(r.valueOrEmpty("a parameter value"));
@@ -281,7 +298,11 @@ Module:
                            call (CNV=C001; components of a longer key separated by ',')
   --arg VALUE              a parameter of a procedure whose name declares some (@Fsb...), in
                            order; '--arg=VALUE' for one that starts with '-'
-                           (--request, --fetch and --arg belong to the --procedure they follow)
+  --close-period AGREEMENT,YEAR,MONTH,PERIOD
+                           put this agreement period into the closing queue GLO:QCNV before
+                           the call (C001,2024,02,01); given several times, in queue order
+                           (--request, --fetch, --arg and --close-period belong to the
+                           --procedure they follow)
   --library FILE           the module library (default $QT1CV_LIBRARY, else
                            ../lib/libqt1cv.so beside the program)
   --list                   list the module's exported names and end

@@ -49,12 +49,19 @@ struct FetchRequest {
   std::string key;   // the key's components, separated by ',' when it has several
 };
 
+// --close-period AGREEMENT,YEAR,MONTH,PERIOD: one agreement period put into the closing queue
+// GLO:QCNV before a call, as the module that fills the queue puts it there.
+struct PeriodToClose {
+  std::string agreement, year, month, period;
+};
+
 // One --procedure with the request, records and parameters its caller hands it.
 struct ProcedureCall {
   std::string name;  // exported name as given; empty: the module's default procedure
   int request = 0;   // GlobalRequest for the call (1 insert, 2 change, 3 delete, 4 select, 6 view); 0 none
   std::vector<FetchRequest> fetches;
   std::vector<std::string> args;  // --arg values, converted to the parameter types of the name
+  std::vector<PeriodToClose> periodsToClose;  // in queue order
 };
 
 struct HostOptions {

@@ -103,10 +103,17 @@ TEST_F(ParameterLookupsTest, AClickOnAHeaderSortsTheTradeCatalogueAndAResizeOrAR
   EXPECT_EQ(header(trades, 1), "Descripción") << "a resize, and a release outside the cell, sort nothing";
   drag(trades, centre(trades, 1), centre(trades, 1));
   ASSERT_TRUE(waitUntil([&] { return header(trades, 1) == "Descripción[+]"; }));
-  std::vector<QString> descriptions;
-  for (int r = 0; r < trades->model()->rowCount(); ++r)
-    descriptions.push_back(trades->model()->index(r, 1).data().toString().toUpper());
-  EXPECT_TRUE(std::is_sorted(descriptions.begin(), descriptions.end()));
+  // The header shows the order at once; the page read in that order may come a moment later.
+  auto descriptions = [&] {
+    std::vector<QString> shown;
+    for (int r = 0; r < trades->model()->rowCount(); ++r)
+      shown.push_back(trades->model()->index(r, 1).data().toString().toUpper());
+    return shown;
+  };
+  EXPECT_TRUE(waitUntil([&] {
+    auto shown = descriptions();
+    return shown.size() >= 2 && std::is_sorted(shown.begin(), shown.end());
+  }));
   screenshot(w, "trade_catalogue_sorted");
   QTest::mouseClick(child<QPushButton>(w, "?Close"), Qt::LeftButton);
   EXPECT_TRUE(waitFinished());

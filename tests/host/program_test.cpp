@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/datamodule/files.h"
@@ -257,6 +258,105 @@ press ?Close
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(has(r.out, "# QT1CV:SLCCPTVCNV@F (select): GlobalResponse 1 completed, chose CNV=C002 CPT=0300 CPTV=C002,0300\n")) << r.out;
   EXPECT_TRUE(has(r.out, "# QT1CV:BRWCCOVCNV@F (none): GlobalResponse 2 cancelled\n")) << r.out;
+}
+
+// The agreement quote engine called from the command line on the demo data: the budget of C001
+// is generated (option 2) and read back from the database line by line; then a second program
+// run deletes it (option 5), its question answered by the script.
+TEST_F(ProgramTest, TheQuoteEngineWritesAndDeletesTheBudgetOfTheDemoAgreement) {
+  fs::path empty = dir_ / "none.txt";
+  std::ofstream(empty) << "# the engine opens no window\n";
+  ProgramRun r = run({"--demo", "--procedure", "O_COTIZAR@FsbUcsbUc", "--arg", "N", "--arg", "2", "--arg", "C001",
+                      "--arg", "0", "--script", empty.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "# O_COTIZAR@FsbUcsbUc (none): GlobalResponse 0")) << r.out;
+
+  // Item 1 (6 x 2,100,000 with grouping AG01), item 2 (20 x 19,000, IVA 19 %) and item 3
+  // (3,500,000, IVA 19 %), each shared over the agreement's three periods of 2024.
+  struct Expected {
+    const char* kind;
+    const char* conceptCode;
+    const char* code;
+    double value;
+  };
+  const std::vector<Expected> perPeriod{
+      {"0", "0001", "ASEADORA", 4200000}, {"1", "0400", "ASEADORA", 349860}, {"1", "0401", "ASEADORA", 349860},
+      {"1", "0402", "ASEADORA", 175140},  {"0", "0010", "INS001", 126667},   {"4", "0200", "INS001", 24067},
+      {"0", "0020", "SRV01", 1166667},    {"4", "0200", "SRV01", 221667},
+  };
+  std::multiset<std::string> expected;
+  for (const char* month : {"01", "02", "03"})
+    for (const Expected& e : perPeriod)
+      expected.insert(std::string(e.kind) + " " + e.conceptCode + " " + e.code + " 2024/" + month + "/01 " +
+                      std::to_string(static_cast<long>(e.value)));
+  auto budget = [&] {
+    Database::configure({DatabaseConfig::Kind::SQLite, (dir_ / "qt1cv.db").string()});
+    std::multiset<std::string> lines;
+    auto st = Database::connection().prepare(
+        "SELECT TP_NOVEDAD, CONCEPTO, CODIGO, ANO, MES, PRD, VALOR, CONVENIO FROM PTOM WHERE PRESUPUESTO = 'C001'");
+    while (st->step()) {
+      auto text = [&](int i) { return valueToText(st->column(i)); };
+      EXPECT_EQ(text(7), "C001");
+      lines.insert(text(0) + " " + text(1) + " " + text(2) + " " + text(3) + "/" + text(4) + "/" + text(5) + " " +
+                   std::to_string(static_cast<long>(valueToReal(st->column(6)))));
+    }
+    st.reset();
+    Database::closeThreadConnection();
+    return lines;
+  };
+  EXPECT_EQ(budget(), expected);
+
+  fs::path confirm = dir_ / "confirm.txt";
+  std::ofstream(confirm) << "expect-message \"Existe Presupuesto Generado - Borrar y Continuar ?\"\nanswer Ok\n";
+  r = run({"--procedure", "O_COTIZAR@FsbUcsbUc", "--arg", "N", "--arg", "5", "--arg", "C001", "--arg", "0", "--script",
+           confirm.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(budget().empty());
+}
+
+// The closing window run from the command line with its queue filled there: the demo agreement's
+// open February is closed by its policy and the queue freed; then a closed period and one without
+// a calendar are refused, and the queue is kept.
+TEST_F(ProgramTest, TheClosingRunsOverThePeriodsTheCommandLineQueues) {
+  fs::path script = dir_ / "closing.txt";
+  // The policy's run log goes to the desktop, which has no program for it here.
+  std::ofstream(script) << R"(wait "Proceso de Cierre de los Convenios"
+press ?Ok
+answer Ok
+expect-message "Proceso Terminado Satisfactoriamente "
+answer Ok
+wait "Proceso de Cierre de los Convenios"
+press ?Ok
+expect-message "Diligencie campos de la Pantalla"
+answer Ok
+wait "Proceso de Cierre de los Convenios"
+press ?Cancel
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:FACTPAQUET@F", "--close-period", "C002,2024,02,01", "--script",
+                      script.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  Database::configure({DatabaseConfig::Kind::SQLite, (dir_ / "qt1cv.db").string()});
+  auto st = Database::connection().prepare("SELECT CONVENIO, MES, ESTADO FROM CPV WHERE ANO = '2024' AND ESTADO = '1'");
+  std::set<std::string> closed;
+  while (st->step()) closed.insert(valueToText(st->column(0)) + "/" + valueToText(st->column(1)));
+  st.reset();
+  Database::closeThreadConnection();
+  EXPECT_EQ(closed, (std::set<std::string>{"C001/01", "C002/02"}));  // C001's January came closed
+
+  std::ofstream(script) << R"(wait "Proceso de Cierre de los Convenios"
+press ?Ok
+expect-message "Calendario Cerrado"
+answer Ok
+expect-message "Calendario no Ubicado"
+answer Ok
+expect-message "Proceso NO Terminado Satisfactoriamente "
+answer Ok
+wait "Proceso de Cierre de los Convenios"
+press ?Cancel
+)";
+  r = run({"--procedure", "QT1CV:FACTPAQUET@F", "--close-period", "C001,2024,01,01", "--close-period",
+           "C002,2024,05,01", "--script", script.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
 // The module whole, as a clerk goes through it on the demo data: from the frame's concepts to a

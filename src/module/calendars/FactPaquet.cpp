@@ -153,9 +153,13 @@ void FactPaquet() {
   buildWindow(w);
   ClosingWindow m(w, settings);
   ModuleWindow furniture(m, /*minimumSize=*/true);
-  for (RelationManager* file : {&Relate.CAD, &Relate.CNVT, &Relate.RLP, &Relate.RRU, &Relate.VSV, &Relate.PLT,
-                                &Relate.CNV, &Relate.CPV, &Relate.CVRV, &Relate.CPT, &Relate.PRO, &Relate.CCOV,
-                                &Relate.CPTV})
+  // Every file the closing policies may use is open while the window is: the window itself reads
+  // only CNV, CPV, CNVT, RRU and PLT.
+  for (RelationManager* file : {&Relate.ACEC, &Relate.CAD, &Relate.CFTP, &Relate.CNVT, &Relate.IPF, &Relate.RLP,
+                                &Relate.RRU, &Relate.VSV, &Relate.WDUM, &Relate.PLT, &Relate.CNV, &Relate.CPV,
+                                &Relate.QTC, &Relate.FCT, &Relate.FCTI, &Relate.TRF, &Relate.CVRV, &Relate.CPT,
+                                &Relate.PRO, &Relate.IPFR, &Relate.EPR, &Relate.CCOV, &Relate.CPTV, &Relate.CUGH,
+                                &Relate.MVM})
     m.addFile(*file);
   m.setControlNames({"?GLO:F_CIERRE", "?Button7", "?CNVT:NROCONTRATO", "?CallLookup", "?GLO:ANO", "?GLO:MES",
                      "?GLO:PRD", "?CallLookup:2", "?Cancel", "?Help", "?Ok"});

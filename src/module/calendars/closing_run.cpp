@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <vector>
 
 #include "module/calendars/closing_policy.h"
 #include "module/frame/run_log.h"
@@ -20,6 +25,7 @@
 #include "runtime/core/date.h"
 #include "runtime/core/text.h"
 #include "runtime/data/database.h"
+#include "runtime/data/driver.h"
 #include "runtime/data/error.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
@@ -130,9 +136,20 @@ void showRunLog() {
   ShellOpenFile(written ? name : runLogName());
 }
 
+// A message for the user, shown once the entry's transaction has ended.
+struct Notice {
+  std::string text, caption;
+};
+
 class ClosingRun {
  public:
   explicit ClosingRun(const ClosingSettings& s) : s_(s) {}
+  ClosingRun(const ClosingRun&) = delete;
+  ClosingRun& operator=(const ClosingRun&) = delete;
+  // A log left with its header only is emptied when the run ends, however it ends.
+  ~ClosingRun() {
+    if (logToEmpty_) ReiniciarLog();
+  }
 
   void run() {
     long n = GLO.QCNV.lock()->records();
@@ -144,10 +161,10 @@ class ClosingRun {
       GLO.ANO = entry->ANO.str();
       GLO.MES = entry->MES.str();
       GLO.PRD = entry->PRD.str();
-      if (!validate()) continue;
-      GLO.TREG = 0;
       if (closeEntry()) mark(i, *entry);
     }
+    if (logToEmpty_) ReiniciarLog();
+    logToEmpty_ = false;
     result();
   }
 
@@ -158,61 +175,80 @@ class ClosingRun {
     return q->buffer;
   }
 
-  // ValidarCierre: every check runs and says what failed.
-  static bool validate() {
-    bool failed = false;
-    if (!readGlobalPeriod()) {
-      say("Calendario no Ubicado", "Revise");
-      failed = true;
-    }
-    if (!isBlank(CPV.ESTADO.str())) {
-      say("Calendario Cerrado", "Revise");
-      failed = true;
-    }
-    CNV.clear();
-    CNV.CONVENIO = GLO.CONVENIO.get();
-    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) {
-      CNV.clear();
-      say("No existe el Convenio ", "Revise");
-      failed = true;
-    }
-    if (isBlank(CNV.PLTFCT.str())) {
-      say("No existe politica de Cierre ", "Revise");
-      failed = true;
-    }
-    return !failed;
+  // ValidarCierre: every check runs; what failed, in their order. The period's row id is kept for
+  // its marking.
+  std::vector<Notice> validate() {
+    std::vector<Notice> failed;
+    periodRow_ = readGlobalPeriod() ? Access.CPV.position() : 0;
+    if (periodRow_ == 0) failed.push_back({"Calendario no Ubicado", "Revise"});
+    if (!isBlank(CPV.ESTADO.str())) failed.push_back({"Calendario Cerrado", "Revise"});
+    if (!readAgreement()) failed.push_back({"No existe el Convenio ", "Revise"});
+    if (isBlank(CNV.PLTFCT.str())) failed.push_back({"No existe politica de Cierre ", "Revise"});
+    return failed;
   }
 
-  // EjecutarPolitica: the policy, the export and the closed state in one transaction.
-  bool closeEntry() {
-    std::string code = CNV.PLTFCT.clip();
-    PolicyFile file = policyFile(GLO.PATHDLL.get(), code);
-    if (!file.found()) {
-      say("Politica " + file.name, " No ubicada ");
+  // The entry's agreement into the CNV buffer (cleared when missing). The buffer that still holds,
+  // at the same position, exactly what was read for this code earlier in the run is not read again:
+  // a policy that changed the agreement through the buffer changed the buffer too.
+  bool readAgreement() {
+    std::string code = GLO.CONVENIO.get();
+    if (agreementRead_ && agreementCode_ == code && Access.CNV.position() == agreementRow_ &&
+        CNV.image() == agreement_)
+      return true;
+    agreementRead_ = false;
+    CNV.clear();
+    CNV.CONVENIO = code;
+    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) {
+      CNV.clear();
       return false;
     }
+    agreementRead_ = true;
+    agreementCode_ = code;
+    agreementRow_ = Access.CNV.position();
+    agreement_ = CNV.image();
+    return true;
+  }
+
+  // The checked file of a policy, found once per run (its library is loaded once per run too).
+  const PolicyFile& policyFileOf(const std::string& code) {
+    auto it = policyFiles_.find(code);
+    if (it == policyFiles_.end()) it = policyFiles_.emplace(code, policyFile(GLO.PATHDLL.get(), code)).first;
+    return it->second;
+  }
+
+  // ValidarCierre and EjecutarPolitica in one transaction: the checks read the period (locked)
+  // and the agreement inside it, so the period is still open when it is marked; the policy's
+  // writes, the export and the closed state commit together. The user is told what failed once
+  // the transaction has ended.
+  bool closeEntry() {
+    std::vector<Notice> refused;
     bool closed = false;
     bool notFinished = false;
-    std::string periodGone;
     {
       Transaction tx;
       try {
         lockPeriod();
-        if (!readGlobalPeriod() || !isBlank(CPV.ESTADO.str())) {
-          periodGone = CPV.ESTADO.str().empty() ? "Calendario no Ubicado" : "Calendario Cerrado";
-        } else {
-          startLog(code);
-          std::string failure;
-          if (!s_.invalid.empty()) failure = "configuracion de exportacion no valida: " + s_.invalid;
-          if (failure.empty()) failure = libraries_.call(file, code);
-          if (failure.empty()) failure = judgePolicy(notFinished);
-          if (failure.empty() && s_.exportMode == 2) failure = exportBilling();
-          if (failure.empty()) failure = markPeriod();
-          if (failure.empty()) {
-            tx.commit();
-            closed = true;
+        refused = validate();
+        if (refused.empty()) {
+          GLO.TREG = 0;
+          std::string code = CNV.PLTFCT.clip();
+          const PolicyFile& file = policyFileOf(code);
+          if (!file.found()) {
+            refused.push_back({"Politica " + file.name, " No ubicada "});
           } else {
-            addRunLogLine("Periodo " + periodName() + " NO cerrado: " + failure);
+            startLog(code);
+            std::string failure;
+            if (!s_.invalid.empty()) failure = "configuracion de exportacion no valida: " + s_.invalid;
+            if (failure.empty()) failure = libraries_.call(file, code);
+            if (failure.empty()) failure = judgePolicy(notFinished);
+            if (failure.empty() && s_.exportMode == 2) failure = exportBilling();
+            if (failure.empty()) failure = markPeriod();
+            if (failure.empty()) {
+              tx.commit();
+              closed = true;
+            } else {
+              addRunLogLine("Periodo " + periodName() + " NO cerrado: " + failure);
+            }
           }
         }
       } catch (const ProcedureAbort&) {
@@ -221,10 +257,8 @@ class ClosingRun {
         addRunLogLine("Periodo " + periodName() + " NO cerrado: " + e.what());
       }
     }
-    if (!periodGone.empty()) {
-      say(periodGone, "Revise");
-      return false;
-    }
+    for (const Notice& n : refused) say(n.text, n.caption);
+    if (!refused.empty()) return false;
     finishLog();
     if (notFinished) say("Proceso No Terminado Satisfactoriamente ", "Revise ");
     return closed;
@@ -234,18 +268,27 @@ class ClosingRun {
     return clip(GLO.CONVENIO.get()) + " " + clip(GLO.ANO.get()) + "/" + clip(GLO.MES.get()) + "/" + clip(GLO.PRD.get());
   }
 
-  // LlamarPolitica's log: restarted with its two header lines before the call.
+  // LlamarPolitica's log: restarted with its two header lines before the call. A log that still
+  // holds exactly these two lines from the entry before (nothing was added after them) is left as
+  // it is: restarting it would write the same lines again.
   void startLog(const std::string& code) {
+    std::string first = "Para la Politica " + code + " " + todayForLog();
+    std::string second = "        El Usuario " + GLO.USUARIO.get() + " De la Empresa " + clip(GLO.EMPRESA.get());
+    bool same = logToEmpty_ && first == header_[0] && second == header_[1] && runLogSize() == headerSize_;
+    logToEmpty_ = false;
+    if (same) return;
     ReiniciarLog();
-    addRunLogLine("Para la Politica " + code + " " + todayForLog());
-    addRunLogLine("        El Usuario " + GLO.USUARIO.get() + " De la Empresa " + clip(GLO.EMPRESA.get()));
+    addRunLogLine(first);
+    addRunLogLine(second);
     headerSize_ = runLogSize();
+    header_ = {first, second};
   }
 
-  // Shown to the user when anything was added after the header, else emptied again.
+  // Shown to the user when anything was added after the header, else emptied again: by the next
+  // entry's restart, or when the run ends.
   void finishLog() {
     if (runLogSize() == headerSize_) {
-      ReiniciarLog();
+      logToEmpty_ = true;
       return;
     }
     showRunLog();
@@ -305,12 +348,23 @@ class ClosingRun {
     return "la exportacion contable fallo";
   }
 
-  // The period, read again after the policy (which shares the buffers), marked closed.
-  static std::string markPeriod() {
-    if (!readGlobalPeriod()) return "Calendario no Ubicado";
-    CPV.ESTADO = "1";
-    if (Access.CPV.tryUpdate() != Level::Benign) return errorStatus().fileError;
-    return {};
+  // The period checked open at the start of the transaction, marked closed: only its state is
+  // written, over whatever the policy left in the buffer or wrote to the period's other fields.
+  std::string markPeriod() {
+    try {
+      if (!markStatement_) markStatement_ = Database::connection().prepare("UPDATE CPV SET ESTADO = '1' WHERE _rid = ? RETURNING _rid");
+      Statement& st = *markStatement_;
+      st.reset();
+      st.bind(1, Value(periodRow_));
+      bool marked = st.step();
+      while (st.step()) {
+      }
+      st.reset();
+      return marked ? std::string() : "Calendario no Ubicado";
+    } catch (const std::exception& e) {
+      markStatement_.reset();
+      return e.what();
+    }
   }
 
   // The queue entry marked after its commit: only when position i still holds that period.
@@ -351,7 +405,16 @@ class ClosingRun {
 
   const ClosingSettings& s_;
   PolicyLibraries libraries_;
+  std::map<std::string, PolicyFile> policyFiles_;
   long headerSize_ = 0;
+  std::array<std::string, 2> header_;
+  bool logToEmpty_ = false;
+  std::unique_ptr<Statement> markStatement_;  // prepared once per run
+  std::int64_t periodRow_ = 0;
+  bool agreementRead_ = false;
+  std::string agreementCode_;
+  std::int64_t agreementRow_ = 0;
+  std::vector<unsigned char> agreement_;
 };
 
 std::mutex& closingInProgress() {

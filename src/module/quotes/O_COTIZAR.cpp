@@ -1,8 +1,6 @@
 // O_COTIZAR: the quote engine behind the quote management window of an agreement. It has no
 // window: on the caller's thread it generates the agreement's budget from its quote items (option
 // 2), prints the monthly quote report (3), approves the quote (4) or deletes the budget (5).
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 
 #include "module/frame/exports.h"
@@ -14,6 +12,7 @@
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "runtime/core/text.h"
+#include "runtime/core/whole_part.h"
 #include "runtime/ui/display.h"
 #include "runtime/ui/event_pump.h"
 #include "runtime/ui/message_box.h"
@@ -23,14 +22,6 @@
 namespace qt1cv {
 
 namespace {
-
-// The integer part of a REAL kept in a LONG: beyond the LONG's range it stays at the limit.
-long saturatedLong(double value) {
-  double whole = std::trunc(value);
-  if (whole >= static_cast<double>(LONG_MAX)) return LONG_MAX;
-  if (whole <= static_cast<double>(LONG_MIN)) return LONG_MIN;
-  return static_cast<long>(whole);
-}
 
 class AgreementQuote {
  public:
@@ -113,7 +104,7 @@ class AgreementQuote {
   void distribute(double amount, const char* kind) {
     GLO.W_VLR_LIQ = amount;
     long divisor = periods_.size() ? static_cast<long>(periods_.size()) : 1;
-    if (divisorSetting_ > 0) divisor = saturatedLong(divisorSetting_);
+    if (divisorSetting_ > 0) divisor = saturatedWholePart<long>(divisorSetting_);
     if (divisor == 0) return;
     double share = amount / static_cast<double>(divisor);
     if (debug_)

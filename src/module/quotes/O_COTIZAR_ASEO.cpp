@@ -12,6 +12,7 @@
 #include "platform/datamodule/globals.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/core/whole_part.h"
 #include "runtime/ui/display.h"
 #include "runtime/ui/event_pump.h"
 #include "runtime/ui/message_box.h"
@@ -34,7 +35,7 @@ struct CleaningSettings {
     double variable = numberIn(LEERVSV("CNVZ:SubsidioT", 0, "Subsidio de Transporte", "Numerica", "3"));
     s.trace = numberIn(LEERVSV("O_COTIZARDEBUG", 0, "Debug Cotizador", "Numerica", "0")) != 0;
     s.baseConcept = sub(LEERVSV("LCV:Cpto_Bas", 0, "Concepto Base Parametrizacion", "Alfanumerica", "0001"), 1, 4);
-    s.subsidy = static_cast<double>(LEERVRBSYS(static_cast<int>(variable)));
+    s.subsidy = static_cast<double>(LEERVRBSYS(saturatedWholePart<int>(variable)));
     return s;
   }
 };

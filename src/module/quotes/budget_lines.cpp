@@ -1,8 +1,11 @@
 #include "module/quotes/budget_lines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 #include "module/frame/run_log.h"
 #include "platform/calc/calc.h"
@@ -87,6 +90,38 @@ long long nextKeyNumber(long day) {
 
 std::string currentConcept() { return GLO.TAB_C.lock()->buffer.CONCEPTO.str(); }
 
+// The budget is deleted a slice of rows at a time, each slice one statement by row id: a budget
+// of tens of thousands of lines costs a few dozen statements, and the window still processes its
+// events between slices.
+constexpr std::size_t kRowsPerDelete = 1000;
+
+// The row ids of the budget's lines, in ascending order.
+std::vector<std::int64_t> budgetRowIds() {
+  std::vector<std::int64_t> rows;
+  SqlQueryLoop q(Access.PTOM, SqlOnError::B());
+  q.each(SqlText(" SELECT PTOM._rid FROM PTOM  WHERE  PTOM.PRESUPUESTO = ") + FNSQLFMT(GLO.CONVENIO.get()) +
+             " ORDER BY PTOM._rid",
+         [&] { rows.push_back(Access.PTOM.position()); });
+  return rows;
+}
+
+// Deletes the lines whose row ids are in [first, end), ascending. Ids without a gap between them
+// go as one range: every row of the range is one of them, since row ids are never given twice.
+// False when the database refused (the file error is in the thread's ErrorStatus).
+bool removeRows(const std::int64_t* first, const std::int64_t* end) {
+  SqlText statement;
+  if (end[-1] - first[0] == end - first - 1) {
+    statement = SqlText("DELETE FROM PTOM WHERE _rid BETWEEN ") + SqlText::integer(first[0]) + " AND " +
+                SqlText::integer(end[-1]);
+  } else {
+    statement = SqlText("DELETE FROM PTOM WHERE _rid IN (");
+    for (const std::int64_t* row = first; row != end; ++row)
+      statement += (row == first ? SqlText() : SqlText(", ")) + SqlText::integer(*row);
+    statement += ")";
+  }
+  return Access.PTOM.sql(statement) == Level::Benign;
+}
+
 }  // namespace
 
 std::string realText(double value) {
@@ -114,12 +149,13 @@ bool ExistePresupuesto() {
 bool BorrarLineasPresupuesto(EventPump& pump) {
   showProgress(GLO.NMBEMP, "BORRANDO Liquidacion");
   ensureOpen(Access.PTOM);
-  SqlQueryLoop q(Access.PTOM, SqlOnError::B());
-  bool removed = true;
-  q.each(budgetRows(), [&] {
-    if (removed && Access.PTOM.tryRemove() != Level::Benign) removed = false;
-  }, &pump);
-  return removed;
+  std::vector<std::int64_t> rows = budgetRowIds();
+  for (std::size_t first = 0; first < rows.size(); first += kRowsPerDelete) {
+    std::size_t end = std::min(rows.size(), first + kRowsPerDelete);
+    if (!removeRows(rows.data() + first, rows.data() + end)) return false;
+    for (std::size_t i = first; i < end; ++i) pump.row();
+  }
+  return true;
 }
 
 StructureClassifiers StructureClassifiers::read() {

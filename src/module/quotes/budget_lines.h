@@ -15,7 +15,7 @@ class EventPump;
 // True when at least one line carries GLO:CONVENIO (reads one row only).
 bool ExistePresupuesto();
 
-// Deletes every line of the budget of GLO:CONVENIO, one by one, counting each row on `pump`.
+// Deletes every line of the budget of GLO:CONVENIO, counting each row on `pump`.
 // The caller holds the transaction. False when a line could not be deleted (the file error is in
 // the thread's ErrorStatus).
 bool BorrarLineasPresupuesto(EventPump& pump);

@@ -14,7 +14,8 @@ std::vector<FileManager*> AccessFiles::all() {
   return {&CNV, &CNVZ, &PTOM, &CAD, &CPC, &RRU, &CNVR, &CNVT, &CNVA, &CNVS, &CNVO, &ART, &RLP, &LIP,
           &SAI, &MTD, &OFI, &CPT, &CPTV, &CVRV, &CCOV, &CPV, &EMP, &EMPV, &EMPZ, &TRC, &DTR, &DTX, &DTS,
           &DTUP, &HSL, &OSA, &TNM, &NOM, &CNM, &CTB, &REL, &RSI, &SEC, &SCI, &TUR, &HOR, &ARE, &DPT,
-          &CCO, &MTR, &TVA, &TCOT, &AGC, &AGR, &AGD, &BCU, &PRO, &PLT, &VSV, &VSY};
+          &CCO, &MTR, &TVA, &TCOT, &AGC, &AGR, &AGD, &BCU, &PRO, &PLT, &VSV, &VSY,
+          &ACEC, &CFTP, &IPF, &WDUM, &QTC, &FCT, &FCTI, &TRF, &IPFR, &EPR, &CUGH, &MVM};
 }
 
 namespace {

@@ -59,6 +59,19 @@
 #include "platform/datamodule/files/tva.h"
 #include "platform/datamodule/files/vsv.h"
 #include "platform/datamodule/files/vsy.h"
+// Files only the period closing opens, for the policies it calls.
+#include "platform/datamodule/files/acec.h"
+#include "platform/datamodule/files/cftp.h"
+#include "platform/datamodule/files/ipf.h"
+#include "platform/datamodule/files/wdum.h"
+#include "platform/datamodule/files/qtc.h"
+#include "platform/datamodule/files/fct.h"
+#include "platform/datamodule/files/fcti.h"
+#include "platform/datamodule/files/trf.h"
+#include "platform/datamodule/files/ipfr.h"
+#include "platform/datamodule/files/epr.h"
+#include "platform/datamodule/files/cugh.h"
+#include "platform/datamodule/files/mvm.h"
 #include "runtime/data/file_manager.h"
 
 namespace qt1cv {
@@ -120,6 +133,18 @@ struct AccessFiles {
   FileManager PLT{qt1cv::PLT};
   FileManager VSV{qt1cv::VSV};
   FileManager VSY{qt1cv::VSY};
+  FileManager ACEC{qt1cv::ACEC};
+  FileManager CFTP{qt1cv::CFTP};
+  FileManager IPF{qt1cv::IPF};
+  FileManager WDUM{qt1cv::WDUM};
+  FileManager QTC{qt1cv::QTC};
+  FileManager FCT{qt1cv::FCT};
+  FileManager FCTI{qt1cv::FCTI};
+  FileManager TRF{qt1cv::TRF};
+  FileManager IPFR{qt1cv::IPFR};
+  FileManager EPR{qt1cv::EPR};
+  FileManager CUGH{qt1cv::CUGH};
+  FileManager MVM{qt1cv::MVM};
 
   // Every file manager of the thread, for start-up steps that apply to all files.
   std::vector<FileManager*> all();
@@ -186,6 +211,18 @@ struct RelateFiles {
   RelationManager PLT{Access.PLT};
   RelationManager VSV{Access.VSV};
   RelationManager VSY{Access.VSY};
+  RelationManager ACEC{Access.ACEC};
+  RelationManager CFTP{Access.CFTP};
+  RelationManager IPF{Access.IPF};
+  RelationManager WDUM{Access.WDUM};
+  RelationManager QTC{Access.QTC};
+  RelationManager FCT{Access.FCT};
+  RelationManager FCTI{Access.FCTI};
+  RelationManager TRF{Access.TRF};
+  RelationManager IPFR{Access.IPFR};
+  RelationManager EPR{Access.EPR};
+  RelationManager CUGH{Access.CUGH};
+  RelationManager MVM{Access.MVM};
 };
 
 extern thread_local RelateFiles Relate;

@@ -17,6 +17,7 @@
 #include "module/calendars/calendars.h"
 #include "module/calendars/closing_policy.h"
 #include "module/calendars/closing_run.h"
+#include "module/frame/run_log.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -272,11 +273,42 @@ TEST_P(FactPaquetTest, ThePolicyFindsThePeriodItsBuffersAndAFreshLog) {
     f.push_back(line.substr(at, line.find('|', at) - at));
     if (line.find('|', at) == std::string::npos) break;
   }
-  // agreement, year, month, period, GLO:TREG on entry, the CNV and CPV buffers, the closing date
-  ASSERT_EQ(f.size(), 9u) << line;
+  // agreement, year, month, period, GLO:TREG on entry, the CNV and CPV buffers, the closing date,
+  // the log's size and whether the files a policy may use are open
+  ASSERT_EQ(f.size(), 10u) << line;
   EXPECT_EQ(Lines(f.begin(), f.begin() + 7), (Lines{"A001", "2026", "03", "1", "0", "A001", "1"}));
   EXPECT_EQ(f[7], std::to_string(today()));
   EXPECT_GE(std::stol(f[8]), 3000);  // the log holds its two header lines only
+  EXPECT_EQ(f[9], "1");
+}
+
+// Policies that add nothing to the run log: each finds the log holding its two header lines only,
+// nothing is shown, and the log is empty when the run ends.
+TEST_P(FactPaquetTest, PoliciesThatWriteNothingShowNothingAndLeaveTheLogEmpty) {
+  fs::path seen = tempDir() / "seen.txt";
+  ::setenv("QT1CV_TEST_POLICY_LOG", seen.c_str(), 1);
+  addAgreement("A001", "RECORD");
+  addAgreement("A002", "NOTHING");
+  for (const char* month : {"01", "02", "03"}) {
+    addPeriod("A001", month);
+    queue("A001", month);
+  }
+  addPeriod("A002", "01");
+  queue("A002", "01");
+  addPeriod("A001", "04");
+  queue("A001", "04");
+  EXPECT_EQ(runClosing(), (Lines{"Proceso Terminado Satisfactoriamente |OK"}));
+  std::ifstream in(seen);
+  Lines sizes;
+  for (std::string line; std::getline(in, line);) {
+    line.erase(line.rfind('|'));
+    sizes.push_back(line.substr(line.rfind('|') + 1));
+  }
+  ASSERT_EQ(sizes.size(), 4u);
+  EXPECT_GE(std::stol(sizes[0]), 3000);
+  EXPECT_EQ(sizes, Lines(4, sizes[0]));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(runLogSize(), 0);
 }
 
 // Sets a configuration variable as an administrator would.

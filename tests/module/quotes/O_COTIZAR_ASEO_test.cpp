@@ -91,6 +91,34 @@ TEST_P(OCotizarAseoTest, EachTypeAndClassPricesItsConceptOnTheRate) {
   }
 }
 
+TEST_P(OCotizarAseoTest, ASubsidyNumberBeyondAnIntTakesTheNearestLimit) {
+  struct Case {
+    const char* setting;
+    const char* variable;  // the system variable the run must read
+  };
+  const std::vector<Case> cases{
+      {"1e30", "SYS:2147483647"},
+      {"-1e30", "SYS:-2147483648"},
+      {"2147483648", "SYS:2147483647"},
+      {"7.9", "SYS:7"},
+  };
+  addGroupingConcept("G1", "1020", 10, "S");
+  addItem(item("T", 400));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    removeLines("K-1");
+    setting("CNVZ:SubsidioT", c.setting);
+    setting(c.variable, "100");
+    contractRun(2, "K-1");
+    std::vector<Line> grouping;
+    for (const Line& l : lines("K-1"))
+      if (l.kind == "1") grouping.push_back(l);
+    // (400 - 100) x 10 %: the subsidy was read from the variable at the limit.
+    EXPECT_EQ(grouping, linesOf("1", "1020", twoMonths, 30, "S", 10));
+    setting(c.variable, "0");
+  }
+}
+
 TEST_P(OCotizarAseoTest, AnUnknownTypeAddsNothingToTheSurchargeBases) {
   addGroupingConcept("G1", "1010", 10, "P");
   ItemRow row = item("X", 400);

@@ -18,6 +18,7 @@
 #include "platform/datamodule/globals.h"
 #include "runtime/core/date.h"
 #include "runtime/data/database.h"
+#include "runtime/ui/event_pump.h"
 #include "runtime/ui/sql_loop.h"
 #include "platform/calc/calc.h"
 
@@ -98,6 +99,35 @@ TEST_P(BudgetRunTest, ARunThatFailsHalfWayLeavesTheBudgetItFound) {
   notice.answer(notice.request().defaultButton ? notice.request().defaultButton : MessageButton::Ok);
   run.join();
   EXPECT_EQ(lines("C001"), before);
+}
+
+// A budget whose lines lie between another budget's (ids with gaps) and in one block, over more
+// than one slice of the deletion: all of its lines go, every other line stays, every row counted.
+TEST_P(BudgetRunTest, TheDeletionRemovesEveryLineOfTheBudgetAndNoOther) {
+  if (!Access.PTOM.isOpen()) Access.PTOM.open();
+  auto add = [](const std::string& budget, int n) {
+    PTOM.clear();
+    PTOM.PRESUPUESTO = budget;
+    PTOM.CNSPTOM = budget + std::to_string(n);
+    ASSERT_EQ(Access.PTOM.insert(), Level::Benign);
+  };
+  {
+    Transaction tx;
+    for (int n = 0; n < 1200; ++n) add("A", n), add("B", n);  // interleaved
+    for (int n = 1200; n < 2500; ++n) add("A", n);           // one block
+    add("B", 1200);
+    tx.commit();
+  }
+  GLO.CONVENIO = "A";
+  EventPump pump(nullptr);
+  {
+    Transaction tx;
+    ASSERT_TRUE(BorrarLineasPresupuesto(pump));
+    tx.commit();
+  }
+  EXPECT_EQ(lineCount("A"), 0);
+  EXPECT_EQ(keys("B").size(), 1201u);
+  EXPECT_EQ(pump.pumps(), 25);
 }
 
 TEST_P(BudgetRunTest, TwoRunsAtOnceGiveTheLinesOfTwoRunsInTurn) {

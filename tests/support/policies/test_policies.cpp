@@ -25,6 +25,18 @@ std::string periodKey() {
 // The policy's own write: a configuration variable named after the period.
 void writeMark() { LEERVSV(periodKey(), 0, "cierre de prueba", "Alfanumerica", ""); }
 
+#if defined(POLICY_RECORD)
+// 1 when every file the closing opens for its policies is open on this thread, else 0.
+int filesOpen() {
+  for (FileManager* f : {&Access.ACEC, &Access.CAD, &Access.CFTP, &Access.CNVT, &Access.IPF, &Access.RLP, &Access.RRU,
+                         &Access.VSV, &Access.WDUM, &Access.PLT, &Access.CNV, &Access.CPV, &Access.QTC, &Access.FCT,
+                         &Access.FCTI, &Access.TRF, &Access.CVRV, &Access.CPT, &Access.PRO, &Access.IPFR, &Access.EPR,
+                         &Access.CCOV, &Access.CPTV, &Access.CUGH, &Access.MVM})
+    if (!f->isOpen()) return 0;
+  return 1;
+}
+#endif
+
 void policy() {
 #if defined(POLICY_CLOSE)
   writeMark();
@@ -36,7 +48,7 @@ void policy() {
     std::ofstream out(file, std::ios::app);
     out << clip(GLO.CONVENIO.get()) << '|' << clip(GLO.ANO.get()) << '|' << clip(GLO.MES.get()) << '|'
         << clip(GLO.PRD.get()) << '|' << GLO.TREG.get() << '|' << CNV.CONVENIO.clip() << '|' << CPV.PERIODO.clip()
-        << '|' << GLO.F_CIERRE.get() << '|' << runLogSize() << '\n';
+        << '|' << GLO.F_CIERRE.get() << '|' << runLogSize() << '|' << filesOpen() << '\n';
   }
   GLO.TREG = 1;
 #elif defined(POLICY_FAILS)
