@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config make libsqlite3-dev libpq-dev postgresql
           libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-core xdg-utils
+          libcairo2-dev libpango1.0-dev
           libpoppler-qt6-dev poppler-utils libcups2-dev libxlsxwriter-dev libcurl4-openssl-dev
           python3-aiosmtpd openssl unzip)
 missing=()

@@ -68,9 +68,12 @@ std::string listLines(const ControlState& c, const std::string& indent) {
   return out;
 }
 
+// What a transcript shows of a control's text: a secret entry's contents never.
+std::string shownText(const ControlState& c) { return c.secret && !c.text.empty() ? "********" : clip(c.text); }
+
 std::string controlLine(const ControlState& c, const std::string& indent) {
   std::string out = indent + (c.name.empty() ? "" : c.name + " ") + kindName(c.kind);
-  if (!c.text.empty() || c.kind == ControlKind::Entry || c.kind == ControlKind::String) out += " " + q(clip(c.text));
+  if (!c.text.empty() || c.kind == ControlKind::Entry || c.kind == ControlKind::String) out += " " + q(shownText(c));
   if (hasValue(c.kind)) out += " value " + std::to_string(c.value);
   if (c.hidden) out += " [hidden]";
   if (c.disabled) out += " [disabled]";
@@ -114,7 +117,7 @@ std::string describeChanges(const WindowState& before, const WindowState& after,
     std::string what = indent + label(c) + ": ";
     auto told = toldTexts.find(c.id);
     bool alreadyTold = told != toldTexts.end() && sameText(told->second, c.text);
-    if (!sameText(b->text, c.text) && !alreadyTold) out += what + q(clip(b->text)) + " -> " + q(clip(c.text)) + "\n";
+    if (!sameText(b->text, c.text) && !alreadyTold) out += what + q(shownText(*b)) + " -> " + q(shownText(c)) + "\n";
     if (b->hidden != c.hidden) out += what + (c.hidden ? "hidden\n" : "shown\n");
     if (b->disabled != c.disabled) out += what + (c.disabled ? "disabled\n" : "enabled\n");
     if (hasValue(c.kind) && b->value != c.value)

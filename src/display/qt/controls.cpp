@@ -1,5 +1,7 @@
 #include "display/qt/controls.h"
 
+#include "display/qt/page_view.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,6 +161,8 @@ void EntryView::usePicture(const std::string& picture) {
 void EntryView::show(const ControlState& now, const ControlState* before, bool settled) {
   if (changed(before, &ControlState::picture, now)) usePicture(now.picture);
   if (changed(before, &ControlState::readOnly, now)) edit_->setReadOnly(now.readOnly);
+  if (changed(before, &ControlState::secret, now))
+    edit_->setEchoMode(now.secret ? QLineEdit::Password : QLineEdit::Normal);
   if (!before || settled) {
     QString value = shownValue(now.text, now.picture);
     if (value != edit_->text()) {
@@ -441,10 +445,10 @@ std::unique_ptr<ControlView> makeControlView(InputSink& sink, const ControlState
     case ControlKind::Group: return std::make_unique<GroupView>(sink, state);
     case ControlKind::Progress: return std::make_unique<ProgressView>(sink, state);
     case ControlKind::Image: return std::make_unique<ImageView>(sink, state);
+    case ControlKind::Page: return std::make_unique<PageView>(sink, state);
     case ControlKind::Region:
     case ControlKind::Menu:
     case ControlKind::Item:
-    case ControlKind::Page:
     case ControlKind::Separator: break;
   }
   return nullptr;

@@ -28,6 +28,7 @@ Place placeOf(const ControlState& c) {
     case ControlKind::List: return c.list.drop ? Place::Field : Place::Wide;
     case ControlKind::Button: return Place::Button;
     case ControlKind::TextBox:
+    case ControlKind::Page:
     case ControlKind::Sheet:
     case ControlKind::Group:
     case ControlKind::Option: return Place::Wide;
@@ -78,7 +79,8 @@ class Layout {
   }
 
   bool expands(const ControlState& c) const {
-    if ((c.kind == ControlKind::List && !c.list.drop) || c.kind == ControlKind::TextBox) return true;
+    if ((c.kind == ControlKind::List && !c.list.drop) || c.kind == ControlKind::TextBox || c.kind == ControlKind::Page)
+      return true;
     if (c.kind != ControlKind::Sheet && c.kind != ControlKind::Group && c.kind != ControlKind::Tab) return false;
     return std::any_of(state_.controls.begin(), state_.controls.end(),
                        [&](const ControlState& child) { return child.parent == c.id && expands(child); });

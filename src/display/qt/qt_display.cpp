@@ -166,6 +166,28 @@ class QtDisplay::Gui : public QObject, public qtui::Desk {
     showDialog(picker, owner, [answer, day] { (*answer)(day); });
   }
 
+  // The print dialog over the application's printer, offered as the report asks.
+  void showPrintDialog(const PrintRequest& request, std::function<void(PrintChoice)> give) {
+    auto answer = std::make_shared<Answer<PrintChoice>>(std::move(give));
+    if (windingUp_) return (*answer)(PrintChoice{});
+    QPointer<WindowView> owner = ownerOf(request.owner);
+    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    QPrinter* printer = printer_.get();
+    if (!request.printer.empty()) printer->setPrinterName(qtui::qs(request.printer));
+    printer->setOutputFileName(qtui::qs(request.outputFile));
+    printer->setCopyCount(std::max(1, request.copies));
+    printer->setDocName(qtui::qs(request.title));
+    auto* dialog = new QPrintDialog(printer, owner ? owner->window() : frame_.data());
+    dialog->setObjectName("printDialog");
+    dialog->setWindowTitle(QStringLiteral("Imprimir"));
+    connect(dialog, &QDialog::finished, this, [printer, answer](int result) {
+      if (result != QDialog::Accepted) return (*answer)(PrintChoice{});
+      (*answer)(PrintChoice{true, printer->printerName().toStdString(), printer->outputFileName().toStdString(),
+                            printer->copyCount()});
+    });
+    showDialog(dialog, owner, [answer] { (*answer)(PrintChoice{}); });
+  }
+
   long pickDateNow(long day) {
     if (windingUp_) return day;
     qtui::DatePicker picker(day, frame_);
@@ -436,6 +458,17 @@ long QtDisplay::pickDate(long day, const WindowRef& owner) {
   if (!toGui([this, day, owner, answer] { gui_->showDatePicker(day, owner, [answer](long d) { answer->set_value(d); }); }))
     return day;
   return waitFor(chosen, day);
+}
+
+PrintChoice QtDisplay::choosePrinter(const PrintRequest& request) {
+  if (onGuiThread()) return {};  // the preview asks from its procedure thread only
+  auto answer = std::make_shared<std::promise<PrintChoice>>();
+  std::future<PrintChoice> chosen = answer->get_future();
+  if (!toGui([this, request, answer] {
+        gui_->showPrintDialog(request, [answer](PrintChoice c) { answer->set_value(c); });
+      }))
+    return {};
+  return waitFor(chosen, PrintChoice{});
 }
 
 void QtDisplay::setClipboard(const std::string& text) {

@@ -35,6 +35,7 @@ class QtDisplay : public Display {
   void windowIdle(const WindowRef& window) override;
   int messageBox(const MessageRequest& request) override;
   long pickDate(long day, const WindowRef& owner) override;
+  PrintChoice choosePrinter(const PrintRequest& request) override;
   void setClipboard(const std::string& text) override;
   void setWaitCursor(bool busy) override;
 

@@ -131,7 +131,7 @@ struct FrameworkGlobals {
   SharedByte A_VERONLY;
   // Output device and printing preferences of the reports.
   SharedText DESTINO{9};      // STRING(9)
-  SharedText TMPFILE{60};     // STRING(60)
+  SharedText TMPFILE{255};    // STRING(60) in the framework: wider here, so that a path is never cut
   SharedText GENPRINT{30};    // CSTRING(31)
   SharedText SAVPRINTER{30};  // STRING(30)
   SharedShort NCOPIAS;

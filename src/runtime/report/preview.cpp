@@ -1,6 +1,7 @@
 // The report preview: one page at a time, page moves, zoom, print, close, and the report's own
 // commands in its menu.
 #include <algorithm>
+#include <optional>
 
 #include "runtime/report/output.h"
 #include "runtime/ui/display.h"
@@ -24,15 +25,7 @@ std::string commandName(const std::string& text) {
 class Preview {
  public:
   Preview(const ReportPages& pages, const std::vector<PreviewCommand>& commands)
-      : pages_(pages), commands_(commands), window_("Vista Preliminar") {
-    texts_ = pdfPageTexts(pages.wholeReport);
-    if (static_cast<int>(texts_.size()) != pageCount()) {
-      texts_.clear();
-      for (const auto& file : pages.pageFiles) {
-        std::vector<std::string> one = pdfPageTexts(file);
-        texts_.push_back(one.empty() ? std::string() : one.front());
-      }
-    }
+      : pages_(pages), commands_(commands), window_("Vista Preliminar"), texts_(pages.pageFiles.size()) {
     build();
   }
 
@@ -62,20 +55,21 @@ class Preview {
  private:
   int pageCount() const { return static_cast<int>(pages_.pageFiles.size()); }
 
+  // The title, a row of page moves, a row of zoom, the page, then print and close.
   void build() {
-    window_.addButton("?Primera", "|<").tip("Primera pagina");
-    window_.addButton("?Anterior", "<").tip("Pagina anterior");
-    window_.addString("?NumPagina", Binding(), "");
-    window_.addButton("?Siguiente", ">").tip("Pagina siguiente");
-    window_.addButton("?Ultima", ">|").tip("Ultima pagina");
-    window_.addButton("?Alejar", "-").tip("Alejar");
-    window_.addString("?Zoom", Binding(), "");
-    window_.addButton("?Acercar", "+").tip("Acercar");
-    window_.addButton("?Imprimir", "&Imprimir");
-    window_.addButton("?Cerrar", "&Cerrar").isDefault();
-    window_.add(ControlKind::Page, "?Pagina");
     window_.addString("?Titulo", Binding(), "");
     window_.setText("?Titulo", pages_.title);
+    window_.addString("?NumPagina", Binding(), "");
+    window_.addButton("?Primera", "|<").tip("Primera pagina");
+    window_.addButton("?Anterior", "<").tip("Pagina anterior");
+    window_.addButton("?Siguiente", ">").tip("Pagina siguiente");
+    window_.addButton("?Ultima", ">|").tip("Ultima pagina");
+    window_.addString("?Zoom", Binding(), "");
+    window_.addButton("?Alejar", "-").tip("Alejar");
+    window_.addButton("?Acercar", "+").tip("Acercar");
+    window_.add(ControlKind::Page, "?Pagina");
+    window_.addButton("?Imprimir", "&Imprimir");
+    window_.addButton("?Cerrar", "&Cerrar").isDefault();
     if (!commands_.empty()) {
       window_.addMenu("?MenuArchivo", "&Archivo");
       for (const PreviewCommand& c : commands_) window_.addItem(commandName(c.text), c.text, "?MenuArchivo");
@@ -86,13 +80,23 @@ class Preview {
     int n = pageCount();
     window_.setText("?NumPagina", n == 0 ? "Sin paginas" : "Pagina " + std::to_string(page_) + " de " + std::to_string(n));
     window_.setFile("?Pagina", n == 0 ? std::string() : pages_.pageFiles[page_ - 1].string());
-    window_.setText("?Pagina", page_ >= 1 && page_ <= static_cast<int>(texts_.size()) ? texts_[page_ - 1] : "");
+    window_.setText("?Pagina", n == 0 ? std::string() : pageText(page_));
     window_.setValue("?Pagina", zoom_);
     window_.setText("?Zoom", std::to_string(zoom_) + "%");
     bool first = page_ <= 1, last = page_ >= n;
     for (const char* b : {"?Primera", "?Anterior"}) first ? window_.disable(b) : window_.enable(b);
     for (const char* b : {"?Siguiente", "?Ultima"}) last ? window_.disable(b) : window_.enable(b);
     n == 0 ? window_.disable("?Imprimir") : window_.enable("?Imprimir");
+  }
+
+  // A page's text, read the first time the page is shown.
+  const std::string& pageText(int page) {
+    std::optional<std::string>& text = texts_[page - 1];
+    if (!text) {
+      std::vector<std::string> read = pdfPageTexts(pages_.pageFiles[page - 1]);
+      text = read.empty() ? std::string() : read.front();
+    }
+    return *text;
   }
 
   void move() {
@@ -136,7 +140,7 @@ class Preview {
   const ReportPages& pages_;
   const std::vector<PreviewCommand>& commands_;
   Window window_;
-  std::vector<std::string> texts_;
+  std::vector<std::optional<std::string>> texts_;
   int page_ = 1;
   int zoom_ = kDefaultZoom;
 };

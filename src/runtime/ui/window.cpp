@@ -1005,6 +1005,11 @@ Control& Control::readOnly(bool on) {
   return *this;
 }
 
+Control& Control::secret() {
+  window_->changeState([&](WindowState&) { return window_->stateOf(id_).secret = true; });
+  return *this;
+}
+
 Control& Control::isDefault() {
   window_->changeState([&](WindowState&) { return window_->stateOf(id_).isDefault = true; });
   return *this;

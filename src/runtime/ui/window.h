@@ -102,6 +102,7 @@ struct ControlState {
   bool disabled = false;
   bool required = false;
   bool readOnly = false;
+  bool secret = false;     // an entry the displays show masked (a password)
   bool isDefault = false;  // the button that Enter presses
   std::string picture;
   std::string status;  // status-bar text while the control has the focus
@@ -463,6 +464,7 @@ class Control {
   Control& disable();
   Control& required(bool on = true);
   Control& readOnly(bool on = true);
+  Control& secret();
   Control& isDefault();
   Control& alert(int key);
   Control& value(int v);

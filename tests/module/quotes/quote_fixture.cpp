@@ -69,6 +69,8 @@ long QuoteTest::addItem(const ItemRow& item) {
   CNVZ.CODIGOTIPO = item.code;
   CNVZ.VALORTIPO = item.quantity;
   CNVZ.TARIFA = item.rate;
+  CNVZ.DESCRIPCION = item.description;
+  CNVZ.OBSERVACIONES = item.observations;
   CNVZ.FECHA_INI_DATE = item.from ? item.from : day(1, 1);
   CNVZ.FECHA_FIN_DATE = item.to ? item.to : day(12, 31);
   CNVZ.CPTCONVENIO = item.conceptCode;

@@ -19,6 +19,8 @@ struct ItemRow {
   std::string grouping = {};
   double admon = -1, aiu = -1, iva = -1;  // percentage; negative: the surcharge does not apply
   std::string code = "OF01";
+  std::string description = {};   // DESCRIPCION
+  std::string observations = {};  // OBSERVACIONES
 };
 
 // One budget line as the tests compare it.
