@@ -1,6 +1,7 @@
 // The data runtime's costs: adding rows through the file manager against a raw prepared-statement
-// loop of the driver library (BM_AddVersusRaw reports the ratio), and fetch by key and
-// set-and-next on tables of 1,000 and 1,000,000 rows, on both databases.
+// loop of the driver library (BM_AddVersusRaw reports the ratio), fetch by key and set-and-next
+// on tables of 1,000 and 1,000,000 rows, and reads of the wide agreement record (32,302 bytes,
+// BM_FetchWide), on both databases.
 //
 //   bench_data_bench --benchmark_filter=AddVersusRaw
 // prints the median "ratio" of five repetitions for SQLite and PostgreSQL.
@@ -16,6 +17,7 @@
 #include <stdexcept>
 
 #include "runtime/data/database.h"
+#include "platform/datamodule/files/cnv.h"
 #include "runtime/data/file_manager.h"
 #include "support/pg_cluster.h"
 
@@ -287,19 +289,24 @@ void useFilledTable(bool postgres, long rows) {
   filled[id] = true;
 }
 
+// Reads of random codes of a table of `rows` rows, one a run.
+void fetchAtRandom(benchmark::State& state, FileManager& f, Field& code, const Key& key, long rows, unsigned seed) {
+  std::mt19937 random(seed);
+  for (auto _ : state) {
+    code = codeOf(static_cast<long>(random() % static_cast<unsigned long>(rows)));
+    if (f.tryFetch(key) != Level::Benign) state.SkipWithError("missing row");
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void BM_FetchByKey(benchmark::State& state, bool postgres) {
   const long rows = state.range(0);
   useFilledTable(postgres, rows);
   BNCRecord r;
   FileManager f(r);
   f.open();
-  std::mt19937 random(7);
-  for (auto _ : state) {
-    r.CODE = codeOf(static_cast<long>(random() % rows));
-    if (f.tryFetch(r.BNCKEY) != Level::Benign) state.SkipWithError("missing row");
-  }
+  fetchAtRandom(state, f, r.CODE, r.BNCKEY, rows, 7);
   f.close();
-  state.SetItemsProcessed(state.iterations());
 }
 
 void BM_SetAndNext(benchmark::State& state, bool postgres) {
@@ -318,16 +325,45 @@ void BM_SetAndNext(benchmark::State& state, bool postgres) {
   state.SetItemsProcessed(state.iterations() * 50);
 }
 
+// 1,000 agreements with texts of the lengths the forms leave (notes of a few hundred characters),
+// read by key: each read fills every field of the 32,302-byte buffer.
+void BM_FetchWide(benchmark::State& state, bool postgres) {
+  const long rows = 1000;
+  useDatabase(postgres, "wide");
+  CNVRecord r;
+  FileManager f(r);
+  f.open();
+  if (f.records() == 0) {
+    Transaction tx;
+    for (long i = 0; i < rows; ++i) {
+      r.clear();
+      r.CONVENIO = codeOf(i);
+      r.DESCRIPCION = "Convenio de facturación número " + std::to_string(i);
+      r.OBSERVACIONES = std::string(300, 'x') + " fin de las observaciones";
+      r.INTERVENTOR = "Interventor del convenio";
+      r.DIRECCIONENVIO = "Calle 10 # 20-30, Bogotá";
+      r.CUPO = 1000.0 * static_cast<double>(i);
+      r.FCTPLAZO = 30L;
+      f.insert();
+    }
+    tx.commit();
+  }
+  fetchAtRandom(state, f, r.CONVENIO, r.CNVLLAVE, rows, 13);
+  f.close();
+}
+
 BENCHMARK(BM_RawSqliteAdd)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FileManagerAdd, sqlite, false)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AddVersusRaw, sqlite, false)->Arg(10000)->Iterations(20)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FetchByKey, sqlite, false)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetAndNext, sqlite, false)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FetchWide, sqlite, false)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawPostgresAdd)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FileManagerAdd, postgres, true)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AddVersusRaw, postgres, true)->Arg(10000)->Iterations(5)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FetchByKey, postgres, true)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetAndNext, postgres, true)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FetchWide, postgres, true)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qt1cv

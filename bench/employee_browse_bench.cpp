@@ -120,8 +120,12 @@ void BM_EmployeesBrowseLocate(benchmark::State& state) {
   long employees = state.range(1);
   auto run = bench::ui().start(openAgreement);
   auto w = bench::ui().waitWindow("Empleados por Convenio");
+  // Sixteen places spread over the whole agreement, visited in turn: what is measured is finding
+  // the place, not reading cold pages of a table larger than the database server's cache (a
+  // random place in 1,000,000 rows of EMPV and EMP on PostgreSQL costs about ten times more for
+  // that reason alone; see the closing note).
   long i = 0;
-  for (auto _ : state) w.type("?EMPV:EMPLEADO", employee((i++ * 104729) % employees));
+  for (auto _ : state) w.type("?EMPV:EMPLEADO", employee(((i++ * 7) % 16) * (employees / 16) + 3));
   w.press("?Close");
   run.join();
 }

@@ -69,25 +69,34 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::string toCodePage(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
+std::size_t toCodePageInto(std::string_view utf8, char* out, std::size_t room) {
+  std::size_t written = 0;
+  for (std::size_t pos = 0; pos < utf8.size() && written < room;) {
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80) {  // the same byte in both
+      out[written++] = utf8[pos++];
+      continue;
+    }
     const std::size_t at = pos;
     const char32_t c = nextCharacter(utf8, pos);
-    if (c == kInvalid) {
-      out += utf8[at];
-    } else {
-      out += static_cast<char>(byteOf(c).value_or('?'));
-    }
+    out[written++] = c == kInvalid ? utf8[at] : static_cast<char>(byteOf(c).value_or('?'));
   }
+  return written;
+}
+
+std::string toCodePage(std::string_view utf8) {
+  std::string out(utf8.size(), '\0');
+  out.resize(toCodePageInto(utf8, out.data(), out.size()));
   return out;
+}
+
+void appendFromCodePage(std::string& out, std::string_view image) {
+  for (char b : image) appendUtf8(out, characterOf(static_cast<unsigned char>(b)));
 }
 
 std::string fromCodePage(std::string_view image) {
   std::string out;
   out.reserve(image.size());
-  for (char b : image) appendUtf8(out, characterOf(static_cast<unsigned char>(b)));
+  appendFromCodePage(out, image);
   return out;
 }
 

@@ -11,8 +11,12 @@ namespace qt1cv {
 // The image of a text: each character that the code page cannot hold becomes '?'. Bytes that
 // are not UTF-8 are taken as code page bytes already.
 std::string toCodePage(std::string_view utf8);
+// The same written to `out`, at most `room` bytes (the characters beyond are left out); returns
+// the bytes written.
+std::size_t toCodePageInto(std::string_view utf8, char* out, std::size_t room);
 // The text of an image.
 std::string fromCodePage(std::string_view image);
+void appendFromCodePage(std::string& out, std::string_view image);
 // The first character of `utf8` that an image cannot hold (a NUL, or one outside the code page),
 // as UTF-8; nullopt when every character fits.
 std::optional<std::string> firstUnstorable(std::string_view utf8);

@@ -39,7 +39,13 @@ class Statement {
   virtual int columnCount() const = 0;
   virtual std::string columnName(int index) const = 0;  // 0-based
   virtual Value column(int index) const = 0;            // 0-based, of the current row
-  virtual void reset() = 0;                             // ready to bind and run again
+  // The same as it lies in the current row: good until the next call on the statement.
+  virtual ValueView columnView(int index) const = 0;
+  // Binds text and bytes where they lie, without a copy: they must stay as they are until the
+  // statement has run.
+  virtual void bindView(int index, const ValueView& value) = 0;
+  // Ready to bind and run again; every caller binds all parameters before a run.
+  virtual void reset() = 0;
 };
 
 enum class Dialect { SQLite, PostgreSQL };

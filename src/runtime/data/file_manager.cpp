@@ -1,8 +1,6 @@
 #include "runtime/data/file_manager.h"
 
 #include <algorithm>
-
-#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <deque>
@@ -141,10 +139,19 @@ Statement& FileManager::preparedWithCondition(int slot, const std::string& condi
   return kept(conditioned_, std::to_string(slot) + '\0' + condition, build);
 }
 
+// Every field is written from its column as the driver holds it: nothing else of the buffer
+// needs clearing, and no value is copied on the way.
 void FileManager::loadRow(Statement& st, int firstColumn) {
-  position_ = valueToInt(st.column(0));
+  position_ = viewToInt(st.columnView(0));
   int n = static_cast<int>(record_.layout().fields.size());
-  for (int i = 0; i < n; ++i) record_.setValue(i, st.column(firstColumn + i));
+  for (int i = 0; i < n; ++i) record_.load(i, st.columnView(firstColumn + i));
+}
+
+// Field `field` of the buffer as parameter `index`, bound where it lies (or in the field's own
+// scratch text): good until the statement has run, since neither changes before.
+void FileManager::bindField(Statement& st, int index, int field) {
+  if (scratch_.size() != record_.layout().fields.size()) scratch_.resize(record_.layout().fields.size());
+  st.bindView(index, record_.view(field, scratch_[static_cast<std::size_t>(field)]));
 }
 
 void FileManager::requireOpen() {
@@ -195,16 +202,18 @@ Level FileManager::fetchByKey(const Key& key, bool reporting) {
       std::vector<std::string> conds;
       for (std::size_t i = 0; i < k.columns.size(); ++i)
         conds.push_back(k.columns[i] + (key.desc().noCase && d == Dialect::PostgreSQL ? " = lower(?)" : " = ?"));
-      return "SELECT " + columnList(record_.layout()) + " FROM " + prefix() + " WHERE " + joined(conds, " AND ") +
-             " LIMIT 1";
+      return "/*row*/SELECT " + columnList(record_.layout()) + " FROM " + prefix() + " WHERE " +
+             joined(conds, " AND ") + " LIMIT 1";
     });
     const auto& fields = key.desc().fields;
-    for (std::size_t i = 0; i < fields.size(); ++i) st.bind(static_cast<int>(i) + 1, record_.value(fields[i]));
+    for (std::size_t i = 0; i < fields.size(); ++i) bindField(st, static_cast<int>(i) + 1, fields[i]);
     if (!st.step()) {
+      st.reset();
       errorStatus().set(ErrorCode::RecordNotFound, prefix());
       return reporting ? report(Level::Notify) : Level::Notify;
     }
     loadRow(st, 1);
+    st.reset();
     errorStatus().clear();
     return Level::Benign;
   } catch (const std::exception& e) {
@@ -338,8 +347,12 @@ void FileManager::keepPage(Statement& st) {
   c.pageSize = std::min(c.pageSize * 2, kLargestPage);
 }
 
+// Under a condition the page is exactly the rows wanted: each row beyond them may cost the
+// database a search through many rows that fail the condition.
 void FileManager::expectRows(std::size_t rows) {
-  if (cursor_ && cursor_->rows.empty()) cursor_->pageSize = std::bit_ceil(std::clamp<std::size_t>(rows, 1, kFirstPage));
+  if (!cursor_ || !cursor_->rows.empty()) return;
+  rows = std::clamp<std::size_t>(rows, 1, kFirstPage);
+  cursor_->pageSize = cursor_->condition.empty() ? std::bit_ceil(rows) : rows;
 }
 
 Level FileManager::readPage(bool forward) {
@@ -348,7 +361,9 @@ Level FileManager::readPage(bool forward) {
   const KeyDesc& key = record_.layout().keys[static_cast<std::size_t>(c.key)];
   std::vector<Value> params = c.keyValues;
   if (c.anchor == Cursor::Anchor::AfterRow && !key.unique) params.push_back(c.rowId);
-  int pageBits = static_cast<int>(c.pageSize == kLargestPage ? 0 : std::countr_zero(c.pageSize));
+  // Pages without a condition have sizes that are powers of two; those under one are kept by
+  // their size too.
+  int pageBits = static_cast<int>(std::countr_zero(c.pageSize));
   int slot = kPageSlot + ((c.key * 4 + static_cast<int>(c.anchor)) * 2 + (forward ? 1 : 0)) * 16 + pageBits;
   auto build = [&] {
     Dialect d = Database::connection().dialect();
@@ -375,7 +390,9 @@ Level FileManager::readPage(bool forward) {
     return "/*page*/SELECT " + columnList(record_.layout()) + " FROM " + prefix() + where + " ORDER BY " +
            joined(orderDir, ", ") + " LIMIT " + std::to_string(c.pageSize);
   };
-  Statement& st = c.condition.empty() ? prepared(slot, build) : preparedWithCondition(slot, c.condition, build);
+  Statement& st = c.condition.empty()
+                      ? prepared(slot, build)
+                      : preparedWithCondition(slot, std::to_string(c.pageSize) + '\0' + c.condition, build);
   for (const auto& v : c.conditionValues) params.emplace_back(v);
   for (std::size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
   keepPage(st);
@@ -418,8 +435,8 @@ Level FileManager::next() {
       position_ = 0;
       for (std::size_t i = 0; i < c.columnToField.size(); ++i) {
         int f = c.columnToField[i];
-        if (f == -2) position_ = valueToInt(st.column(static_cast<int>(i)));
-        else if (f >= 0) record_.setValue(f, st.column(static_cast<int>(i)));
+        if (f == -2) position_ = viewToInt(st.columnView(static_cast<int>(i)));
+        else if (f >= 0) record_.load(f, st.columnView(static_cast<int>(i)));
       }
       errorStatus().clear();
       return Level::Benign;
@@ -560,14 +577,14 @@ Level FileManager::doInsert(bool reporting) {
       return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
              (returning ? ") ON CONFLICT DO NOTHING RETURNING _rid" : ")");
     });
-    for (std::size_t i = 0; i < layout.fields.size(); ++i) st.bind(static_cast<int>(i) + 1, record_.value(static_cast<int>(i)));
+    for (std::size_t i = 0; i < layout.fields.size(); ++i) bindField(st, static_cast<int>(i) + 1, static_cast<int>(i));
     bool added = st.step();
     if (returning && !added) {
       st.reset();
       errorStatus().set(ErrorCode::DuplicateKey, prefix(), "duplicate key value violates a unique index of " + prefix());
       return Level::Notify;
     }
-    position_ = returning ? valueToInt(st.column(0)) : 0;
+    position_ = returning ? viewToInt(st.columnView(0)) : 0;
     st.reset();
     if (!returning) position_ = connection.lastInsertRowId();
     if (numbering) numbering->commit();
@@ -620,7 +637,7 @@ void FileManager::writeFields(int slot, const std::vector<int>& fields) {
     return "UPDATE " + prefix() + " SET " + joined(sets, ", ") + " WHERE _rid = ?";
   });
   int n = 1;
-  for (int i : fields) st.bind(n++, record_.value(i));
+  for (int i : fields) bindField(st, n++, i);
   st.bind(n, position_);
   st.step();
   st.reset();
@@ -675,9 +692,12 @@ Level FileManager::sql(const SqlText& statement) {
 Level FileManager::reget(std::int64_t position) {
   try {
     requireOpen();
-    Statement& st = prepared(kRegetSlot, [&] { return "SELECT " + columnList(record_.layout()) + " FROM " + prefix() + " WHERE _rid = ?"; });
+    Statement& st = prepared(kRegetSlot, [&] {
+      return "/*row*/SELECT " + columnList(record_.layout()) + " FROM " + prefix() + " WHERE _rid = ?";
+    });
     st.bind(1, position);
     if (!st.step()) {
+      st.reset();
       errorStatus().set(ErrorCode::RecordNotFound, prefix());
       return Level::Notify;
     }

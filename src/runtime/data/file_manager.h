@@ -125,6 +125,7 @@ class FileManager {
   Statement& prepared(int slot, const std::function<std::string()>& build);
   Statement& preparedWithCondition(int slot, const std::string& condition, const std::function<std::string()>& build);
   void loadRow(Statement& st, int firstColumn);
+  void bindField(Statement& st, int index, int field);
   void requireOpen();
 
   Record& record_;
@@ -134,6 +135,7 @@ class FileManager {
   long generation_ = -1;
   std::unique_ptr<Cursor> cursor_;
   std::unordered_map<int, long> primed_;  // numbers shown by primeAutoNumber, by field
+  std::vector<std::string> scratch_;      // by field: its text converted for binding
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
 };

@@ -205,10 +205,16 @@ Oid declaredType(const Value& v) {
   return kTextOid;
 }
 
-// Values as libpq takes them: text, except bytes in binary; null as a null pointer.
+// Values as libpq takes them: text, except bytes in binary; null as a null pointer. Filled
+// again for every run, in the room of the run before.
 class BoundParameters {
  public:
-  explicit BoundParameters(const std::vector<Value>& params) {
+  void assign(const std::vector<Value>& params) {
+    numbers_.clear();
+    values_.clear();
+    lengths_.clear();
+    formats_.clear();
+    // The numbers' texts never move while the pointers to them are taken.
     numbers_.reserve(params.size());
     values_.reserve(params.size());
     lengths_.reserve(params.size());
@@ -253,31 +259,32 @@ std::optional<Number> parsed(const char* text, int length) {
   return n;
 }
 
-Value decoded(const PGresult* r, int row, int column) {
-  if (PQgetisnull(r, row, column)) return std::monostate{};
+// A value of a result; bytes are unescaped into `bytes`.
+ValueView decoded(const PGresult* r, int row, int column, std::vector<unsigned char>& bytes) {
+  if (PQgetisnull(r, row, column)) return {};
   const char* text = PQgetvalue(r, row, column);
   int length = PQgetlength(r, row, column);
   switch (PQftype(r, column)) {
     case kInt2Oid:
     case kInt4Oid:
     case kInt8Oid:
-      if (auto n = parsed<std::int64_t>(text, length)) return *n;
+      if (auto n = parsed<std::int64_t>(text, length)) return ValueView::of(*n);
       break;
     case kFloat4Oid:
     case kFloat8Oid:
     case kNumericOid:
-      if (auto d = parsed<double>(text, length)) return *d;
+      if (auto d = parsed<double>(text, length)) return ValueView::of(*d);
       break;
     case kByteaOid: {
       std::size_t size = 0;
-      unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
-      if (!bytes) throw DbError(DbErrorKind::Other, "out of memory decoding a bytea value");
-      Blob blob{std::vector<unsigned char>(bytes, bytes + size)};
-      PQfreemem(bytes);
-      return blob;
+      unsigned char* unescaped = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+      if (!unescaped) throw DbError(DbErrorKind::Other, "out of memory decoding a bytea value");
+      bytes.assign(unescaped, unescaped + size);
+      PQfreemem(unescaped);
+      return ValueView::bytesOf(bytes.data(), bytes.size());
     }
   }
-  return std::string(text, static_cast<std::size_t>(length));
+  return ValueView::text(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 // A statement prepared on the server under its own name.
@@ -338,11 +345,11 @@ class Session {
 
   Result checkedResult(Result r) { return checked(conn_, std::move(r)); }
 
-  Result run(const Prepared& p, const std::vector<Value>& params) {
+  Result run(const Prepared& p, const std::vector<Value>& params, BoundParameters& bound) {
     std::string typed;
     const std::string* name = &p.name;
     if (p.typedByValues) name = &(typed = typedName(p, params));
-    BoundParameters bound(params);
+    bound.assign(params);
     if (bound.count() > kMostParameters) throw DbError(DbErrorKind::Other, "too many parameters in one statement");
     return runGuarded(p.unguarded, [&] {
       return PQsendQueryPrepared(conn_, name->c_str(), bound.count(), bound.values(), bound.lengths(), bound.formats(), 0);
@@ -475,12 +482,10 @@ class PgStatement : public Statement {
     params_.resize(static_cast<std::size_t>(prepared_->parameters));
   }
 
-  void bind(int index, const Value& value) override {
-    if (index < 1 || index > static_cast<int>(params_.size()))
-      throw DbError(DbErrorKind::Other, "parameter " + std::to_string(index) + " out of range (the statement has " +
-                                            std::to_string(params_.size()) + ")");
-    params_[static_cast<std::size_t>(index - 1)] = value;
-  }
+  void bind(int index, const Value& value) override { parameter(index) = value; }
+
+  // Copied all the same: libpq takes the values when the statement runs.
+  void bindView(int index, const ValueView& value) override { parameter(index) = valueOf(value); }
 
   bool step() override {
     if (!result_) {
@@ -504,11 +509,16 @@ class PgStatement : public Statement {
   }
 
   Value column(int index) const override {
-    requireColumn(index);
-    if (!result_ || row_ >= PQntuples(result_.get())) throw DbError(DbErrorKind::Other, "no current row");
-    return decoded(result_.get(), row_, index);
+    return valueOf(columnView(index));
   }
 
+  ValueView columnView(int index) const override {
+    requireColumn(index);
+    if (!result_ || row_ >= PQntuples(result_.get())) throw DbError(DbErrorKind::Other, "no current row");
+    return decoded(result_.get(), row_, index, bytes_);
+  }
+
+  // The values bound are forgotten: a parameter not bound again is null.
   void reset() override {
     result_.reset();
     row_ = 0;
@@ -522,6 +532,13 @@ class PgStatement : public Statement {
     return s;
   }
 
+  Value& parameter(int index) {
+    if (index < 1 || index > static_cast<int>(params_.size()))
+      throw DbError(DbErrorKind::Other, "parameter " + std::to_string(index) + " out of range (the statement has " +
+                                            std::to_string(params_.size()) + ")");
+    return params_[static_cast<std::size_t>(index - 1)];
+  }
+
   void requireColumn(int index) const {
     if (index < 0 || index >= columnCount())
       throw DbError(DbErrorKind::Other, "column " + std::to_string(index) + " out of range");
@@ -529,11 +546,11 @@ class PgStatement : public Statement {
 
   void run() {
     auto s = session();
-    Result r = s->run(*prepared_, params_);
+    Result r = s->run(*prepared_, params_, bound_);
     // A table changed since the statement was prepared ("cached plan must not change result type").
     if (!succeeded(r.get()) && sqlStateOf(r.get()) == "0A000") {
       prepared_ = s->prepared(sql_, prepared_.get());
-      r = s->run(*prepared_, params_);
+      r = s->run(*prepared_, params_, bound_);
     }
     result_ = s->checkedResult(std::move(r));
   }
@@ -542,8 +559,10 @@ class PgStatement : public Statement {
   std::string sql_;
   std::shared_ptr<Prepared> prepared_;
   std::vector<Value> params_;
+  BoundParameters bound_;
   Result result_;
   int row_ = 0;
+  mutable std::vector<unsigned char> bytes_;  // the last bytes value read
 };
 
 class PgConnection : public Connection {

@@ -12,7 +12,7 @@ namespace qt1cv {
 namespace {
 
 template <typename T>
-T load(const unsigned char* p) {
+T fromBytes(const unsigned char* p) {
   T v;
   std::memcpy(&v, p, sizeof v);
   return v;
@@ -78,16 +78,14 @@ void Record::setText(int field, std::string_view value) {
   unsigned char* p = image_.data() + f.offset;
   switch (f.type) {
     case FieldType::CString: {
-      std::string image = toCodePage(value);
-      image.resize(std::min(image.size(), static_cast<std::size_t>(f.size - 1)));
-      std::fill_n(p, f.size, 0);
-      std::memcpy(p, image.data(), image.size());
+      const auto room = static_cast<std::size_t>(std::max(f.size - 1, 0));
+      std::size_t n = toCodePageInto(value, reinterpret_cast<char*>(p), room);
+      std::fill(p + n, p + f.size, 0);
       return;
     }
     case FieldType::String: {
-      std::string image = toCodePage(value);
-      image.resize(static_cast<std::size_t>(f.size), ' ');
-      std::memcpy(p, image.data(), image.size());
+      std::size_t n = toCodePageInto(value, reinterpret_cast<char*>(p), static_cast<std::size_t>(f.size));
+      std::fill(p + n, p + f.size, ' ');
       return;
     }
     case FieldType::Reserved: {
@@ -106,11 +104,11 @@ long Record::integer(int field) const {
   const unsigned char* p = image_.data() + f.offset;
   switch (f.type) {
     case FieldType::Byte: return *p;
-    case FieldType::Short: return load<std::int16_t>(p);
+    case FieldType::Short: return fromBytes<std::int16_t>(p);
     case FieldType::Long:
     case FieldType::Date:
-    case FieldType::Time: return load<std::int32_t>(p);
-    case FieldType::Real: return static_cast<long>(load<double>(p));
+    case FieldType::Time: return fromBytes<std::int32_t>(p);
+    case FieldType::Real: return static_cast<long>(fromBytes<double>(p));
     case FieldType::Decimal: return static_cast<long>(decimal(field).toDouble());
     default: return std::strtol(text(field).c_str(), nullptr, 10);
   }
@@ -133,7 +131,7 @@ void Record::setInteger(int field, long value) {
 
 double Record::real(int field) const {
   const auto& f = desc(field);
-  if (f.type == FieldType::Real) return load<double>(image_.data() + f.offset);
+  if (f.type == FieldType::Real) return fromBytes<double>(image_.data() + f.offset);
   if (f.type == FieldType::Decimal) return decimal(field).toDouble();
   if (isIntegerType(f.type)) return static_cast<double>(integer(field));
   return std::strtod(text(field).c_str(), nullptr);
@@ -188,29 +186,57 @@ Value Record::value(int field) const {
   }
 }
 
-void Record::setValue(int field, const Value& v) {
+void Record::setValue(int field, const Value& v) { load(field, viewOf(v)); }
+
+void Record::load(int field, const ValueView& v) {
   const auto& f = desc(field);
+  const bool textual = v.kind == ValueView::Kind::Text || v.kind == ValueView::Kind::Bytes;
   switch (f.type) {
     case FieldType::CString:
-    case FieldType::String: setText(field, valueToText(v)); return;
-    case FieldType::Reserved: {
-      unsigned char* p = image_.data() + f.offset;
-      std::fill_n(p, f.size, 0);
-      if (auto b = std::get_if<Blob>(&v))
-        std::memcpy(p, b->bytes.data(), std::min(b->bytes.size(), static_cast<std::size_t>(f.size)));
-      else
-        setText(field, valueToText(v));
+    case FieldType::String:
+    case FieldType::Reserved:
+      if (textual || v.kind == ValueView::Kind::Null) setText(field, v.bytes);
+      else setText(field, valueToText(valueOf(v)));
       return;
-    }
-    case FieldType::Real: setReal(field, valueToReal(v)); return;
+    case FieldType::Real: setReal(field, viewToReal(v)); return;
     case FieldType::Decimal:
-      if (auto s = std::get_if<std::string>(&v)) {
-        setDecimal(field, Decimal::parse(*s, f.scale).value_or(Decimal(0, f.scale)));
+      if (v.kind == ValueView::Kind::Text) {
+        setDecimal(field, Decimal::parse(v.bytes, f.scale).value_or(Decimal(0, f.scale)));
       } else {
-        setDecimal(field, Decimal::fromDouble(valueToReal(v), f.scale));
+        setDecimal(field, Decimal::fromDouble(viewToReal(v), f.scale));
       }
       return;
-    default: setInteger(field, static_cast<long>(valueToInt(v))); return;
+    default: setInteger(field, static_cast<long>(viewToInt(v))); return;
+  }
+}
+
+ValueView Record::view(int field, std::string& scratch) const {
+  const auto& f = desc(field);
+  const char* p = reinterpret_cast<const char*>(image_.data() + f.offset);
+  switch (f.type) {
+    case FieldType::CString:
+    case FieldType::String: {
+      if (holdsHighest(field)) {
+        scratch = std::get<std::string>(value(field));
+        return ValueView::text(scratch);
+      }
+      const auto size = static_cast<std::size_t>(f.size);
+      std::size_t n = f.type == FieldType::CString ? strnlen(p, size) : size;
+      while (n > 0 && p[n - 1] == ' ') --n;
+      std::string_view image(p, n);
+      // Plain ASCII reads the same in the image and in UTF-8.
+      if (std::all_of(image.begin(), image.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return ValueView::text(image);
+      scratch.clear();
+      appendFromCodePage(scratch, image);
+      return ValueView::text(scratch);
+    }
+    case FieldType::Reserved: return ValueView::bytesOf(p, static_cast<std::size_t>(f.size));
+    case FieldType::Real: return ValueView::of(real(field));
+    case FieldType::Decimal:
+      scratch = decimal(field).toString();
+      return ValueView::text(scratch);
+    default: return ValueView::of(static_cast<std::int64_t>(integer(field)));
   }
 }
 

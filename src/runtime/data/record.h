@@ -47,6 +47,11 @@ class Record {
   // The field as a driver value and back (text clipped of trailing blanks).
   Value value(int field) const;
   void setValue(int field, const Value& value);
+  // The same without copies: load takes a driver's value as it lies (in a statement's row);
+  // view gives the value of value() as it lies in the image, or, when it must be converted, as
+  // written into `scratch`. The view is good until the field or `scratch` changes.
+  void load(int field, const ValueView& value);
+  ValueView view(int field, std::string& scratch) const;
 
  private:
   const FieldDesc& desc(int field) const { return layout_->fields[static_cast<std::size_t>(field)]; }

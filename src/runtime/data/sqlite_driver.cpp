@@ -39,6 +39,21 @@ class SqliteStatement : public Statement {
     if (rc != SQLITE_OK) fail(db_, rc);
   }
 
+  void bindView(int index, const ValueView& v) override {
+    static const char empty = 0;  // an empty text or blob, not a null
+    const char* data = v.bytes.data() ? v.bytes.data() : &empty;
+    const int size = static_cast<int>(v.bytes.size());
+    int rc = SQLITE_OK;
+    switch (v.kind) {
+      case ValueView::Kind::Integer: rc = sqlite3_bind_int64(st_, index, v.integer); break;
+      case ValueView::Kind::Real: rc = sqlite3_bind_double(st_, index, v.real); break;
+      case ValueView::Kind::Text: rc = sqlite3_bind_text(st_, index, data, size, SQLITE_STATIC); break;
+      case ValueView::Kind::Bytes: rc = sqlite3_bind_blob(st_, index, data, size, SQLITE_STATIC); break;
+      case ValueView::Kind::Null: rc = sqlite3_bind_null(st_, index); break;
+    }
+    if (rc != SQLITE_OK) fail(db_, rc);
+  }
+
   bool step() override {
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
@@ -66,7 +81,23 @@ class SqliteStatement : public Statement {
     }
   }
 
-  // The values bound stay until bound again: every caller binds all parameters before a run.
+  ValueView columnView(int index) const override {
+    switch (sqlite3_column_type(st_, index)) {
+      case SQLITE_INTEGER: return ValueView::of(static_cast<std::int64_t>(sqlite3_column_int64(st_, index)));
+      case SQLITE_FLOAT: return ValueView::of(sqlite3_column_double(st_, index));
+      case SQLITE_TEXT: {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, index));
+        return ValueView::text(std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, index))));
+      }
+      case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st_, index);
+        return ValueView::bytesOf(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, index)));
+      }
+      default: return {};
+    }
+  }
+
+  // The values bound stay until bound again (views too: their holder keeps them).
   void reset() override { sqlite3_reset(st_); }
 
  private:
@@ -80,6 +111,7 @@ class MaterializedStatement : public Statement {
  public:
   explicit MaterializedStatement(std::unique_ptr<SqliteStatement> inner) : inner_(std::move(inner)) {}
   void bind(int index, const Value& v) override { inner_->bind(index, v); }
+  void bindView(int index, const ValueView& v) override { inner_->bindView(index, v); }
   bool step() override {
     if (!ran_) run();
     if (next_ >= rows_.size()) return false;
@@ -89,6 +121,7 @@ class MaterializedStatement : public Statement {
   int columnCount() const override { return inner_->columnCount(); }
   std::string columnName(int index) const override { return inner_->columnName(index); }
   Value column(int index) const override { return rows_[current_][static_cast<std::size_t>(index)]; }
+  ValueView columnView(int index) const override { return viewOf(rows_[current_][static_cast<std::size_t>(index)]); }
   void reset() override {
     inner_->reset();
     rows_.clear();
@@ -207,8 +240,11 @@ class SqliteConnection : public Connection {
   std::string sessionUser() override { return {}; }
 
  private:
-  // Key-order page reads are small and run on their own; everything else is taken whole.
-  static bool cursorStatement(const std::string& sql) { return sql.rfind("/*page*/", 0) == 0; }
+  // Key-order page reads and reads of one row are small and run on their own; everything else
+  // is taken whole.
+  static bool cursorStatement(const std::string& sql) {
+    return sql.rfind("/*page*/", 0) == 0 || sql.rfind("/*row*/", 0) == 0;
+  }
   sqlite3* db_ = nullptr;
 };
 

@@ -366,7 +366,9 @@ std::vector<BrowseClass::Row> BrowseClass::read(const Anchor& a, bool forward, b
     setAnchorFields(o, limits, a);
     file_.setFrom(*o.key, lastCondition_);
   }
-  file_.expectRows(count + 1);
+  // The rows of the page, one to know whether more follow, and the anchor row itself when the
+  // read starts on it and passes it by.
+  file_.expectRows(count + 1 + (a.kind == Anchor::Kind::Values && !inclusive ? 1 : 0));
   const auto& fields = o.key->desc().fields;
   while ((forward ? file_.next() : file_.previous()) == Level::Benign) {
     if (a.kind == Anchor::Kind::Values) {

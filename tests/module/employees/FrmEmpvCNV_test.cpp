@@ -114,6 +114,25 @@ TEST_P(FrmEmpvCnvTest, ACodeWithSeveralDependantsFillsNoneAndANameTheLevelsDoNot
   run.join();
 }
 
+TEST_P(FrmEmpvCnvTest, ACascadedCodeMissingFromItsTableIsCheckedWhenTheFormIsSaved) {
+  addDependency("Depto", "D30", "Area", "A9");  // A9 is no area code
+  auto run = open(ChangeRecord);
+  auto f = ui.waitWindow(kForm);
+  f.type("?EMPV:AREA", "A1");
+  f.press("?OK");  // the department's cascade fills A9 again, then the area's check meets it
+  closeLookup("Codigos de Estructura", kForm);
+  EXPECT_EQ(f.focus(), "?EMPV:AREA");
+  EXPECT_EQ(f.text("?EMPV:AREA"), "A9");
+  f.press("?OK");
+  auto codes = ui.waitWindow("Codigos de Estructura");
+  codes.chooseRow("?Browse:1", 2);  // A2: the pass goes on and the form saves
+  codes.press("?Select:2");
+  run.join();
+  EXPECT_EQ(response, RequestCompleted);
+  stored("1010", "C001");
+  EXPECT_EQ(EMPV.AREA.clip(), "A2");
+}
+
 TEST_P(FrmEmpvCnvTest, TheDivisionButtonShowsOnlyWhenTheCompanyUsesTheLevel) {
   for (bool used : {true, false}) {
     if (!used) {

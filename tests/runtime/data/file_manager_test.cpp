@@ -96,6 +96,28 @@ TEST_P(FileManagerTest, EveryFieldTypeRoundTripsThroughTheTable) {
   EXPECT_TRUE(TST.sameImage(written));
 }
 
+// A read writes every field from the row: what the buffer held before (a longer text, other
+// numbers, other bytes) leaves nothing behind, so no clear is needed before it.
+TEST_P(FileManagerTest, AReadWritesEveryFieldOverWhatTheBufferHeld) {
+  add("A1", "corto", 7);
+  std::int64_t position = AccessTST.position();
+  const Record stored = TST;
+  auto dirty = [] {
+    TST.NAME = "Descripción larguísima que ocupa el campo";
+    TST.PAD = "zzzzzz";
+    TST.B = 9;
+    TST.R = 3.5;
+    TST.D = Decimal(99999, 2);
+    TST.setText(testLayout().fieldIndex("RES"), "\xFF\xFF\xFF\xFF\xFF");
+  };
+  dirty();
+  ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+  EXPECT_TRUE(TST.sameImage(stored));
+  dirty();
+  ASSERT_EQ(AccessTST.reget(position), Level::Benign);
+  EXPECT_TRUE(TST.sameImage(stored));
+}
+
 TEST_P(FileManagerTest, TryFetchOfAMissingKeyIsSilentAndKeepsTheBuffer) {
   add("A1", "uno");
   TST.clear();
@@ -175,6 +197,28 @@ TEST_P(FileManagerTest, ReadsInKeyOrderAcrossPagesBothWays) {
   EXPECT_EQ(TST.CODE.clip(), "C100");
   ASSERT_EQ(AccessTST.previous(), Level::Benign);
   EXPECT_EQ(TST.CODE.clip(), "C099");
+}
+
+// A read under a condition asks for as many rows as its reader expects, page after page: whatever
+// the first page's size, and with pages of several sizes kept from reads before, every row that
+// meets the condition comes once, in key order.
+TEST_P(FileManagerTest, AReadUnderAConditionLosesNoRowWhateverThePagesSize) {
+  std::vector<std::string> meeting;
+  {
+    Transaction tx;
+    for (int i = 0; i < 150; ++i) {
+      char code[8];
+      std::snprintf(code, sizeof code, "C%03d", i);
+      add(code, "n", i % 3);
+      if (i % 3 == 1) meeting.push_back(code);
+    }
+    tx.commit();
+  }
+  for (std::size_t expected : {11, 3, 1, 32, 11}) {
+    AccessTST.setStart(TST.TSTKEY, SqlText("L = ") + SqlText::integer(1));
+    AccessTST.expectRows(expected);
+    EXPECT_EQ(readAll(&FileManager::next), meeting) << expected << " rows expected";
+  }
 }
 
 TEST_P(FileManagerTest, NonUniqueKeyKeepsEveryDuplicateInAStableOrder) {
