@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +21,6 @@ bool validCode(const std::string& code) {
   for (unsigned char c : code)
     if (!std::isalnum(c) && c != '_') return false;
   return true;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::string withSeparator(std::string folder) {

@@ -36,11 +36,6 @@ namespace {
 
 void say(const std::string& text, const std::string& caption) { message(text, caption, Icon::Question); }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // A "Numerica" setting held as a number 0-255: empty text is 0; anything else must be digits.
 std::optional<int> smallNumber(const std::string& text) {
   std::string t = clip(text);

@@ -311,26 +311,16 @@ TEST_P(FactPaquetTest, PoliciesThatWriteNothingShowNothingAndLeaveTheLogEmpty) {
   EXPECT_EQ(runLogSize(), 0);
 }
 
-// Sets a configuration variable as an administrator would.
-void setting(const std::string& name, const std::string& value) {
-  LEERVSV(name, 0, "", "Alfanumerica", "");
-  VSV.clear();
-  VSV.IDVARIABLE = name;
-  ASSERT_EQ(Access.VSV.tryFetch(VSV.VSVLLAVE), Level::Benign);
-  VSV.VALOR = value;
-  ASSERT_EQ(Access.VSV.update(), Level::Benign);
-}
-
 void exportSettings(const std::string& procedure) {
-  setting("Qtlg:NativaMCH", "2");
-  setting("Qtlg:Motor", "POSTGRES");
-  setting("Qtcv:Storecnv", procedure);
-  setting("circv:TipoFecha", "p");
-  setting("Qtcv:IDlote", "LOTE1");
-  setting("Qtlg:usuarioBD", "gp'user");
-  setting("Qtcv:CodChequera", "CHQ");
-  setting("Qtlg:NombreNBD", "GPDB");
-  setting("Qtcv:PMPrefijo", "PM");
+  ModuleTest::setVariable("Qtlg:NativaMCH", "2");
+  ModuleTest::setVariable("Qtlg:Motor", "POSTGRES");
+  ModuleTest::setVariable("Qtcv:Storecnv", procedure);
+  ModuleTest::setVariable("circv:TipoFecha", "p");
+  ModuleTest::setVariable("Qtcv:IDlote", "LOTE1");
+  ModuleTest::setVariable("Qtlg:usuarioBD", "gp'user");
+  ModuleTest::setVariable("Qtcv:CodChequera", "CHQ");
+  ModuleTest::setVariable("Qtlg:NombreNBD", "GPDB");
+  ModuleTest::setVariable("Qtcv:PMPrefijo", "PM");
 }
 
 std::string cell(const Value& v) {
@@ -388,12 +378,12 @@ TEST_P(FactPaquetTest, AnExportSettingThatCannotBeUsedSendsNothingAndClosesNothi
   exportSettings("x; DROP TABLE cpv");
   EXPECT_EQ(runClosing().back(), "Proceso NO Terminado Satisfactoriamente |Revise");
   EXPECT_EQ(state("A001", "01"), "");
-  setting("Qtcv:Storecnv", "exp_factura");
-  setting("Qtlg:NativaMCH", "258");  // not a mode: it must not wrap to 2
+  ModuleTest::setVariable("Qtcv:Storecnv", "exp_factura");
+  ModuleTest::setVariable("Qtlg:NativaMCH", "258");  // not a mode: it must not wrap to 2
   EXPECT_EQ(runClosing().back(), "Proceso NO Terminado Satisfactoriamente |Revise");
   EXPECT_EQ(state("A001", "01"), "");
-  setting("Qtlg:NativaMCH", "2");
-  setting("Qtlg:Motor", "");  // no engine: nothing to send, the period closes
+  ModuleTest::setVariable("Qtlg:NativaMCH", "2");
+  ModuleTest::setVariable("Qtlg:Motor", "");  // no engine: nothing to send, the period closes
   EXPECT_EQ(runClosing().back(), "Proceso Terminado Satisfactoriamente |OK");
   EXPECT_EQ(state("A001", "01"), "1");
 }

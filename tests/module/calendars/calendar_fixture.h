@@ -60,15 +60,6 @@ class CalendarTest : public ModuleTest {
     CNV.CONVENIO = code;
     CNV.DESCRIPCION = name;
   }
-  // The configuration variable `name` set to `value`.
-  static void setVariable(const std::string& name, const std::string& value) {
-    if (!Access.VSV.isOpen()) Access.VSV.open();
-    VSV.clear();
-    VSV.IDVARIABLE = name;
-    bool known = Access.VSV.tryFetch(VSV.VSVLLAVE) == Level::Benign;
-    VSV.VALOR = value;
-    ASSERT_EQ(known ? Access.VSV.update() : Access.VSV.insert(), Level::Benign);
-  }
   // A structure code of `agreement` at `level` with `code`.
   static void addStructureCode(const std::string& agreement, const std::string& level, const std::string& code) {
     if (!Access.CCOV.isOpen()) Access.CCOV.open();

@@ -197,16 +197,6 @@ void EmployeesTest::addRotation(const std::string& employee, const std::string& 
   add(Access.EMPZ);
 }
 
-void EmployeesTest::setVariable(const std::string& name, const std::string& value) {
-  Access.VSV.open();
-  VSV.clear();
-  VSV.IDVARIABLE = name;
-  bool known = Access.VSV.tryFetch(VSV.VSVLLAVE) == Level::Benign;
-  VSV.VALOR = value;
-  ASSERT_EQ(known ? Access.VSV.update() : Access.VSV.insert(), Level::Benign);
-  Access.VSV.close();
-}
-
 void EmployeesTest::employeeInBuffer(const std::string& code) {
   EMP.clear();
   EMP.EMPLEADO = code;

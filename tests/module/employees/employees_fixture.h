@@ -26,7 +26,6 @@ class EmployeesTest : public ModuleTest {
   // The assignment of `employee` to `agreement`, as the employee's data give it.
   static void addAssignment(const std::string& employee, const std::string& agreement, const std::string& state = {});
   static void addRotation(const std::string& employee, const std::string& agreement, const std::string& state = {});
-  static void setVariable(const std::string& name, const std::string& value);
 
   // The caller's buffers: the employee in EMP, the assignment in EMPV (read back when stored).
   static void employeeInBuffer(const std::string& code);

@@ -53,12 +53,6 @@ class CatalogueTest : public ModuleTest {
     LIP.TIPO_DEPENDENCIA = kind;
     ASSERT_EQ(Access.LIP.insert(), Level::Benign);
   }
-  static void setting(const char* name, const char* value) {
-    VSV.clear();
-    VSV.IDVARIABLE = name;
-    VSV.VALOR = value;
-    ASSERT_EQ(Access.VSV.insert(), Level::Benign);
-  }
   static void trade(long number, const std::string& code, const std::string& description, int posts) {
     OFI.clear();
     OFI.CNSOFI = number;
@@ -136,8 +130,8 @@ TEST_P(CatalogueTest, AFixedListInEitherCaseShowsOnlyThatListsPrices) {
   article("A-1", "Alcohol", "U");
   price("A-1", "GEN", 7, 1200);
   price("A-1", "MAY", 8, 1100);
-  setting("PAF:TIPOLISTA", "f");
-  setting("PAF:LISTA", "MAY");
+  setVariable("PAF:TIPOLISTA", "f");
+  setVariable("PAF:LISTA", "MAY");
   auto run = runRequest(0, {}, SlcARTRLP);
   auto w = ui.waitWindow(kArticles);
   EXPECT_EQ(w.column("?List:2", 1), Lines{"MAY"});

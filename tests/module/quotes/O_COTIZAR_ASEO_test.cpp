@@ -21,8 +21,8 @@ class OCotizarAseoTest : public QuoteTest {
     QuoteTest::SetUp();
     addAgreement("C001");
     addContract("K-1", "C001");
-    setting("SYS:3", "100");
-    setting("LCV:TIPOLIQ", "M");
+    setVariable("SYS:3", "100");
+    setVariable("LCV:TIPOLIQ", "M");
     addCompanyMonths(1, 2);
   }
   // An item of the contract valid in January and February.
@@ -99,15 +99,15 @@ TEST_P(OCotizarAseoTest, ASubsidyNumberBeyondAnIntTakesTheNearestLimit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     removeLines("K-1");
-    setting("CNVZ:SubsidioT", c.setting);
-    setting(c.variable, "100");
+    setVariable("CNVZ:SubsidioT", c.setting);
+    setVariable(c.variable, "100");
     contractRun(2, "K-1");
     std::vector<Line> grouping;
     for (const Line& l : lines("K-1"))
       if (l.kind == "1") grouping.push_back(l);
     // (400 - 100) x 10 %: the subsidy was read from the variable at the limit.
     EXPECT_EQ(grouping, linesOf("1", "1020", twoMonths, 30, "S", 10));
-    setting(c.variable, "0");
+    setVariable(c.variable, "0");
   }
 }
 
@@ -156,7 +156,7 @@ TEST_P(OCotizarAseoTest, TheLiquidationFormChoosesThePeriods) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.setting) + "/" + c.agreementVariable);
-    setting("LCV:TIPOLIQ", c.setting);
+    setVariable("LCV:TIPOLIQ", c.setting);
     if (!Access.CVRV.isOpen()) Access.CVRV.open();
     CVRV.clear();
     CVRV.CONCEPTO = "0001";
@@ -196,7 +196,7 @@ TEST_P(OCotizarAseoTest, AContractWithoutAgreementIsItsOwnAgreementCode) {
 }
 
 TEST_P(OCotizarAseoTest, ABlankContractIsRefusedAndTheLogEmptied) {
-  setting("O_COTIZARDEBUG", "1");
+  setVariable("O_COTIZARDEBUG", "1");
   auto run = runContract(2, "");
   auto box = ui.waitMessage();
   EXPECT_EQ(box.request().text, "Debe Indicar el contrato  ");
@@ -208,7 +208,7 @@ TEST_P(OCotizarAseoTest, ABlankContractIsRefusedAndTheLogEmptied) {
 }
 
 TEST_P(OCotizarAseoTest, TheTraceSwitchWritesTheRunsTraceLines) {
-  setting("O_COTIZARDEBUG", "1");
+  setVariable("O_COTIZARDEBUG", "1");
   addItem(item("C", 100, ""));
   contractRun(2, "K-1");
   std::vector<std::string> log = runLogLines();

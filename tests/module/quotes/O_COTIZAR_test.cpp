@@ -100,7 +100,7 @@ TEST_P(OCotizarTest, TheDivisorSettingReplacesTheNumberOfPeriods) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("divisor ") + c.divisor);
-    setting("CNVZ:Divisor", c.divisor);
+    setVariable("CNVZ:Divisor", c.divisor);
     agreementRun(2, "C001");
     EXPECT_EQ(lines("C001"), c.shown);
     removeLines("C001");

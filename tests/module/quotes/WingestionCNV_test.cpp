@@ -57,7 +57,7 @@ class WingestionTest : public QuoteTest {
 };
 
 TEST_P(WingestionTest, TheWindowShowsTheAgreementAndItsTabs) {
-  setting("Qt1cv:WingestionCNVDEBUG", "1");
+  setVariable("Qt1cv:WingestionCNVDEBUG", "1");
   auto run = hub("A1");
   auto w = ui.waitWindow(kHub);
   EXPECT_EQ(w.state().help, "Qt1cv:WingestionCNV");
@@ -137,7 +137,7 @@ TEST_P(WingestionTest, TheEngineButtonsFollowTheBudgetAndTheAgreementsState) {
 }
 
 TEST_P(WingestionTest, TheTraceSwitchTypedOnTheScreenIsTheOneTheEngineGets) {
-  setting("Qt1cv:WingestionCNVDEBUG", "0");
+  setVariable("Qt1cv:WingestionCNVDEBUG", "0");
   addItem(line("A1"));
   auto run = hub("A1");
   auto w = ui.waitWindow(kHub);

@@ -39,8 +39,8 @@ class ContractQuotesTest : public QuoteTest {
     addContract("K1", "A1", day(2, 1), openEndDate());
     addContract("K2", "A1");
     addCompanyMonths(1, 12);
-    setting("SYS:3", "100");
-    setting("LCV:TIPOLIQ", "M");
+    setVariable("SYS:3", "100");
+    setVariable("LCV:TIPOLIQ", "M");
     GLO.BODEGA = "";
     for (FileManager* f : {&Access.OFI, &Access.ART, &Access.RLP, &Access.MTD, &Access.CPT, &Access.AGC, &Access.CNVO})
       f->open();

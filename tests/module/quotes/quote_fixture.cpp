@@ -148,16 +148,6 @@ void QuoteTest::addStructure(const std::string& agreement, const std::string& le
   ASSERT_EQ(Access.CCOV.insert(), Level::Benign);
 }
 
-void QuoteTest::setting(const std::string& name, const std::string& value) {
-  opened(Access.VSV);
-  LEERVSV(name, 0, "", "Alfanumerica", "");
-  VSV.clear();
-  VSV.IDVARIABLE = name;
-  ASSERT_EQ(Access.VSV.tryFetch(VSV.VSVLLAVE), Level::Benign);
-  VSV.VALOR = value;
-  ASSERT_EQ(Access.VSV.update(), Level::Benign);
-}
-
 void QuoteTest::generalParameters(const std::string& basicConcept) {
   opened(Access.VSY);
   VSY.clear();

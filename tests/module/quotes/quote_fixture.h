@@ -58,7 +58,6 @@ class QuoteTest : public ModuleTest {
   // The months of 2024 `first`..`last` of the user's company.
   static void addCompanyMonths(int first, int last);
   static void addStructure(const std::string& agreement, const std::string& level, const std::string& code);
-  static void setting(const std::string& name, const std::string& value);
   // The one row of the general parameters, with its basic-salary concept.
   static void generalParameters(const std::string& basicConcept);
   // The lines of a budget, sorted.

@@ -71,7 +71,7 @@ TEST_P(RptCotizacionDefTest, EachItemsFiguresByItsType) {
 TEST_P(RptCotizacionDefTest, TheNoticePrintsOnlyForACapitalS) {
   for (const char* value : {"S", "s", "N"}) {
     SCOPED_TRACE(value);
-    setting("CNVZ:ImprimePIE", value);
+    setVariable("CNVZ:ImprimePIE", value);
     laidOut.clear();
     runToEnd(RptCotizacionDef);
     std::vector<std::string> all = allTexts();

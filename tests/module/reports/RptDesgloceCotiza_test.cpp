@@ -19,7 +19,7 @@ class RptDesgloceTest : public ReportTest {
   void SetUp() override {
     ReportTest::SetUp();
     GLO.CONVENIO = "K-1";
-    setting("SYS:3", "100");
+    setVariable("SYS:3", "100");
     addConcept("1010", "Cesantias");
     addConcept("1020", "Vacaciones");
     addConcept("2010", "Caja");
@@ -78,7 +78,7 @@ TEST_P(RptDesgloceTest, TheItemsTypeDecidesItsOwnLines) {
                                          {"I", "100", {}},
                                          {"S", "100", {}}}) {
     SCOPED_TRACE(c.type);
-    setting("SYS:3", c.subsidy);
+    setVariable("SYS:3", c.subsidy);
     long item = itemOf(c.type, 1000, 2);
     line(item, "P", "1010", 10, 5);
     laidOut.clear();

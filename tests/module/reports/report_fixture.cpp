@@ -15,7 +15,7 @@ namespace qt1cv {
 
 void ReportTest::SetUp() {
   QuoteTest::SetUp();
-  setting("Rpt:Logo", "");
+  setVariable("Rpt:Logo", "");
   GLO.EMPRESA = "Empresa de Prueba";
   GLO.USUARIO = "ADMINISTRADOR";
   ReportServices s;
