@@ -5,7 +5,8 @@
 //   bench_browse_condition_bench
 // compares BM_ConditionOpenAndPage/<kind>/1000 with .../1000000, for a condition on a column of
 // the file that a key indexes (the database finds the page by index) and for an EXISTS over
-// another file (tested row by row while the key order is walked: about 100 rows per row shown).
+// another file linked on the list's key, which has a key led by the condition's column and
+// ending with the link: the database walks that key and reads each row shown by the list's key.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,6 +41,7 @@ const FileLayout& otherLayout() {
                                        .cstring("CODE", 21)
                                        .cstring("LEVEL", 11)
                                        .key("BNCXCODE", {"CODE", "LEVEL"})
+                                       .key("BNCXLEVEL", {"LEVEL", "CODE"})
                                        .build(32);
   return layout;
 }

@@ -20,6 +20,7 @@ constexpr int kFetchSlot = 16;         // + key
 constexpr int kUpdateKeptSlot = 256;   // + key
 constexpr int kAutoNumberSlot = 512;   // + field
 constexpr int kSortedSlot = 1023;
+constexpr int kSemiJoinSlot = 1022;
 constexpr int kPageSlot = 1024;  // + key, anchor, direction and page size
 constexpr std::size_t kLargestPage = 512;
 
@@ -50,6 +51,7 @@ struct FileManager::Cursor {
   std::int64_t rowId = 0;        // AfterRow
   std::string condition;               // parameterized, empty for none
   std::vector<std::string> conditionValues;
+  std::shared_ptr<const SemiJoin> semiJoin;  // when the condition is one EXISTS over another file
   std::deque<std::vector<Value>> rows;
   std::size_t pageSize = kFirstPage;
   bool exhausted = false;
@@ -102,6 +104,7 @@ void FileManager::dropStale() {
   if (generation == generation_) return;
   statements_.clear();
   conditioned_.clear();
+  unjoinable_.clear();
   generation_ = generation;
   Database::ensureSchema(record_.layout());
 }
@@ -135,7 +138,10 @@ Statement& FileManager::preparedWithCondition(int slot, const std::string& condi
                                               const std::function<std::string()>& build) {
   constexpr std::size_t kMostConditioned = 64;
   dropStale();
-  if (conditioned_.size() >= kMostConditioned) conditioned_.clear();
+  if (conditioned_.size() >= kMostConditioned) {
+    conditioned_.clear();
+    unjoinable_.clear();
+  }
   return kept(conditioned_, std::to_string(slot) + '\0' + condition, build);
 }
 
@@ -237,6 +243,7 @@ void FileManager::setStart(const Key& key, const SqlText& condition) {
   if (!condition.empty()) {
     cursor_->condition = condition.parameterized();
     cursor_->conditionValues = condition.parameters();
+    cursor_->semiJoin = condition.semiJoin();
   }
 }
 
@@ -355,12 +362,79 @@ void FileManager::expectRows(std::size_t rows) {
   cursor_->pageSize = cursor_->condition.empty() ? std::bit_ceil(rows) : rows;
 }
 
+namespace {
+
+// The columns of the other file that the columns of a unique key are linked to, in the key's
+// order, when a key of the other file starts with them: walking that key walks this one. Empty
+// when the links are not exactly this key's columns.
+std::vector<std::string> walkedColumns(const FileLayout& layout, const KeyDesc& key, const SemiJoin& j) {
+  if (!key.unique || key.noCase || key.fields.size() != j.links.size()) return {};
+  std::vector<std::string> columns, names;
+  std::string otherPrefix = j.other + ".";
+  for (int f : key.fields) {
+    const FieldDesc& d = layout.fields[static_cast<std::size_t>(f)];
+    std::string column = layout.prefix + "." + d.name;
+    auto link = std::find_if(j.links.begin(), j.links.end(), [&](const SemiJoin::Link& l) { return l.column == column; });
+    if (d.noCase || link == j.links.end() || link->otherColumn.rfind(otherPrefix, 0) != 0) return {};
+    columns.push_back(link->otherColumn);
+    names.push_back(link->otherColumn.substr(otherPrefix.size()));
+  }
+  bool walkable = std::any_of(j.otherKeys.begin(), j.otherKeys.end(), [&](const std::vector<std::string>& k) {
+    return k.size() >= names.size() && std::equal(names.begin(), names.end(), k.begin());
+  });
+  return walkable ? columns : std::vector<std::string>{};
+}
+
+}  // namespace
+
+// A page under one EXISTS over another file whose links are exactly the columns of the unique
+// key read (SQLite): the other file is walked in its key's order and each of its rows finds this
+// file's row by key, so a page costs about its own rows wherever the rows meeting the condition
+// lie; tested row by row in this key's order, each row shown costs every row that fails. The rows
+// are the same, in the same order: one per group of linked values, and the key is unique. Null
+// when the page cannot be read so, or the database refuses the statement (a name of the
+// condition that both files have, say): the page is then read as written.
+Statement* FileManager::semiJoinPage(bool forward) {
+  Cursor& c = *cursor_;
+  if (Database::connection().dialect() != Dialect::SQLite) return nullptr;
+  const FileLayout& layout = record_.layout();
+  const KeyDesc& key = layout.keys[static_cast<std::size_t>(c.key)];
+  std::vector<std::string> other = walkedColumns(layout, key, *c.semiJoin);
+  if (other.empty()) return nullptr;
+  std::string id = std::string("semijoin") + '\0' + std::to_string(static_cast<int>(c.anchor) * 2 + (forward ? 1 : 0)) + '\0' +
+                   std::to_string(c.pageSize) + '\0' + c.condition;
+  if (unjoinable_.count(id)) return nullptr;
+  auto build = [&] {
+    std::string columns = prefix() + "._rid", on, where;
+    for (const auto& f : layout.fields) columns += ", " + prefix() + "." + f.name;
+    for (const auto& l : c.semiJoin->links) on += (on.empty() ? "" : " AND ") + l.otherColumn + " = " + l.column;
+    if (c.anchor != Cursor::Anchor::Start) {
+      const char* beyond = c.anchor == Cursor::Anchor::FromValues ? (forward ? ">=" : "<=") : (forward ? ">" : "<");
+      where = " WHERE (" + joined(other, ", ") + ") " + beyond + " (" + placeholders(other.size(), false) + ")";
+    }
+    if (!c.semiJoin->condition.empty())
+      where += (where.empty() ? " WHERE (" : " AND (") + c.semiJoin->condition.parameterized() + ")";
+    std::vector<std::string> order;
+    for (const auto& o : other) order.push_back(o + (forward ? "" : " DESC"));
+    return "/*semijoin*/SELECT " + columns + " FROM " + c.semiJoin->other + " CROSS JOIN " + prefix() + " ON " + on +
+           where + " GROUP BY " + joined(other, ", ") + " ORDER BY " + joined(order, ", ") + " LIMIT " +
+           std::to_string(c.pageSize);
+  };
+  try {
+    return &preparedWithCondition(kSemiJoinSlot, id, build);
+  } catch (const std::exception&) {
+    unjoinable_.insert(id);
+    return nullptr;
+  }
+}
+
 Level FileManager::readPage(bool forward) {
   if (cursor_->key < 0) return readSortedPage(forward);
   Cursor& c = *cursor_;
   const KeyDesc& key = record_.layout().keys[static_cast<std::size_t>(c.key)];
   std::vector<Value> params = c.keyValues;
   if (c.anchor == Cursor::Anchor::AfterRow && !key.unique) params.push_back(c.rowId);
+  Statement* st = c.semiJoin ? semiJoinPage(forward) : nullptr;
   // Pages without a condition have sizes that are powers of two; those under one are kept by
   // their size too.
   int pageBits = static_cast<int>(std::countr_zero(c.pageSize));
@@ -390,12 +464,12 @@ Level FileManager::readPage(bool forward) {
     return "/*page*/SELECT " + columnList(record_.layout()) + " FROM " + prefix() + where + " ORDER BY " +
            joined(orderDir, ", ") + " LIMIT " + std::to_string(c.pageSize);
   };
-  Statement& st = c.condition.empty()
-                      ? prepared(slot, build)
-                      : preparedWithCondition(slot, std::to_string(c.pageSize) + '\0' + c.condition, build);
+  if (!st)
+    st = c.condition.empty() ? &prepared(slot, build)
+                             : &preparedWithCondition(slot, std::to_string(c.pageSize) + '\0' + c.condition, build);
   for (const auto& v : c.conditionValues) params.emplace_back(v);
-  for (std::size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
-  keepPage(st);
+  for (std::size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i) + 1, params[i]);
+  keepPage(*st);
   return Level::Benign;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/core/levels.h"
@@ -109,6 +110,7 @@ class FileManager {
   Level report(Level level);
   Level readPage(bool forward);
   Level readSortedPage(bool forward);
+  Statement* semiJoinPage(bool forward);
   void keepPage(Statement& st);
   Level takeRow();
   void turnRound(Cursor& c, bool forward);
@@ -138,6 +140,7 @@ class FileManager {
   std::vector<std::string> scratch_;      // by field: its text converted for binding
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
+  std::unordered_set<std::string> unjoinable_;  // of those, the ones the database refused as joins
 };
 
 // A file with the files related to it: opening opens them too; deleting a record applies the

@@ -20,7 +20,25 @@ SqlText SqlText::integer(long long value) {
   return t;
 }
 
+SqlText SqlText::exists(SemiJoin semiJoin) {
+  std::string where;
+  for (const auto& l : semiJoin.links)
+    where += (where.empty() ? "" : " AND ") + l.otherColumn + " = " + l.column;
+  SqlText out = SqlText(" EXISTS (SELECT 1 FROM ") + semiJoin.other + " WHERE " + where;
+  if (!semiJoin.condition.empty()) out += SqlText(" AND (") + semiJoin.condition + ")";
+  out += ")";
+  out.semiJoin_ = std::make_shared<const SemiJoin>(std::move(semiJoin));
+  return out;
+}
+
+// Added to, the text says more than its EXISTS: what it said is no longer kept.
 SqlText& SqlText::operator+=(const SqlText& other) {
+  if (other.empty()) return *this;
+  if (empty()) {
+    *this = other;
+    return *this;
+  }
+  semiJoin_.reset();
   for (const auto& p : other.pieces_) {
     if (!p.literal && !pieces_.empty() && !pieces_.back().literal) pieces_.back().content += p.content;
     else pieces_.push_back(p);

@@ -827,15 +827,45 @@ void AtEnd(WindowManager& manager, BrowseClass& browse) {
 
 }  // namespace BrowseButtonRights
 
+namespace {
+
+bool textType(FieldType t) { return t == FieldType::CString || t == FieldType::String; }
+
+// The other file's keys whose columns compare values exactly, by column name.
+std::vector<std::vector<std::string>> exactKeys(const FileLayout& layout) {
+  std::vector<std::vector<std::string>> keys;
+  for (const KeyDesc& k : layout.keys) {
+    std::vector<std::string> columns;
+    bool exact = true;
+    for (int f : k.fields) {
+      const FieldDesc& d = layout.fields[static_cast<std::size_t>(f)];
+      exact = exact && !d.noCase && (!k.noCase || !textType(d.type));
+      columns.push_back(d.name);
+    }
+    if (exact) keys.push_back(std::move(columns));
+  }
+  return keys;
+}
+
+std::string qualified(const Field& f) { return f.record().layout().prefix + "." + f.desc().name; }
+
+}  // namespace
+
 SqlText sqlExists(const std::vector<FieldLink>& links, const SqlText& condition) {
   if (links.empty()) throw std::logic_error("sqlExists without a link");
-  auto column = [](const Field& f) { return f.record().layout().prefix + "." + f.desc().name; };
-  const std::string& other = links.front().target->record().layout().prefix;
-  std::string where;
-  for (const auto& l : links) where += (where.empty() ? "" : " AND ") + column(*l.target) + " = " + column(*l.source);
-  SqlText out = SqlText(" EXISTS (SELECT 1 FROM ") + other + " WHERE " + where;
-  if (!condition.empty()) out += SqlText(" AND (") + condition + ")";
-  return out + ")";
+  const FileLayout& other = links.front().target->record().layout();
+  SemiJoin j;
+  j.other = other.prefix;
+  j.condition = condition;
+  bool exact = true;
+  for (const auto& l : links) {
+    const FieldDesc& source = l.source->desc();
+    const FieldDesc& target = l.target->desc();
+    exact = exact && source.type == target.type && !source.noCase && !target.noCase;
+    j.links.push_back({qualified(*l.source), qualified(*l.target)});
+  }
+  if (exact) j.otherKeys = exactKeys(other);
+  return SqlText::exists(std::move(j));
 }
 
 void DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const Field& value) {

@@ -120,6 +120,55 @@ TEST_P(BrowseConditionTest, AnExistsOverAnotherFileFollowsTheBuffersAtEachRefill
   run.join();
 }
 
+// Rows of the other file spread over the list, some of them twice, as an EXISTS over it pages
+// forwards, backwards and from a located value; the same whether the database walks the other
+// file's key (links on the whole key read), cannot (a name of both files in the condition), or
+// tests each row (the EXISTS combined with another condition).
+TEST_P(BrowseConditionTest, AnExistsOverAnotherFilePagesBothWaysAndLocates) {
+  for (int i = 1; i <= 12; ++i) {
+    std::string code = "C" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    addAgreement(code, "n", i == 6 ? "X" : "C");
+    if (i % 3 == 0) {
+      addPeriod(code, 2020);
+      addPeriod(code, 2021);
+    }
+    if (i % 4 == 0) addPeriod(code, 2019);
+  }
+  auto recent = [] { return SqlText("UIPER.YEAR >= ") + SqlText::integer(2020); };
+  struct Case {
+    const char* name;
+    std::function<void(BrowseClass&)> setup;
+    Lines all;
+  } cases[] = {
+      {"walked", [&](BrowseClass& b) { b.SetSqlFilter(sqlExists({FieldLink(PER.AGR, AGR.CODE)}, recent())); },
+       {"C03", "C06", "C09", "C12"}},
+      {"a name of both files",
+       [&](BrowseClass& b) { b.SetSqlFilter(sqlExists({FieldLink(PER.AGR, AGR.CODE)}, SqlText("_rid > 0 AND ") + recent())); },
+       {"C03", "C06", "C09", "C12"}},
+      {"combined",
+       [&](BrowseClass& b) {
+         b.AddSqlFilter([&] { return sqlExists({FieldLink(PER.AGR, AGR.CODE)}, recent()); });
+         b.AddSqlFilter([] { return SqlText("STATE = ") + SqlText::literal("C"); });
+       },
+       {"C03", "C09", "C12"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDisplay ui;
+    auto run = ui.start([&c] { BrwCond([&c](BrowseClass& b, const std::string&) { c.setup(b); }); });
+    auto w = ui.waitWindow("Condiciones");
+    EXPECT_EQ(allPages(w), c.all);
+    w.scroll("?Browse:1", ScrollRequest::PageUp);
+    EXPECT_EQ(w.column("?Browse:1", 1), Lines(c.all.begin(), c.all.begin() + 3));
+    w.type("?AGR:CODE", "C07");
+    EXPECT_EQ(w.rows("?Browse:1")[static_cast<std::size_t>(w.selectedRow("?Browse:1")) - 1][0], "C09");
+    w.scroll("?Browse:1", ScrollRequest::PageDown);
+    EXPECT_EQ(w.column("?Browse:1", 1).back(), "C12");
+    w.press("?Close");
+    run.join();
+  }
+}
+
 TEST_P(BrowseConditionTest, EqualityFiltersAfterARangeReadTheSameRowsInTheSameOrder) {
   for (auto [code, state] : {std::pair{"A1", "X"}, {"B2", "Y"}, {"C3", "X"}, {"D4", "x"}, {"E5", "X"}, {"F6", "X"}})
     addAgreement(code, std::string("n") + code, state);
