@@ -142,6 +142,8 @@ class FactPaquetTest : public ModuleTest {
     run.join();
     return said;
   }
+  // The settings of the export to the accounting database, its stored procedure `procedure`.
+  static void exportSettings(const std::string& procedure);
 
   fs::path policies, marker;
   std::vector<std::string> shown;
@@ -311,16 +313,16 @@ TEST_P(FactPaquetTest, PoliciesThatWriteNothingShowNothingAndLeaveTheLogEmpty) {
   EXPECT_EQ(runLogSize(), 0);
 }
 
-void exportSettings(const std::string& procedure) {
-  ModuleTest::setVariable("Qtlg:NativaMCH", "2");
-  ModuleTest::setVariable("Qtlg:Motor", "POSTGRES");
-  ModuleTest::setVariable("Qtcv:Storecnv", procedure);
-  ModuleTest::setVariable("circv:TipoFecha", "p");
-  ModuleTest::setVariable("Qtcv:IDlote", "LOTE1");
-  ModuleTest::setVariable("Qtlg:usuarioBD", "gp'user");
-  ModuleTest::setVariable("Qtcv:CodChequera", "CHQ");
-  ModuleTest::setVariable("Qtlg:NombreNBD", "GPDB");
-  ModuleTest::setVariable("Qtcv:PMPrefijo", "PM");
+void FactPaquetTest::exportSettings(const std::string& procedure) {
+  setVariable("Qtlg:NativaMCH", "2");
+  setVariable("Qtlg:Motor", "POSTGRES");
+  setVariable("Qtcv:Storecnv", procedure);
+  setVariable("circv:TipoFecha", "p");
+  setVariable("Qtcv:IDlote", "LOTE1");
+  setVariable("Qtlg:usuarioBD", "gp'user");
+  setVariable("Qtcv:CodChequera", "CHQ");
+  setVariable("Qtlg:NombreNBD", "GPDB");
+  setVariable("Qtcv:PMPrefijo", "PM");
 }
 
 std::string cell(const Value& v) {
@@ -378,12 +380,12 @@ TEST_P(FactPaquetTest, AnExportSettingThatCannotBeUsedSendsNothingAndClosesNothi
   exportSettings("x; DROP TABLE cpv");
   EXPECT_EQ(runClosing().back(), "Proceso NO Terminado Satisfactoriamente |Revise");
   EXPECT_EQ(state("A001", "01"), "");
-  ModuleTest::setVariable("Qtcv:Storecnv", "exp_factura");
-  ModuleTest::setVariable("Qtlg:NativaMCH", "258");  // not a mode: it must not wrap to 2
+  setVariable("Qtcv:Storecnv", "exp_factura");
+  setVariable("Qtlg:NativaMCH", "258");  // not a mode: it must not wrap to 2
   EXPECT_EQ(runClosing().back(), "Proceso NO Terminado Satisfactoriamente |Revise");
   EXPECT_EQ(state("A001", "01"), "");
-  ModuleTest::setVariable("Qtlg:NativaMCH", "2");
-  ModuleTest::setVariable("Qtlg:Motor", "");  // no engine: nothing to send, the period closes
+  setVariable("Qtlg:NativaMCH", "2");
+  setVariable("Qtlg:Motor", "");  // no engine: nothing to send, the period closes
   EXPECT_EQ(runClosing().back(), "Proceso Terminado Satisfactoriamente |OK");
   EXPECT_EQ(state("A001", "01"), "1");
 }
