@@ -32,8 +32,8 @@ class AgreementQuote {
     showProgress(GLO.NMBEMP, "Inicio Liquidacion");
     divisorSetting_ = numberIn(LEERVSV("CNVZ:Divisor", 0, "Divisor de Contizaciones", "Numerica", "0"));
     redisplay();
-    if (!Access.CNV.isOpen()) Access.CNV.open();
-    if (!Access.CNVZ.isOpen()) Access.CNVZ.open();
+    ensureOpen(Access.CNV);
+    ensureOpen(Access.CNVZ);
     CNV.clear();
     CNV.CONVENIO = GLO.CONVENIO.get();
     if (Access.CNV.tryFetch(CNV.CNVLLAVE) == Level::Benign) {
@@ -85,7 +85,7 @@ class AgreementQuote {
 
   // ConceptosAgrupacion: one amount per conceptCode of the grouping; returns their total.
   double groupingConcepts(double value) {
-    if (!Access.CAD.isOpen()) Access.CAD.open();
+    ensureOpen(Access.CAD);
     double total = 0;
     SqlQueryLoop q(Access.CAD, SqlOnError::A(" WDUM-CAD "));
     q.each(SqlText(" SELECT * FROM CAD  WHERE  CAD.AGRUPACION = ") + FNSQLFMT(CNVZ.AGRUPACIONTIPO.str()) + " AND " +

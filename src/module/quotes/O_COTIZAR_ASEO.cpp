@@ -52,8 +52,8 @@ class CleaningQuote {
   void generate() {
     showProgress(GLO.NMBEMP, "Inicio Liquidacion");
     trace(" INICIA GENERACION CONTRATO " + GLO.CNV_D.get());
-    if (!Access.CNV.isOpen()) Access.CNV.open();
-    if (!Access.CNVZ.isOpen()) Access.CNVZ.open();
+    ensureOpen(Access.CNV);
+    ensureOpen(Access.CNVZ);
     CNV.clear();
     CNV.CONVENIO = GLO.CNV_D.get();
     if (Access.CNV.tryFetch(CNV.CNVLLAVE) == Level::Benign) {
@@ -130,7 +130,7 @@ class CleaningQuote {
 
   // ConceptosAgrupacion: one line per conceptCode of the item's grouping, priced on the rate.
   double groupingConcepts(double rate) {
-    if (!Access.CAD.isOpen()) Access.CAD.open();
+    ensureOpen(Access.CAD);
     double total = 0;
     SqlQueryLoop q(Access.CAD, SqlOnError::A(" CAD "));
     q.each(SqlText(" SELECT * FROM CAD  WHERE  CAD.AGRUPACION = ") + FNSQLFMT(CNVZ.AGRUPACIONTIPO.str()) +
@@ -188,7 +188,7 @@ class CleaningQuote {
 
 // The contract into the CNVT buffer (cleared when missing) and its agreement into GLO:CNV_D.
 void readContract() {
-  if (!Access.CNVT.isOpen()) Access.CNVT.open();
+  ensureOpen(Access.CNVT);
   CNVT.clear();
   CNVT.NROCONTRATO = GLO.CONVENIO.get();
   if (Access.CNVT.tryFetch(CNVT.CNVTLLAVE) != Level::Benign) CNVT.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "module/frame/run_log.h"
+#include "module/quotes/quote_run.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -24,10 +25,6 @@ namespace {
 
 SqlText budgetRows() {
   return SqlText(" SELECT * FROM PTOM  WHERE  PTOM.PRESUPUESTO = ") + FNSQLFMT(GLO.CONVENIO.get());
-}
-
-void ensureOpen(FileManager& file) {
-  if (!file.isOpen()) file.open();
 }
 
 // The structure levels the lines carry, as the structure names them (compared in upper case).
@@ -87,8 +84,6 @@ long long nextKeyNumber(long day) {
   k.last = std::max<long long>(k.last + 1, clockTime());
   return k.last;
 }
-
-std::string currentConcept() { return GLO.TAB_C.lock()->buffer.CONCEPTO.str(); }
 
 // The budget is deleted a slice of rows at a time, each slice one statement by row id: a budget
 // of tens of thousands of lines costs a few dozen statements, and the window still processes its
@@ -194,7 +189,7 @@ void ClaveLineaPresupuesto() {
 void GrabarLineaPresupuesto(const StructureClassifiers& classifiers, const BudgetPeriod& period,
                             const std::string& kind, bool debug, const CleaningLineFields* cleaning) {
   ensureOpen(Access.PTOM);
-  std::string conceptCode = currentConcept();
+  std::string conceptCode = lineConcept();
   PTOM.clear();
   PTOM.PRESUPUESTO = GLO.CONVENIO.clip();
   PTOM.CODIGO = CNVZ.CODIGOTIPO.str();

@@ -24,13 +24,13 @@ namespace qt1cv {
 
 namespace {
 
-void ensureOpen(FileManager& file) {
-  if (!file.isOpen()) file.open();
-}
-
 bool overlapsItem(long first, long last) { return first <= GLO.F_FINAL.get() && last >= GLO.F_INICIAL.get(); }
 
 }  // namespace
+
+void ensureOpen(FileManager& file) {
+  if (!file.isOpen()) file.open();
+}
 
 double numberIn(const std::string& text) {
   std::string t = trim(text);

@@ -13,6 +13,10 @@ namespace qt1cv {
 
 class EventPump;
 class Field;
+class FileManager;
+
+// Opens `file` unless it is open already (a file a window of the caller opened stays counted once).
+void ensureOpen(FileManager& file);
 
 // A number held as text (a "Numerica" setting, an indicator): 0 when it is none.
 double numberIn(const std::string& text);

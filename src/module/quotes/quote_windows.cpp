@@ -18,7 +18,7 @@
 namespace qt1cv {
 
 void warnAboutGeneralParameters() {
-  if (!Access.VSY.isOpen()) Access.VSY.open();
+  ensureOpen(Access.VSY);
   SqlQueryLoop parameters(Access.VSY, SqlOnError::A(" "));
   bool found = parameters.open("SELECT * FROM VSY") && parameters.next();
   if (found) {
