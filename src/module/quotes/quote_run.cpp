@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <cstring>
 
 #include "module/frame/exports.h"
 #include "module/frame/module.h"
@@ -97,13 +96,7 @@ std::string runLogSecondLine() {
          KRF.CNFOPCION.clip();
 }
 
-void ImprimirCotizacion() {
-  // The report is called by its exported name, so the engines reach it once the module has it.
-  std::size_t count = 0;
-  const ExportEntry* table = qt1cv_exports(&count);
-  for (std::size_t i = 0; i < count; ++i)
-    if (std::strcmp(table[i].name, "QT1CV:RPTCNVZ@F") == 0) reinterpret_cast<void (*)()>(table[i].function)();
-}
+void ImprimirCotizacion() { callExported("QT1CV:RPTCNVZ@F"); }
 
 void AprobarCotizacion() {
   ensureOpen(Access.CNVZ);
