@@ -12,7 +12,6 @@
 #include "platform/datamodule/globals.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
-#include "runtime/core/whole_part.h"
 #include "runtime/ui/display.h"
 #include "runtime/ui/event_pump.h"
 #include "runtime/ui/message_box.h"
@@ -32,10 +31,9 @@ struct CleaningSettings {
 
   static CleaningSettings read() {
     CleaningSettings s;
-    double variable = numberIn(LEERVSV("CNVZ:SubsidioT", 0, "Subsidio de Transporte", "Numerica", "3"));
+    s.subsidy = transportSubsidy();
     s.trace = numberIn(LEERVSV("O_COTIZARDEBUG", 0, "Debug Cotizador", "Numerica", "0")) != 0;
     s.baseConcept = sub(LEERVSV("LCV:Cpto_Bas", 0, "Concepto Base Parametrizacion", "Alfanumerica", "0001"), 1, 4);
-    s.subsidy = static_cast<double>(LEERVRBSYS(saturatedWholePart<int>(variable)));
     return s;
   }
 };

@@ -13,6 +13,7 @@
 #include "platform/datamodule/globals.h"
 #include "runtime/core/date.h"
 #include "runtime/core/text.h"
+#include "runtime/core/whole_part.h"
 #include "runtime/data/database.h"
 #include "runtime/ui/event_pump.h"
 #include "runtime/ui/message_box.h"
@@ -39,6 +40,11 @@ double numberIn(const std::string& text) {
 }
 
 bool holdsOne(const Field& indicator) { return numberIn(indicator.str()) == 1; }
+
+double transportSubsidy() {
+  double variable = numberIn(LEERVSV("CNVZ:SubsidioT", 0, "Subsidio de Transporte", "Numerica", "3"));
+  return static_cast<double>(LEERVRBSYS(saturatedWholePart<int>(variable)));
+}
 
 void redisplay() {
   if (Window* w = Window::current()) w->display();

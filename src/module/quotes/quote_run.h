@@ -25,6 +25,11 @@ bool holdsOne(const Field& indicator);
 // The calling thread's window shown again.
 void redisplay();
 
+// LOC:SUBSIDIO: the transport subsidy, the system variable whose number the setting
+// CNVZ:SubsidioT ("Subsidio de Transporte", default 3) holds; a number beyond an int's range
+// stays at its nearest limit.
+double transportSubsidy();
+
 // The engines' work globals are the process's: a run holds this lock from start to end.
 std::unique_lock<std::mutex> oneQuoteRunAtATime();
 

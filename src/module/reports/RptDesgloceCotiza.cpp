@@ -72,8 +72,7 @@ bool budgetLines(Rows& rows, const std::string& clase) {
 
 // The rows of the item GLO:CNVCZ; false when a statement was refused.
 bool LlenarDesglose(Rows& rows) {
-  double number = numberIn(LEERVSV("CNVZ:SubsidioT", 0, "Subsidio de Transporte", "Numerica", "3"));
-  double subsidy = static_cast<double>(LEERVRBSYS(static_cast<int>(number)));
+  double subsidy = transportSubsidy();
   CNVZ.clear();
   CNVZ.CNVCZ = GLO.CNVCZ.get();
   if (Access.CNVZ.tryFetch(CNVZ.CNVZLLAVE0) == Level::Benign) ownLines(rows, subsidy);

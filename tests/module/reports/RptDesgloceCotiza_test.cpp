@@ -95,6 +95,27 @@ TEST_P(RptDesgloceTest, TheItemsTypeDecidesItsOwnLines) {
   }
 }
 
+TEST_P(RptDesgloceTest, ASubsidyNumberBeyondAnIntTakesTheNearestLimitAsTheEngineDoes) {
+  struct Case {
+    const char* setting;
+    const char* variable;  // the system variable the breakdown must read
+  };
+  for (const Case& c : std::vector<Case>{{"1e30", "SYS:2147483647"}, {"-1e30", "SYS:-2147483648"}, {"7.9", "SYS:7"}}) {
+    SCOPED_TRACE(c.setting);
+    setVariable("SYS:3", "0");
+    setVariable("CNVZ:SubsidioT", c.setting);
+    setVariable(c.variable, "100");
+    itemOf("T", 1000, 2);
+    laidOut.clear();
+    runToEnd(RptDesgloceCotiza);
+    std::vector<std::string> b = body();
+    auto own = std::find(b.begin(), b.end(), "AUX. TRANSPORTE");
+    ASSERT_NE(own, b.end());
+    EXPECT_EQ(*(own + 2), "200.00");  // 100 x 2: the subsidy read from the variable at the limit
+    setVariable(c.variable, "0");
+  }
+}
+
 TEST_P(RptDesgloceTest, TheGrandTotalOfFifteenHundredLinesOfTwoMillionDoesNotWrap) {
   long item = itemOf("I", 0, 0);
   for (int i = 0; i < 1500; ++i) line(item, "P", "C" + std::to_string(i), 1 + i, 2000000);  // distinct rows
