@@ -107,16 +107,15 @@ class QuoteHub : public WindowManager {
 
   // "Consultar Cotizacion" accepted: a number that is not a quote line opens the select list.
   void TakeQuoteNumber() {
-    if (GLO.CNSCNVZ.get() != 0 || window().required("?GLO:CNSCNVZ")) {
-      CNVZ.CNVCZ = GLO.CNSCNVZ.get();
-      if (Access.CNVZ.tryFetch(CNVZ.CNVZLLAVE0) != Level::Benign) {
-        if (Run(1, SelectRecord) != RequestCompleted) {
-          window().select("?GLO:CNSCNVZ");
-          return;
-        }
-        GLO.CNSCNVZ = CNVZ.CNVCZ.lng();
-      }
-    }
+    const auto number = GLO.CNSCNVZ.get();
+    auto stored = [number] {
+      CNVZ.CNVCZ = number;
+      return Access.CNVZ.tryFetch(CNVZ.CNVZLLAVE0) == Level::Benign;
+    };
+    // A number of 0 counts as a blank entry.
+    if (!CheckedEntry(*this, "?GLO:CNSCNVZ", number != 0 ? std::to_string(number) : std::string(), 1, stored,
+                      [] { GLO.CNSCNVZ = CNVZ.CNVCZ.lng(); }))
+      return;
     Reset();
   }
 
