@@ -34,10 +34,6 @@ Band& Band::image(PageBox at, std::string file) {
   return *this;
 }
 
-void Band::setFont(const ReportFont& font) {
-  for (PageText& t : texts_) t.font = font;
-}
-
 // ----- pictures -----
 
 namespace {
@@ -103,8 +99,6 @@ std::string WideTotal::format(const std::string& picture) const {
   return shown(p, p.formatDecimal(Decimal(static_cast<std::int64_t>(units_), scale_)));
 }
 
-double WideTotal::toDouble() const { return static_cast<double>(units_) / std::pow(10.0, scale_); }
-
 // ----- layout -----
 
 ReportLayout::ReportLayout(PageSize paper, PageBox detail) : detail_(detail) { model_.paper = paper; }
@@ -149,8 +143,6 @@ void ReportLayout::print(const Band& band) {
   place(model_.pages.back(), band, detail_.x, cursor_);
   cursor_ += band.height();
 }
-
-void ReportLayout::pageBreak() { breakPending_ = true; }
 
 PageModel ReportLayout::finish() {
   PageModel done = std::move(model_);

@@ -33,8 +33,6 @@ class Band {
   const std::vector<PageText>& texts() const { return texts_; }
   const std::vector<PageLine>& lines() const { return lines_; }
   const std::vector<PageImage>& images() const { return images_; }
-  // Every control takes `font` (the user's report font).
-  void setFont(const ReportFont& font);
 
  private:
   int height_;
@@ -58,15 +56,12 @@ class WideTotal {
   explicit WideTotal(int scale = 0) : scale_(scale) {}
   // Adds `value` rounded half away from zero to the total's places, as a DECIMAL field does.
   void add(double value);
-  void add(const WideTotal& other) { units_ += other.units_; }
   void reset() { units_ = 0; }
   // The total times a whole factor.
   WideTotal times(long factor) const;
-  bool isZero() const { return units_ == 0; }
   // Plain form ("3000000000", "-12.50"), whatever its size.
   std::string toString() const;
   std::string format(const std::string& picture) const;
-  double toDouble() const;
 
  private:
   __int128 units_ = 0;
@@ -86,8 +81,6 @@ class ReportLayout {
   // Prints `band` at the current position; a band that does not fit in what is left of the page
   // goes to the top of the next page.
   void print(const Band& band);
-  // The next band starts a new page.
-  void pageBreak();
   int pageCount() const { return static_cast<int>(model_.pages.size()); }
   // The pages laid out; the layout is empty afterwards.
   PageModel finish();
