@@ -114,9 +114,13 @@ class Preview {
 
   void zoom() {
     const int* step = std::find(std::begin(kZoomSteps), std::end(kZoomSteps), zoom_);
-    if (window_.is(EventKind::Accepted, "?Acercar") && step + 1 < std::end(kZoomSteps)) zoom_ = step[1];
-    if (window_.is(EventKind::Accepted, "?Alejar") && step > std::begin(kZoomSteps)) zoom_ = step[-1];
-    showPage();
+    int to = zoom_;
+    if (window_.is(EventKind::Accepted, "?Acercar") && step + 1 < std::end(kZoomSteps)) to = step[1];
+    if (window_.is(EventKind::Accepted, "?Alejar") && step > std::begin(kZoomSteps)) to = step[-1];
+    if (to != zoom_) {
+      zoom_ = to;
+      showPage();
+    }
   }
 
   void runCommand() {
