@@ -8,6 +8,20 @@
 
 namespace qt1cv {
 
+void addRow(FileManager& file) {
+  file.open();
+  ASSERT_EQ(file.tryInsert(), Level::Benign) << file.prefix() << ": " << errorStatus().text << errorStatus().fileError;
+  file.close();
+}
+
+void addRow(FileManager& file, const std::function<void()>& fill) {
+  file.open();
+  file.buffer().clear();
+  fill();
+  addRow(file);
+  file.close();
+}
+
 void ModuleTest::SetUp() {
   DbTest::SetUp();
   krf::SignOn s = krf::signOn();
