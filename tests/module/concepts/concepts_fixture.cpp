@@ -8,7 +8,6 @@ namespace qt1cv {
 void ConceptsTest::SetUp() {
   ModuleTest::SetUp();
   GLO.CIAUSR = "CIA1";
-  *GLO.QCL.lock() = Queue<QCLEntry>();
   addLevel("CIA1", "CCOSTO", "Ccosto", true, "Centro de Costos :");
   addLevel("CIA1", "DEPTO", "Depto", false, "Departamento :");
   addLevel("CIA1", "NIVEL", "Nivel", false);

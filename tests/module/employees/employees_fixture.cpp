@@ -11,7 +11,6 @@ void EmployeesTest::SetUp() {
   GLO.CIAUSR = "CIA1";
   GLO.IND_CONVENIO = "";
   GLO.NMBEMP = "PEREZ JUAN";
-  *GLO.QCL.lock() = Queue<QCLEntry>();
   addLevel("DEPTO", "Depto", false, true);
   addLevel("AREA", "Area", false, false);
   addLevel("CCOSTO", "Ccosto", true, false);

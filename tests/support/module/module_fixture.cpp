@@ -30,6 +30,8 @@ void ModuleTest::SetUp() {
   krf::installFrameworkServices();
   GlobalRequest = 0;
   GlobalResponse = 0;
+  // The structure levels a form loaded stay in the process: every test starts without them.
+  *GLO.QCL.lock() = Queue<QCLEntry>();
 }
 
 void ModuleTest::TearDown() {
