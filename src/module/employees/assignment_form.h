@@ -119,7 +119,7 @@ class AssignmentForm : public FormManager {
  private:
   bool TakeStructureEntry(const StructureEntry& e);
   void TakeStructureButton(const StructureEntry& e);
-  // One statement over DTUP; `row` for each row; the count of rows read.
+  // One statement over DTUP, in key order; `row` for each row read.
   void ReadDependencies(const std::string& level, const std::string& code, const std::function<void()>& row);
 
   AssignmentFields& record_;
