@@ -8,10 +8,9 @@
 #include "module/concepts/concepts.h"
 #include "module/employees/employees.h"
 #include "module/frame/exports.h"
-#include "module/frame/module.h"
+#include "module/frame/module_window.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
-#include "runtime/ui/toolbar.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
@@ -46,10 +45,7 @@ void WinCNV() {
   w.addButton("?Close", "&Salir");
 
   Hub m(w, "Qt1cv:WinCNV");
-  ToolbarClass toolbar;
-  m.setToolbar(toolbar);
-  m.setTranslator(moduleTranslator());
-  m.setErrors(moduleErrors());
+  FixedModuleWindow furniture(m);
   m.addFile(Relate.CNV);
   m.setControlNames({"?Button1", "?Button2", "?Button1:2", "?Button5", "?Button3", "?Close"});
   m.AddItem("?Close", RequestCancelled);

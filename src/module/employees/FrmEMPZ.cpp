@@ -4,7 +4,6 @@
 #include "module/employees/assignment_form.h"
 #include "module/employees/employee_forms.h"
 #include "module/frame/exports.h"
-#include "module/frame/module.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "runtime/ui/browse.h"
@@ -16,25 +15,18 @@ void FrmEMPZ() {
   const StructureTabButtons kButtons{"?Button10", "?Button11", "?Button13", "?Button12"};
   Window w("Registro de Rotación por Convenio");
   w.setHelp("Qt1cv:FrmEMPZ");
-  w.addSheet("?CurrentTab");
-  const std::string general = "?Tab:1";
-  const std::string structure = "?Tab:2";
-  w.addTab(general, "General", "?CurrentTab");
-  addEmployeeHeader(w, general);
-  addDateEntry(w, "Fecha Antigüedad :", "?EMPZ:F_ANTIGUEDAD", EMPZ.F_ANTIGUEDAD, "?Button7", general);
-  addPromptedEntry(w, "Convenio :", "?EMPZ:CONVENIO", EMPZ.CONVENIO, "@s20", general);
-  w.addString("?CNV:DESCRIPCION", CNV.DESCRIPCION, "@s30").in(general);
-  addDateEntry(w, "Fecha Inicial :", "?EMPZ:F_INI", EMPZ.F_INI, "?Button5", general);
-  addDateEntry(w, "Fecha de Retiro :", "?EMPZ:F_RETIRO", EMPZ.F_RETIRO, "?Button8", general);
-  addDateEntry(w, "Fecha Final :", "?EMPZ:F_FIN", EMPZ.F_FIN, "?Button6", general);
-  addPromptedEntry(w, "Estado :", "?EMPZ:ESTADO", EMPZ.ESTADO, "@s1", general);
-  addStructureTab(w, EMPZ, "EMPZ", structure, kButtons);
+  addGeneralTab(w);
+  addDateEntry(w, "Fecha Antigüedad :", "?EMPZ:F_ANTIGUEDAD", EMPZ.F_ANTIGUEDAD, "?Button7", kGeneralTab);
+  addPromptedEntry(w, "Convenio :", "?EMPZ:CONVENIO", EMPZ.CONVENIO, "@s20", kGeneralTab);
+  w.addString("?CNV:DESCRIPCION", CNV.DESCRIPCION, "@s30").in(kGeneralTab);
+  addDateEntry(w, "Fecha Inicial :", "?EMPZ:F_INI", EMPZ.F_INI, "?Button5", kGeneralTab);
+  addDateEntry(w, "Fecha de Retiro :", "?EMPZ:F_RETIRO", EMPZ.F_RETIRO, "?Button8", kGeneralTab);
+  addDateEntry(w, "Fecha Final :", "?EMPZ:F_FIN", EMPZ.F_FIN, "?Button6", kGeneralTab);
+  addPromptedEntry(w, "Estado :", "?EMPZ:ESTADO", EMPZ.ESTADO, "@s1", kGeneralTab);
+  addStructureTab(w, EMPZ, "EMPZ", kButtons);
 
   AssignmentForm form(w, "Qt1cv:FrmEMPZ", Relate.EMPZ, EMPZ, Cascade::OnePass);
-  form.setTranslator(moduleTranslator());
-  form.setErrors(moduleErrors());
   for (RelationManager* file : {&Relate.CNV, &Relate.OFI, &Relate.EMPV}) form.addFile(*file);
-  form.setCancelControl("?Cancel");
   form.setControlNames({"?EMPZ:F_ANTIGUEDAD", "?Button7",      "?EMPZ:CONVENIO", "?Button5",      "?EMPZ:F_RETIRO",
                         "?Button8",           "?EMPZ:F_INI",   "?Button6",       "?EMPZ:F_FIN",   "?EMPZ:ESTADO",
                         "?EMPZ:DPTO",         "?Button10",     "?EMPZ:AREA",     "?Button11",     "?EMPZ:CCOSTO",

@@ -6,7 +6,6 @@
 #include "module/employees/assignment_form.h"
 #include "module/employees/employee_forms.h"
 #include "module/frame/exports.h"
-#include "module/frame/module.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -281,13 +280,10 @@ void FrmEmpv() {
   addWindowControls(w);
 
   AgreementSideForm form(w, levelSettings(w));
-  form.setTranslator(moduleTranslator());
-  form.setErrors(moduleErrors());
   for (RelationManager* file : {&Relate.CNV, &Relate.OSA, &Relate.OFI, &Relate.TNM, &Relate.CTB, &Relate.NOM,
                                 &Relate.SEC, &Relate.SCI, &Relate.TUR, &Relate.HOR, &Relate.REL, &Relate.RSI,
                                 &Relate.ARE, &Relate.DPT, &Relate.CCO})
     form.addFile(*file);
-  form.setCancelControl("?Cancel");
   form.setControlNames(
       {"?EMPV:EMPLEADO",   "?CallLookup",       "?Button5",         "?EMPV:F_INI",       "?Button6",
        "?EMPV:F_FIN",      "?EMPV:ESTADO",      "?Button11",        "?EMPV:TP_CONTR",    "?CallLookup:3",

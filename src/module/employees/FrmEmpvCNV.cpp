@@ -6,7 +6,6 @@
 #include "module/employees/assignment_form.h"
 #include "module/employees/employee_forms.h"
 #include "module/frame/exports.h"
-#include "module/frame/module.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "platform/siblings/lookups.h"
@@ -33,19 +32,15 @@ void FrmEmpvCNV() {
   const StructureTabButtons kButtons{"?Button11", "?Button12", "?Button14", "?Button13"};
   Window w("Registro de Empleados por Convenio");
   w.setHelp("Qt1cv:FrmEmpvCNV");
-  w.addSheet("?CurrentTab");
-  const std::string general = "?Tab:1";
-  const std::string structure = "?Tab:2";
-  w.addTab(general, "General", "?CurrentTab");
-  addEmployeeHeader(w, general);
-  addPromptedEntry(w, "Convenio :", "?EMPV:CONVENIO", EMPV.CONVENIO, "@s20", general);
-  w.addButton("?CallLookup", "...").in(general);
-  addDateEntry(w, "Fecha Antigüedad :", "?EMPV:F_ANTIGUEDAD", EMPV.F_ANTIGUEDAD, "?Button7", general);
-  addDateEntry(w, "Fecha Inicial :", "?EMPV:F_INI", EMPV.F_INI, "?Button5", general);
-  addDateEntry(w, "Fecha de Retiro :", "?EMPV:F_RETIRO", EMPV.F_RETIRO, "?Button8", general);
-  addDateEntry(w, "Fecha Final :", "?EMPV:F_FIN", EMPV.F_FIN, "?Button6", general);
-  addPromptedEntry(w, "Estado :", "?EMPV:ESTADO", EMPV.ESTADO, "@s1", general);
-  addStructureTab(w, EMPV, "EMPV", structure, kButtons);
+  addGeneralTab(w);
+  addPromptedEntry(w, "Convenio :", "?EMPV:CONVENIO", EMPV.CONVENIO, "@s20", kGeneralTab);
+  w.addButton("?CallLookup", "...").in(kGeneralTab);
+  addDateEntry(w, "Fecha Antigüedad :", "?EMPV:F_ANTIGUEDAD", EMPV.F_ANTIGUEDAD, "?Button7", kGeneralTab);
+  addDateEntry(w, "Fecha Inicial :", "?EMPV:F_INI", EMPV.F_INI, "?Button5", kGeneralTab);
+  addDateEntry(w, "Fecha de Retiro :", "?EMPV:F_RETIRO", EMPV.F_RETIRO, "?Button8", kGeneralTab);
+  addDateEntry(w, "Fecha Final :", "?EMPV:F_FIN", EMPV.F_FIN, "?Button6", kGeneralTab);
+  addPromptedEntry(w, "Estado :", "?EMPV:ESTADO", EMPV.ESTADO, "@s1", kGeneralTab);
+  addStructureTab(w, EMPV, "EMPV", kButtons);
 
   // EnableStructureLevel: the division's button shows only when the company uses the level.
   StructureLevelSettings levels;
@@ -57,10 +52,7 @@ void FrmEmpvCNV() {
     w.unhide("?Button13");
   };
   AssignmentForm form(w, "Qt1cv:FrmEmpvCNV", Relate.EMPV, EMPV, Cascade::Counting, std::move(levels));
-  form.setTranslator(moduleTranslator());
-  form.setErrors(moduleErrors());
   for (RelationManager* file : {&Relate.ARE, &Relate.CCO, &Relate.DPT, &Relate.CNV, &Relate.OFI}) form.addFile(*file);
-  form.setCancelControl("?Cancel");
   form.setControlNames({"?CallLookup",   "?EMPV:F_ANTIGUEDAD", "?Button7",       "?EMPV:CONVENIO",  "?Button5",
                         "?EMPV:F_RETIRO", "?Button8",          "?EMPV:F_INI",    "?Button6",        "?EMPV:F_FIN",
                         "?EMPV:ESTADO",  "?EMPV:DPTO",         "?Button11",      "?EMPV:AREA",      "?Button12",

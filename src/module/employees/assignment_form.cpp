@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "module/frame/module.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -103,13 +104,15 @@ void addDateEntry(Window& w, const std::string& prompt, const std::string& entry
   w.addButton(button, "C").in(tab);
 }
 
-void addEmployeeHeader(Window& w, const std::string& tab) {
-  w.addString("?EMP:EMPLEADO", EMP.EMPLEADO, "@s20").in(tab);
-  w.addString("?GLO:NMBEMP", GLO.NMBEMP, "@s40").in(tab);
+void addGeneralTab(Window& w) {
+  w.addSheet("?CurrentTab");
+  w.addTab(kGeneralTab, "General", "?CurrentTab");
+  w.addString("?EMP:EMPLEADO", EMP.EMPLEADO, "@s20").in(kGeneralTab);
+  w.addString("?GLO:NMBEMP", GLO.NMBEMP, "@s40").in(kGeneralTab);
 }
 
-void addStructureTab(Window& w, AssignmentFields& r, const std::string& prefix, const std::string& tab,
-                     const StructureTabButtons& b) {
+void addStructureTab(Window& w, AssignmentFields& r, const std::string& prefix, const StructureTabButtons& b) {
+  const std::string tab = "?Tab:2";
   auto entry = [&](const char* prompt, const char* name, Field& f, const char* picture, const std::string& button) {
     addPromptedEntry(w, prompt, "?" + prefix + ":" + name, f, picture, tab);
     if (!button.empty()) w.addButton(button, "...").in(tab);
@@ -139,7 +142,10 @@ AssignmentForm::AssignmentForm(Window& window, std::string procedure, RelationMa
       record_(record),
       cascade_(cascade),
       levels_(window, std::move(levels)) {
+  setTranslator(moduleTranslator());
+  setErrors(moduleErrors());
   for (RelationManager* file : {&Relate.EMP, &Relate.HSL, &Relate.DTUP, &Relate.TRC}) addFile(*file);
+  setCancelControl("?Cancel");
 }
 
 void AssignmentForm::addStructureEntry(StructureEntry e) {

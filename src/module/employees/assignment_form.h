@@ -1,6 +1,7 @@
 // What the three forms of an employee's assignment share: the assignment seen from the agreement
 // (Qt1cv:FrmEmpv), from the employee (Qt1cv:FrmEmpvCNV) and the rotation record (Qt1cv:FrmEMPZ).
 // Each edits a record with the assignment's fields (EMPV or EMPZ); this family gives them
+//  - the module's translator and error manager, and "?Cancel" as the cancel button;
 //  - the structure cascade: a structure code accepted fills the codes that depend on it, from the
 //    company's dependencies between codes (DTUP), in one pass (the rotation form) or counting
 //    first and filling only when one dependant is found (the assignment forms);
@@ -63,12 +64,14 @@ struct StructureTabButtons {
 // An entry of a date under its prompt, with its "C" button.
 void addDateEntry(Window& w, const std::string& prompt, const std::string& entry, Field& date,
                   const std::string& button, const std::string& tab);
-// The employee's code and display name (GLO:NMBEMP as it stands) at the top of a tab.
-void addEmployeeHeader(Window& w, const std::string& tab);
-// The tab "Estructura Administrativa" of the employee-side and rotation forms ("?EMPZ:DPTO" for
-// the prefix "EMPZ"), then the buttons "&Aceptar", "&Cancelar" and "A&yuda" below the sheet.
-void addStructureTab(Window& w, AssignmentFields& r, const std::string& prefix, const std::string& tab,
-                     const StructureTabButtons& buttons);
+// The sheet ?CurrentTab of the employee-side and rotation forms with its tab "General"
+// (kGeneralTab), which starts with the employee's code and display name (GLO:NMBEMP as it stands).
+inline const std::string kGeneralTab = "?Tab:1";
+void addGeneralTab(Window& w);
+// The tab "Estructura Administrativa" (?Tab:2) of the employee-side and rotation forms
+// ("?EMPZ:DPTO" for the prefix "EMPZ"), then the buttons "&Aceptar", "&Cancelar" and "A&yuda"
+// below the sheet.
+void addStructureTab(Window& w, AssignmentFields& r, const std::string& prefix, const StructureTabButtons& buttons);
 
 class AssignmentForm : public FormManager {
  public:
@@ -116,7 +119,7 @@ class AssignmentForm : public FormManager {
  private:
   bool TakeStructureEntry(const StructureEntry& e);
   void TakeStructureButton(const StructureEntry& e);
-  // One statement over DTUP; `row` for each row; the count of rows read.
+  // One statement over DTUP, in key order; `row` for each row read.
   void ReadDependencies(const std::string& level, const std::string& code, const std::function<void()>& row);
 
   AssignmentFields& record_;

@@ -7,9 +7,8 @@
 #include "module/calendars/calendars.h"
 #include "module/concepts/concepts.h"
 #include "module/frame/exports.h"
-#include "module/frame/module.h"
+#include "module/frame/module_window.h"
 #include "runtime/ui/threads.h"
-#include "runtime/ui/toolbar.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
@@ -82,10 +81,7 @@ void frame() {
   menus(w);
   Frame m(w, "Qt1cv:frame");
   m.setFrame();
-  ToolbarClass toolbar;
-  m.setToolbar(toolbar);
-  m.setTranslator(moduleTranslator());
-  m.setErrors(moduleErrors());
+  FixedModuleWindow furniture(m);
   runProcedure(m);
 }
 

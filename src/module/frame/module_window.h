@@ -15,4 +15,11 @@ struct ModuleWindow {
   WindowResizeClass resizer;
 };
 
+// The same for a window that keeps the size it opens with: the toolbar, translator and error
+// manager, no resizer.
+struct FixedModuleWindow {
+  explicit FixedModuleWindow(WindowManager& manager);
+  ToolbarClass toolbar;
+};
+
 }  // namespace qt1cv

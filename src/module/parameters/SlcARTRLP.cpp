@@ -5,7 +5,7 @@
 // list PAF:LISTA are shown. Called to select (the article forms) it leaves the chosen article in
 // the ART buffer. It reads and never writes.
 #include "module/frame/exports.h"
-#include "module/frame/module.h"
+#include "module/frame/module_window.h"
 #include "module/parameters/parameters.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
@@ -13,7 +13,6 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
-#include "runtime/ui/toolbar.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
@@ -106,10 +105,7 @@ void SlcARTRLP() {
   w.addButton("?Help", "Ayuda");
 
   WindowManager m(w, "Qt1cv:SlcARTRLP");
-  ToolbarClass toolbar;
-  m.setToolbar(toolbar);
-  m.setTranslator(moduleTranslator());
-  m.setErrors(moduleErrors());
+  FixedModuleWindow furniture(m);
   m.addFile(Relate.ART);
   m.addFile(Relate.LIP);
   m.setControlNames({"?Select:2", "?Close", "?ART:DESCRIPCION", "?ART:ARTICULO", "?ART:PRESENTACION",

@@ -5,20 +5,9 @@
 
 namespace qt1cv {
 
-namespace {
-
-void add(FileManager& file) {
-  file.open();
-  ASSERT_EQ(file.tryInsert(), Level::Benign) << file.prefix() << ": " << errorStatus().text << errorStatus().fileError;
-  file.close();
-}
-
-}  // namespace
-
 void ConceptsTest::SetUp() {
   ModuleTest::SetUp();
   GLO.CIAUSR = "CIA1";
-  *GLO.QCL.lock() = Queue<QCLEntry>();
   addLevel("CIA1", "CCOSTO", "Ccosto", true, "Centro de Costos :");
   addLevel("CIA1", "DEPTO", "Depto", false, "Departamento :");
   addLevel("CIA1", "NIVEL", "Nivel", false);
@@ -53,7 +42,7 @@ void ConceptsTest::addLevel(const std::string& company, const std::string& code,
   TRC.clear();
   TRC.COMPANIA = company;
   TRC.INDICE = code;
-  add(Access.TRC);
+  addRow(Access.TRC);
   DTR.clear();
   DTR.INDICE = code;
   DTR.NOMBRE = name;
@@ -66,7 +55,7 @@ void ConceptsTest::addLevel(const std::string& company, const std::string& code,
     DTR.NOMBRE = name;
     DTR.PORCOMPANIA = perCompany ? 1 : 0;
     DTR.ETIQUETA = caption;
-    add(Access.DTR);
+    addRow(Access.DTR);
   }
   Access.DTR.close();
 }
@@ -76,7 +65,7 @@ void ConceptsTest::addGeneralCode(const std::string& level, const std::string& c
   DTS.INDICE = level;
   DTS.CODIGO = code;
   DTS.DESCRIPCION = text;
-  add(Access.DTS);
+  addRow(Access.DTS);
 }
 
 void ConceptsTest::addCompanyCode(const std::string& company, const std::string& level, const std::string& code,
@@ -86,14 +75,14 @@ void ConceptsTest::addCompanyCode(const std::string& company, const std::string&
   DTX.INDICE = level;
   DTX.CODIGO = code;
   DTX.DESCRIPCION = text;
-  add(Access.DTX);
+  addRow(Access.DTX);
 }
 
 void ConceptsTest::addAgreement(const std::string& code, const std::string& name) {
   CNV.clear();
   CNV.CONVENIO = code;
   CNV.DESCRIPCION = name;
-  add(Access.CNV);
+  addRow(Access.CNV);
 }
 
 void ConceptsTest::addMasterConcept(const std::string& code, const std::string& text, long priority,
@@ -103,7 +92,7 @@ void ConceptsTest::addMasterConcept(const std::string& code, const std::string& 
   CPT.DESCRIPCION = text;
   CPT.PRIORIDAD = priority;
   CPT.POL_FCT = policy;
-  add(Access.CPT);
+  addRow(Access.CPT);
 }
 
 void ConceptsTest::addConcept(const std::string& agreement, const std::string& code, const std::string& text) {
@@ -112,7 +101,7 @@ void ConceptsTest::addConcept(const std::string& agreement, const std::string& c
   CPTV.CONCEPTO = code;
   CPTV.CPTCNV = code;
   CPTV.DESCRIPCION = text;
-  add(Access.CPTV);
+  addRow(Access.CPTV);
 }
 
 void ConceptsTest::addVariable(const std::string& agreement, const std::string& concept4, const std::string& name,
@@ -127,7 +116,7 @@ void ConceptsTest::addVariable(const std::string& agreement, const std::string& 
   CVRV.DATO = value;
   CVRV.DESCRIPCION = "Variable " + name;
   CVRV.REGLA = "regla de " + name;
-  add(Access.CVRV);
+  addRow(Access.CVRV);
 }
 
 void ConceptsTest::addPolicy(const std::string& code, const std::string& kind) {
@@ -135,7 +124,7 @@ void ConceptsTest::addPolicy(const std::string& code, const std::string& kind) {
   PLT.CODIGO = code;
   PLT.TIPO = kind;
   PLT.DESCRIPCION = "Politica " + code;
-  add(Access.PLT);
+  addRow(Access.PLT);
 }
 
 bool ConceptsTest::storedConcept(const std::string& agreement, const std::string& concept4) {

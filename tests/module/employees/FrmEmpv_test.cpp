@@ -17,15 +17,6 @@ namespace {
 const char* kInsert = "Insertando Empleados por Convenios";
 const char* kChange = "Cambiando Empleados por Convenios";
 
-template <typename Fill>
-void addRow(FileManager& file, Fill fill) {
-  file.open();
-  file.buffer().clear();
-  fill();
-  ASSERT_EQ(file.tryInsert(), Level::Benign) << file.prefix() << ": " << errorStatus().text;
-  file.close();
-}
-
 void addCodeRow(FileManager& file, Field& code, const std::string& value) {
   addRow(file, [&] { code = value; });
 }

@@ -7,12 +7,6 @@ namespace qt1cv {
 
 namespace {
 
-void add(FileManager& file) {
-  file.open();
-  ASSERT_EQ(file.tryInsert(), Level::Benign) << file.prefix() << ": " << errorStatus().text << errorStatus().fileError;
-  file.close();
-}
-
 void fetch(FileManager& file, const Key& key) {
   file.open();
   ASSERT_EQ(file.tryFetch(key), Level::Benign) << file.prefix();
@@ -30,7 +24,7 @@ void EmployeeBrowsesTest::SetUp() {
   OFI.clear();
   OFI.OFICIO = "OPERARIO";
   OFI.DESCRIPCION = "Operario";
-  add(Access.OFI);
+  addRow(Access.OFI);
   addEmployee("E001", "PEREZ GOMEZ   ", "JUAN   ");
   addEmployee("E002", "", "JUAN", "R");
   addEmployee("E003", "   ", "  ");
@@ -55,7 +49,7 @@ void EmployeeBrowsesTest::addAgreement(const std::string& code, const std::strin
   CNV.clear();
   CNV.CONVENIO = code;
   CNV.DESCRIPCION = name;
-  add(Access.CNV);
+  addRow(Access.CNV);
 }
 
 void EmployeeBrowsesTest::addEmployee(const std::string& code, const std::string& first, const std::string& second,
@@ -75,7 +69,7 @@ void EmployeeBrowsesTest::addEmployee(const std::string& code, const std::string
   EMP.OFICIO = "OPERARIO";
   EMP.CCOSTO = "CC1";
   EMP.FACT_PREST = 1.5;
-  add(Access.EMP);
+  addRow(Access.EMP);
 }
 
 void EmployeeBrowsesTest::addAssignment(const std::string& employee, const std::string& agreement, long start,
@@ -91,7 +85,7 @@ void EmployeeBrowsesTest::addAssignment(const std::string& employee, const std::
   EMPV.CLASE_NOM = "02";
   EMPV.CCOSTO = "CC" + agreement;
   EMPV.DPTO = "DP" + employee;
-  add(Access.EMPV);
+  addRow(Access.EMPV);
 }
 
 void EmployeeBrowsesTest::addRotation(const std::string& employee, const std::string& agreement,
@@ -103,7 +97,7 @@ void EmployeeBrowsesTest::addRotation(const std::string& employee, const std::st
   EMPZ.F_FIN = openEndDate();
   EMPZ.DPTO = department;
   EMPZ.SALARIO = 1300000.5;
-  add(Access.EMPZ);
+  addRow(Access.EMPZ);
 }
 
 void EmployeeBrowsesTest::positionAgreement(const std::string& code) {

@@ -19,7 +19,6 @@ class DemoFormsTest : public ModuleTest {
     ModuleTest::SetUp();
     loadDemoData();
     GLO.CIAUSR = "01";
-    *GLO.QCL.lock() = Queue<QCLEntry>();
   }
 };
 

@@ -6,23 +6,11 @@
 
 namespace qt1cv {
 
-namespace {
-
-void add(FileManager& file) {
-  bool opened = file.isOpen();
-  if (!opened) file.open();
-  ASSERT_EQ(file.tryInsert(), Level::Benign) << file.prefix() << ": " << errorStatus().text << errorStatus().fileError;
-  if (!opened) file.close();
-}
-
-}  // namespace
-
 void EmployeesTest::SetUp() {
   ModuleTest::SetUp();
   GLO.CIAUSR = "CIA1";
   GLO.IND_CONVENIO = "";
   GLO.NMBEMP = "PEREZ JUAN";
-  *GLO.QCL.lock() = Queue<QCLEntry>();
   addLevel("DEPTO", "Depto", false, true);
   addLevel("AREA", "Area", false, false);
   addLevel("CCOSTO", "Ccosto", true, false);
@@ -56,12 +44,12 @@ void EmployeesTest::addLevel(const std::string& code, const std::string& name, b
   TRC.COMPANIA = "CIA1";
   TRC.INDICE = code;
   TRC.DEPENDENCIA = dependants ? "1" : "0";
-  add(Access.TRC);
+  addRow(Access.TRC);
   DTR.clear();
   DTR.INDICE = code;
   DTR.NOMBRE = name;
   DTR.PORCOMPANIA = perCompany ? 1 : 0;
-  add(Access.DTR);
+  addRow(Access.DTR);
 }
 
 void EmployeesTest::addCode(const std::string& level, const std::string& code, bool perCompany) {
@@ -71,13 +59,13 @@ void EmployeesTest::addCode(const std::string& level, const std::string& code, b
     DTX.INDICE = level;
     DTX.CODIGO = code;
     DTX.DESCRIPCION = level + " " + code;
-    add(Access.DTX);
+    addRow(Access.DTX);
   } else {
     DTS.clear();
     DTS.INDICE = level;
     DTS.CODIGO = code;
     DTS.DESCRIPCION = level + " " + code;
-    add(Access.DTS);
+    addRow(Access.DTS);
   }
 }
 
@@ -89,7 +77,7 @@ void EmployeesTest::addDependency(const std::string& level, const std::string& c
   DTUP.CODIGOPAPA = code;
   DTUP.INDICEHIJO = childLevel;
   DTUP.CODIGOHIJO = childCode;
-  add(Access.DTUP);
+  addRow(Access.DTUP);
 }
 
 void EmployeesTest::addAgreement(const std::string& code, const std::string& name, long start, long end) {
@@ -98,7 +86,7 @@ void EmployeesTest::addAgreement(const std::string& code, const std::string& nam
   CNV.DESCRIPCION = name;
   CNV.FECHA_INI = start;
   CNV.FECHA_FIN = end;
-  add(Access.CNV);
+  addRow(Access.CNV);
 }
 
 void EmployeesTest::addTrade(const std::string& code, const std::string& name) {
@@ -109,7 +97,7 @@ void EmployeesTest::addTrade(const std::string& code, const std::string& name) {
   OFI.CNSOFI = next;
   OFI.OFICIO = code;
   OFI.DESCRIPCION = name;
-  add(Access.OFI);
+  addRow(Access.OFI);
 }
 
 void EmployeesTest::addEmployee(const std::string& code, const std::string& department, const char* blankField) {
@@ -147,7 +135,7 @@ void EmployeesTest::addEmployee(const std::string& code, const std::string& depa
   EMP.F_ULT_SALAR = makeDate(1, 1, 2024);
   EMP.CLASE_EMP = "OPER";
   if (blankField) EMP.setText(EMP.layout().fieldIndex(blankField), "");
-  add(Access.EMP);
+  addRow(Access.EMP);
 }
 
 void EmployeesTest::addSalary(const std::string& employee, long date, double salary) {
@@ -155,7 +143,7 @@ void EmployeesTest::addSalary(const std::string& employee, long date, double sal
   HSL.EMPLEADO = employee;
   HSL.FECHA = date;
   HSL.SALARIO = salary;
-  add(Access.HSL);
+  addRow(Access.HSL);
 }
 
 namespace {
@@ -188,13 +176,13 @@ void fillFromEmployee(AssignmentFields& a, const std::string& employee, const st
 void EmployeesTest::addAssignment(const std::string& employee, const std::string& agreement, const std::string& state) {
   EMPV.clear();
   fillFromEmployee(EMPV, employee, agreement, state);
-  add(Access.EMPV);
+  addRow(Access.EMPV);
 }
 
 void EmployeesTest::addRotation(const std::string& employee, const std::string& agreement, const std::string& state) {
   EMPZ.clear();
   fillFromEmployee(EMPZ, employee, agreement, state);
-  add(Access.EMPZ);
+  addRow(Access.EMPZ);
 }
 
 void EmployeesTest::employeeInBuffer(const std::string& code) {

@@ -8,6 +8,20 @@
 
 namespace qt1cv {
 
+void addRow(FileManager& file) {
+  file.open();
+  ASSERT_EQ(file.tryInsert(), Level::Benign) << file.prefix() << ": " << errorStatus().text << errorStatus().fileError;
+  file.close();
+}
+
+void addRow(FileManager& file, const std::function<void()>& fill) {
+  file.open();
+  file.buffer().clear();
+  fill();
+  addRow(file);
+  file.close();
+}
+
 void ModuleTest::SetUp() {
   DbTest::SetUp();
   krf::SignOn s = krf::signOn();
@@ -16,6 +30,8 @@ void ModuleTest::SetUp() {
   krf::installFrameworkServices();
   GlobalRequest = 0;
   GlobalResponse = 0;
+  // The structure levels a form loaded stay in the process: every test starts without them.
+  *GLO.QCL.lock() = Queue<QCLEntry>();
 }
 
 void ModuleTest::TearDown() {

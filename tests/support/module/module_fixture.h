@@ -13,6 +13,14 @@
 
 namespace qt1cv {
 
+class FileManager;
+
+// Adds the row in the file's buffer through the calling thread's file manager (opened for the
+// add); the test fails when the row is refused.
+void addRow(FileManager& file);
+// The same for a row set by `fill` on the cleared buffer.
+void addRow(FileManager& file, const std::function<void()>& fill);
+
 class ModuleTest : public DbTest {
  protected:
   void SetUp() override;
