@@ -401,7 +401,9 @@ Statement* FileManager::semiJoinPage(bool forward) {
   const KeyDesc& key = layout.keys[static_cast<std::size_t>(c.key)];
   std::vector<std::string> other = walkedColumns(layout, key, *c.semiJoin);
   if (other.empty()) return nullptr;
-  std::string id = std::string("semijoin") + '\0' + std::to_string(static_cast<int>(c.anchor) * 2 + (forward ? 1 : 0)) + '\0' +
+  // The key too: two keys over the same fields in other orders walk the other file apart.
+  std::string id = std::string("semijoin") + '\0' + std::to_string(c.key) + '\0' +
+                   std::to_string(static_cast<int>(c.anchor) * 2 + (forward ? 1 : 0)) + '\0' +
                    std::to_string(c.pageSize) + '\0' + c.condition;
   if (unjoinable_.count(id)) return nullptr;
   auto build = [&] {

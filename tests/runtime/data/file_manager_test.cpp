@@ -221,6 +221,52 @@ TEST_P(FileManagerTest, AReadUnderAConditionLosesNoRowWhateverThePagesSize) {
   }
 }
 
+// Two unique keys over the same two fields, in both orders, each linked whole to a file with
+// keys in both orders too: a read under one EXISTS over that file comes in the order of the key
+// read, whichever key was read before with the same condition.
+TEST_P(FileManagerTest, AnExistsReadKeepsTheOrderOfEachKeyOverTheSameFields) {
+  static const FileLayout pairLayout = LayoutBuilder("TSTP")
+                                           .cstring("A", 5)
+                                           .cstring("B", 5)
+                                           .key("TSTPAB", {"A", "B"})
+                                           .key("TSTPBA", {"B", "A"})
+                                           .build(10);
+  static const FileLayout linkLayout = LayoutBuilder("TSTQ")
+                                           .cstring("X", 5)
+                                           .cstring("Y", 5)
+                                           .key("TSTQXY", {"X", "Y"})
+                                           .key("TSTQYX", {"Y", "X"})
+                                           .build(10);
+  Record pair(pairLayout), link(linkLayout);
+  Field a(pair, "A"), b(pair, "B"), x(link, "X"), y(link, "Y");
+  Key byAB(pair, "TSTPAB"), byBA(pair, "TSTPBA");
+  FileManager pairs(pair), links(link);
+  ASSERT_EQ(pairs.open(), Level::Benign);
+  ASSERT_EQ(links.open(), Level::Benign);
+  for (auto [first, second] : {std::pair{"1", "2"}, {"2", "1"}, {"3", "0"}}) {
+    a = first, b = second;
+    ASSERT_EQ(pairs.insert(), Level::Benign);
+    x = first, y = second;
+    ASSERT_EQ(links.insert(), Level::Benign);
+  }
+  SemiJoin linked;
+  linked.other = "TSTQ";
+  linked.links = {{"TSTP.A", "TSTQ.X"}, {"TSTP.B", "TSTQ.Y"}};
+  linked.otherKeys = {{"X", "Y"}, {"Y", "X"}};
+  SqlText condition = SqlText::exists(linked);
+  auto readAllOf = [&](const Key& key) {
+    pairs.setStart(key, condition);
+    std::vector<std::string> out;
+    while (pairs.next() == Level::Benign) out.push_back(a.clip() + b.clip());
+    return out;
+  };
+  EXPECT_EQ(readAllOf(byAB), (std::vector<std::string>{"12", "21", "30"}));
+  EXPECT_EQ(readAllOf(byBA), (std::vector<std::string>{"30", "21", "12"}));
+  EXPECT_EQ(readAllOf(byAB), (std::vector<std::string>{"12", "21", "30"}));
+  pairs.close();
+  links.close();
+}
+
 TEST_P(FileManagerTest, NonUniqueKeyKeepsEveryDuplicateInAStableOrder) {
   for (int i = 0; i < 70; ++i) add("D" + std::to_string(100 + i), i % 2 ? "same" : "other");
   TST.NAME = "same";
