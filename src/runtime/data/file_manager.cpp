@@ -421,7 +421,8 @@ Statement* FileManager::semiJoinPage(bool forward) {
       where += (where.empty() ? " WHERE (" : " AND (") + c.semiJoin->condition.parameterized() + ")";
     std::vector<std::string> order;
     for (const auto& o : other) order.push_back(o + (forward ? "" : " DESC"));
-    return "/*semijoin*/SELECT " + columns + " FROM " + c.semiJoin->other + " CROSS JOIN " + prefix() + " ON " + on +
+    // A page read like any other: the driver runs it as a cursor, not taken whole first.
+    return "/*page*/SELECT " + columns + " FROM " + c.semiJoin->other + " CROSS JOIN " + prefix() + " ON " + on +
            where + " GROUP BY " + joined(other, ", ") + " ORDER BY " + joined(order, ", ") + " LIMIT " +
            std::to_string(c.pageSize);
   };
