@@ -267,6 +267,88 @@ TEST_P(FileManagerTest, AnExistsReadKeepsTheOrderOfEachKeyOverTheSameFields) {
   links.close();
 }
 
+// A read under one EXISTS that walks the other file's key reads what the same EXISTS tested row
+// by row reads, in the same order: forwards, backwards, from a value, turning round, whatever
+// the size of the first page, with a condition on both files.
+TEST_P(FileManagerTest, AnExistsThatWalksTheOtherFileReadsAsTheExistsTestedRowByRow) {
+  static const FileLayout mainLayout =
+      LayoutBuilder("TSTE").cstring("CODE", 6).cstring("NAME", 6).key("TSTEKEY", {"CODE"}).build(12);
+  static const FileLayout otherLayout =
+      LayoutBuilder("TSTF").cstring("CODE", 6).longInt("YEAR").key("TSTFKEY", {"CODE", "YEAR"}).build(10);
+  Record main(mainLayout), other(otherLayout);
+  Field code(main, "CODE"), name(main, "NAME"), otherCode(other, "CODE"), year(other, "YEAR");
+  Key byCode(main, "TSTEKEY");
+  FileManager mains(main), others(other);
+  ASSERT_EQ(mains.open(), Level::Benign);
+  ASSERT_EQ(others.open(), Level::Benign);
+  std::vector<std::string> meeting;
+  {
+    Transaction tx;
+    for (int i = 0; i < 60; ++i) {
+      char c[8];
+      std::snprintf(c, sizeof c, "E%03d", i);
+      code = c, name = i % 7 == 0 ? "skip" : "n";
+      ASSERT_EQ(mains.insert(), Level::Benign);
+      std::vector<long> years;
+      if (i % 3 == 0) years.insert(years.end(), {2019, 2021});
+      if (i % 4 == 0) years.insert(years.end(), {2020, 2022, 2023});
+      if (i % 5 == 0) years.push_back(2018);
+      for (long y : years) {
+        otherCode = c, year = y;
+        ASSERT_EQ(others.insert(), Level::Benign);
+      }
+      if ((i % 3 == 0 || i % 4 == 0) && i % 7 != 0) meeting.push_back(c);
+    }
+    tx.commit();
+  }
+  SemiJoin linked;
+  linked.other = "TSTF";
+  linked.links = {{"TSTE.CODE", "TSTF.CODE"}};
+  linked.condition = SqlText("TSTF.YEAR >= ") + SqlText::integer(2020) + " AND NAME <> " + SqlText::literal("skip");
+  linked.otherKeys = {{"CODE", "YEAR"}};
+  const SqlText walked = SqlText::exists(linked);
+  const SqlText tested = SqlText(" ") + walked;  // the same text, read as written
+  ASSERT_TRUE(walked.semiJoin());
+  ASSERT_FALSE(tested.semiJoin());
+  auto steps = [&](const SqlText& condition, std::size_t firstPage) {
+    std::vector<std::string> out;
+    auto take = [&](Level (FileManager::*step)(), int times, char tag) {
+      for (int i = 0; i < times; ++i)
+        out.push_back(tag + ((mains.*step)() == Level::Benign ? code.clip() : std::string("-")));
+    };
+    mains.setStart(byCode, condition);
+    mains.expectRows(firstPage);
+    take(&FileManager::next, 40, 'n');
+    mains.setStart(byCode, condition);
+    mains.expectRows(firstPage);
+    take(&FileManager::previous, 40, 'p');
+    for (const char* from : {"E030", "E031", ""}) {
+      code = from;
+      mains.setFrom(byCode, condition);
+      mains.expectRows(firstPage);
+      take(&FileManager::next, 4, 'n');
+      take(&FileManager::previous, 7, 'p');
+      take(&FileManager::next, 3, 'n');
+      code = from;
+      mains.setFrom(byCode, condition);
+      mains.expectRows(firstPage);
+      take(&FileManager::previous, 5, 'p');
+    }
+    return out;
+  };
+  for (std::size_t firstPage : {1, 3, 32}) {
+    SCOPED_TRACE(firstPage);
+    std::vector<std::string> read = steps(walked, firstPage);
+    EXPECT_EQ(read, steps(tested, firstPage));
+    std::vector<std::string> forwards;
+    for (const auto& m : meeting) forwards.push_back("n" + m);
+    while (forwards.size() < 40) forwards.push_back("n-");
+    EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + 40), forwards);
+  }
+  mains.close();
+  others.close();
+}
+
 TEST_P(FileManagerTest, NonUniqueKeyKeepsEveryDuplicateInAStableOrder) {
   for (int i = 0; i < 70; ++i) add("D" + std::to_string(100 + i), i % 2 ? "same" : "other");
   TST.NAME = "same";
