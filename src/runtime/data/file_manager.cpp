@@ -53,7 +53,7 @@ struct FileManager::Cursor {
   std::vector<std::string> conditionValues;
   std::shared_ptr<const SemiJoin> semiJoin;  // when the condition is one EXISTS over another file
   // Of that file, the columns a page walks in the order of the key read; none: the page is read
-  // as written. Set once with the condition.
+  // as written. Set with the condition, emptied when the database refuses the join.
   std::vector<std::string> walked;
   std::deque<std::vector<Value>> rows;
   std::size_t pageSize = kFirstPage;
@@ -256,6 +256,10 @@ std::vector<std::string> walkedColumns(const FileLayout& layout, const KeyDesc& 
   return walkable ? columns : std::vector<std::string>{};
 }
 
+// What a refusal of the database is kept by: it comes of the condition's names, whatever the
+// page's place, direction or size.
+std::string joinOf(int key, const std::string& condition) { return std::to_string(key) + '\0' + condition; }
+
 }  // namespace
 
 void FileManager::setFrom(const Key& key, const SqlText& condition) {
@@ -272,7 +276,7 @@ void FileManager::setStart(const Key& key, const SqlText& condition) {
     cursor_->condition = condition.parameterized();
     cursor_->conditionValues = condition.parameters();
     cursor_->semiJoin = condition.semiJoin();
-    if (cursor_->semiJoin)
+    if (cursor_->semiJoin && !unjoinable_.count(joinOf(key.index(), cursor_->condition)))
       cursor_->walked = walkedColumns(record_.layout(), key.desc(), *cursor_->semiJoin);
   }
 }
@@ -408,7 +412,6 @@ Statement* FileManager::semiJoinPage(bool forward) {
   std::string id = std::string("semijoin") + '\0' + std::to_string(c.key) + '\0' +
                    std::to_string(static_cast<int>(c.anchor) * 2 + (forward ? 1 : 0)) + '\0' +
                    std::to_string(c.pageSize) + '\0' + c.condition;
-  if (unjoinable_.count(id)) return nullptr;
   auto build = [&] {
     std::string columns = prefix() + "._rid", on, where;
     for (const auto& f : layout.fields) columns += ", " + prefix() + "." + f.name;
@@ -429,7 +432,8 @@ Statement* FileManager::semiJoinPage(bool forward) {
   try {
     return &preparedWithCondition(kSemiJoinSlot, id, build);
   } catch (const std::exception&) {
-    unjoinable_.insert(id);
+    unjoinable_.insert(joinOf(c.key, c.condition));
+    c.walked.clear();  // the rest of this read as written
     return nullptr;
   }
 }

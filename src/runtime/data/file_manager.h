@@ -140,7 +140,7 @@ class FileManager {
   std::vector<std::string> scratch_;      // by field: its text converted for binding
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
-  std::unordered_set<std::string> unjoinable_;  // of those, the ones the database refused as joins
+  std::unordered_set<std::string> unjoinable_;  // key and condition of the joins the database refused
 };
 
 // A file with the files related to it: opening opens them too; deleting a record applies the
