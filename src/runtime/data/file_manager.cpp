@@ -691,7 +691,7 @@ Level FileManager::doUpdate(bool reporting) {
     }
     std::vector<int> all(record_.layout().fields.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    writeFields(kUpdateSlot, all);
+    if (!writeFields(kUpdateSlot, all)) return reporting ? report(Level::Notify) : Level::Notify;
     return Level::Benign;
   } catch (const std::exception& e) {
     return failed(e, reporting);
@@ -706,14 +706,16 @@ Level FileManager::tryUpdateAt(std::int64_t position, const Key& same) {
     std::vector<int> written;
     for (int i = 0; i < static_cast<int>(record_.layout().fields.size()); ++i)
       if (std::find(kept.begin(), kept.end(), i) == kept.end()) written.push_back(i);
-    writeFields(kUpdateKeptSlot + same.index(), written);
+    if (!writeFields(kUpdateKeptSlot + same.index(), written)) return Level::Notify;
     return Level::Benign;
   } catch (const std::exception& e) {
     return failed(e, false);
   }
 }
 
-void FileManager::writeFields(int slot, const std::vector<int>& fields) {
+// False when the row is no longer there (another user removed it since it was read): nothing
+// was written, and the status says so.
+bool FileManager::writeFields(int slot, const std::vector<int>& fields) {
   const FileLayout& layout = record_.layout();
   Statement& st = prepared(slot, [&] {
     std::vector<std::string> sets;
@@ -724,8 +726,15 @@ void FileManager::writeFields(int slot, const std::vector<int>& fields) {
   for (int i : fields) bindField(st, n++, i);
   st.bind(n, position_);
   st.step();
+  bool written = st.rowsChanged() > 0;
   st.reset();
+  if (!written) {
+    errorStatus().set(ErrorCode::RecordNotFound, prefix(),
+                      "the record of " + prefix() + " was removed since it was read");
+    return false;
+  }
   errorStatus().clear();
+  return true;
 }
 
 Level FileManager::update() { return doUpdate(true); }

@@ -120,7 +120,7 @@ class FileManager {
   long highestNumber(int field);
   Level doUpdate(bool reporting);
   // UPDATE of `fields` of the record at position_ (the statement kept in `slot`).
-  void writeFields(int slot, const std::vector<int>& fields);
+  bool writeFields(int slot, const std::vector<int>& fields);
   Level doRemove(bool reporting);
   Level failed(const std::exception& e, bool reporting);
   void dropStale();

@@ -144,6 +144,29 @@ TEST_P(FileManagerTest, DuplicateKeyIsADistinguishableErrorAndAddsNothing) {
   EXPECT_EQ(AccessTST.records(), 1);
 }
 
+// A record another user removed after it was read is not there to be written: the save says so
+// and adds nothing back, whichever way it writes.
+TEST_P(FileManagerTest, AChangeOfARecordRemovedSinceItWasReadFails) {
+  add("A1", "uno");
+  for (bool keepingTheKey : {false, true}) {
+    SCOPED_TRACE(keepingTheKey);
+    TST.CODE = "A1";
+    ASSERT_EQ(AccessTST.tryFetch(TST.TSTKEY), Level::Benign);
+    std::int64_t position = AccessTST.position();
+    Database::connection().execute("DELETE FROM TST");
+    TST.NAME = "cambiado";
+    Level l = keepingTheKey ? AccessTST.tryUpdateAt(position, TST.TSTKEY) : AccessTST.tryUpdate();
+    EXPECT_EQ(l, Level::Notify);
+    EXPECT_EQ(errorStatus().code, ErrorCode::RecordNotFound);
+    EXPECT_EQ(AccessTST.records(), 0);
+    add("A1", "uno");
+  }
+  TST.CODE = "A1";
+  ASSERT_EQ(AccessTST.tryFetch(TST.TSTKEY), Level::Benign);
+  TST.NAME = "cambiado";
+  EXPECT_EQ(AccessTST.tryUpdate(), Level::Benign) << "a record that is there is written as before";
+}
+
 // A run that adds what is missing and changes what exists, in one transaction: a duplicate on the
 // way neither ends the transaction nor loses what was added before or after it.
 TEST_P(FileManagerTest, ADuplicateInsideATransactionLeavesItGoingOn) {
