@@ -5,7 +5,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 #include "module/quotes/quotes.h"
@@ -24,12 +27,21 @@ class QuoteManagementTest : public DemoDisplayTest {
  protected:
   void SetUp() override {
     DemoDisplayTest::SetUp();
+    const char* before = std::getenv("QT1CV_DATA_DIR");
+    dataDirBefore_ = before ? std::optional<std::string>(before) : std::nullopt;
     ::setenv("QT1CV_DATA_DIR", folder_.c_str(), 1);
+  }
+  // The tests after this one find the data folder as they would without it (this one's is gone).
+  void TearDown() override {
+    if (dataDirBefore_) ::setenv("QT1CV_DATA_DIR", dataDirBefore_->c_str(), 1);
+    else ::unsetenv("QT1CV_DATA_DIR");
+    DemoDisplayTest::TearDown();
   }
   static bool shown(QWidget* window, const char* button) {
     auto* b = window->findChild<QPushButton*>(button);
     return b && b->isVisible();
   }
+  std::optional<std::string> dataDirBefore_;
 };
 
 TEST_F(QuoteManagementTest, AGenerationTurnsTheOfferedButtonsIntoPrintApprovalAndDeletion) {

@@ -46,6 +46,8 @@ class Statement {
   virtual void bindView(int index, const ValueView& value) = 0;
   // Ready to bind and run again; every caller binds all parameters before a run.
   virtual void reset() = 0;
+  // The rows its last run added, changed or removed (an INSERT, UPDATE or DELETE); 0 for others.
+  virtual std::int64_t rowsChanged() const = 0;
 };
 
 enum class Dialect { SQLite, PostgreSQL };

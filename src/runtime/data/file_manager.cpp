@@ -52,6 +52,9 @@ struct FileManager::Cursor {
   std::string condition;               // parameterized, empty for none
   std::vector<std::string> conditionValues;
   std::shared_ptr<const SemiJoin> semiJoin;  // when the condition is one EXISTS over another file
+  // Of that file, the columns a page walks in the order of the key read; none: the page is read
+  // as written. Set with the condition, emptied when the database refuses the join.
+  std::vector<std::string> walked;
   std::deque<std::vector<Value>> rows;
   std::size_t pageSize = kFirstPage;
   bool exhausted = false;
@@ -230,6 +233,35 @@ Level FileManager::fetchByKey(const Key& key, bool reporting) {
 Level FileManager::fetch(const Key& key) { return fetchByKey(key, true); }
 Level FileManager::tryFetch(const Key& key) { return fetchByKey(key, false); }
 
+namespace {
+
+// The columns of the other file that the columns of a unique key are linked to, in the key's
+// order, when a key of the other file starts with them: walking that key walks this one. Empty
+// when the links are not exactly this key's columns.
+std::vector<std::string> walkedColumns(const FileLayout& layout, const KeyDesc& key, const SemiJoin& j) {
+  if (!key.unique || key.noCase || key.fields.size() != j.links.size()) return {};
+  std::vector<std::string> columns, names;
+  std::string otherPrefix = j.other + ".";
+  for (int f : key.fields) {
+    const FieldDesc& d = layout.fields[static_cast<std::size_t>(f)];
+    std::string column = layout.prefix + "." + d.name;
+    auto link = std::find_if(j.links.begin(), j.links.end(), [&](const SemiJoin::Link& l) { return l.column == column; });
+    if (d.noCase || link == j.links.end() || link->otherColumn.rfind(otherPrefix, 0) != 0) return {};
+    columns.push_back(link->otherColumn);
+    names.push_back(link->otherColumn.substr(otherPrefix.size()));
+  }
+  bool walkable = std::any_of(j.otherKeys.begin(), j.otherKeys.end(), [&](const std::vector<std::string>& k) {
+    return k.size() >= names.size() && std::equal(names.begin(), names.end(), k.begin());
+  });
+  return walkable ? columns : std::vector<std::string>{};
+}
+
+// What a refusal of the database is kept by: it comes of the condition's names, whatever the
+// page's place, direction or size.
+std::string joinOf(int key, const std::string& condition) { return std::to_string(key) + '\0' + condition; }
+
+}  // namespace
+
 void FileManager::setFrom(const Key& key, const SqlText& condition) {
   setStart(key, condition);
   cursor_->anchor = Cursor::Anchor::FromValues;
@@ -244,6 +276,8 @@ void FileManager::setStart(const Key& key, const SqlText& condition) {
     cursor_->condition = condition.parameterized();
     cursor_->conditionValues = condition.parameters();
     cursor_->semiJoin = condition.semiJoin();
+    if (cursor_->semiJoin && !unjoinable_.count(joinOf(key.index(), cursor_->condition)))
+      cursor_->walked = walkedColumns(record_.layout(), key.desc(), *cursor_->semiJoin);
   }
 }
 
@@ -362,31 +396,6 @@ void FileManager::expectRows(std::size_t rows) {
   cursor_->pageSize = cursor_->condition.empty() ? std::bit_ceil(rows) : rows;
 }
 
-namespace {
-
-// The columns of the other file that the columns of a unique key are linked to, in the key's
-// order, when a key of the other file starts with them: walking that key walks this one. Empty
-// when the links are not exactly this key's columns.
-std::vector<std::string> walkedColumns(const FileLayout& layout, const KeyDesc& key, const SemiJoin& j) {
-  if (!key.unique || key.noCase || key.fields.size() != j.links.size()) return {};
-  std::vector<std::string> columns, names;
-  std::string otherPrefix = j.other + ".";
-  for (int f : key.fields) {
-    const FieldDesc& d = layout.fields[static_cast<std::size_t>(f)];
-    std::string column = layout.prefix + "." + d.name;
-    auto link = std::find_if(j.links.begin(), j.links.end(), [&](const SemiJoin::Link& l) { return l.column == column; });
-    if (d.noCase || link == j.links.end() || link->otherColumn.rfind(otherPrefix, 0) != 0) return {};
-    columns.push_back(link->otherColumn);
-    names.push_back(link->otherColumn.substr(otherPrefix.size()));
-  }
-  bool walkable = std::any_of(j.otherKeys.begin(), j.otherKeys.end(), [&](const std::vector<std::string>& k) {
-    return k.size() >= names.size() && std::equal(names.begin(), names.end(), k.begin());
-  });
-  return walkable ? columns : std::vector<std::string>{};
-}
-
-}  // namespace
-
 // A page under one EXISTS over another file whose links are exactly the columns of the unique
 // key read (SQLite): the other file is walked in its key's order and each of its rows finds this
 // file's row by key, so a page costs about its own rows wherever the rows meeting the condition
@@ -398,12 +407,11 @@ Statement* FileManager::semiJoinPage(bool forward) {
   Cursor& c = *cursor_;
   if (Database::connection().dialect() != Dialect::SQLite) return nullptr;
   const FileLayout& layout = record_.layout();
-  const KeyDesc& key = layout.keys[static_cast<std::size_t>(c.key)];
-  std::vector<std::string> other = walkedColumns(layout, key, *c.semiJoin);
-  if (other.empty()) return nullptr;
-  std::string id = std::string("semijoin") + '\0' + std::to_string(static_cast<int>(c.anchor) * 2 + (forward ? 1 : 0)) + '\0' +
+  const std::vector<std::string>& other = c.walked;
+  // The key too: two keys over the same fields in other orders walk the other file apart.
+  std::string id = std::string("semijoin") + '\0' + std::to_string(c.key) + '\0' +
+                   std::to_string(static_cast<int>(c.anchor) * 2 + (forward ? 1 : 0)) + '\0' +
                    std::to_string(c.pageSize) + '\0' + c.condition;
-  if (unjoinable_.count(id)) return nullptr;
   auto build = [&] {
     std::string columns = prefix() + "._rid", on, where;
     for (const auto& f : layout.fields) columns += ", " + prefix() + "." + f.name;
@@ -416,14 +424,16 @@ Statement* FileManager::semiJoinPage(bool forward) {
       where += (where.empty() ? " WHERE (" : " AND (") + c.semiJoin->condition.parameterized() + ")";
     std::vector<std::string> order;
     for (const auto& o : other) order.push_back(o + (forward ? "" : " DESC"));
-    return "/*semijoin*/SELECT " + columns + " FROM " + c.semiJoin->other + " CROSS JOIN " + prefix() + " ON " + on +
+    // A page read like any other: the driver runs it as a cursor, not taken whole first.
+    return "/*page*/SELECT " + columns + " FROM " + c.semiJoin->other + " CROSS JOIN " + prefix() + " ON " + on +
            where + " GROUP BY " + joined(other, ", ") + " ORDER BY " + joined(order, ", ") + " LIMIT " +
            std::to_string(c.pageSize);
   };
   try {
     return &preparedWithCondition(kSemiJoinSlot, id, build);
   } catch (const std::exception&) {
-    unjoinable_.insert(id);
+    unjoinable_.insert(joinOf(c.key, c.condition));
+    c.walked.clear();  // the rest of this read as written
     return nullptr;
   }
 }
@@ -434,7 +444,7 @@ Level FileManager::readPage(bool forward) {
   const KeyDesc& key = record_.layout().keys[static_cast<std::size_t>(c.key)];
   std::vector<Value> params = c.keyValues;
   if (c.anchor == Cursor::Anchor::AfterRow && !key.unique) params.push_back(c.rowId);
-  Statement* st = c.semiJoin ? semiJoinPage(forward) : nullptr;
+  Statement* st = c.walked.empty() ? nullptr : semiJoinPage(forward);
   // Pages without a condition have sizes that are powers of two; those under one are kept by
   // their size too.
   int pageBits = static_cast<int>(std::countr_zero(c.pageSize));
@@ -681,7 +691,7 @@ Level FileManager::doUpdate(bool reporting) {
     }
     std::vector<int> all(record_.layout().fields.size());
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    writeFields(kUpdateSlot, all);
+    if (!writeFields(kUpdateSlot, all)) return reporting ? report(Level::Notify) : Level::Notify;
     return Level::Benign;
   } catch (const std::exception& e) {
     return failed(e, reporting);
@@ -696,14 +706,16 @@ Level FileManager::tryUpdateAt(std::int64_t position, const Key& same) {
     std::vector<int> written;
     for (int i = 0; i < static_cast<int>(record_.layout().fields.size()); ++i)
       if (std::find(kept.begin(), kept.end(), i) == kept.end()) written.push_back(i);
-    writeFields(kUpdateKeptSlot + same.index(), written);
+    if (!writeFields(kUpdateKeptSlot + same.index(), written)) return Level::Notify;
     return Level::Benign;
   } catch (const std::exception& e) {
     return failed(e, false);
   }
 }
 
-void FileManager::writeFields(int slot, const std::vector<int>& fields) {
+// False when the row is no longer there (another user removed it since it was read): nothing
+// was written, and the status says so.
+bool FileManager::writeFields(int slot, const std::vector<int>& fields) {
   const FileLayout& layout = record_.layout();
   Statement& st = prepared(slot, [&] {
     std::vector<std::string> sets;
@@ -714,8 +726,15 @@ void FileManager::writeFields(int slot, const std::vector<int>& fields) {
   for (int i : fields) bindField(st, n++, i);
   st.bind(n, position_);
   st.step();
+  bool written = st.rowsChanged() > 0;
   st.reset();
+  if (!written) {
+    errorStatus().set(ErrorCode::RecordNotFound, prefix(),
+                      "the record of " + prefix() + " was removed since it was read");
+    return false;
+  }
   errorStatus().clear();
+  return true;
 }
 
 Level FileManager::update() { return doUpdate(true); }

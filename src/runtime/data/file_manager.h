@@ -120,7 +120,7 @@ class FileManager {
   long highestNumber(int field);
   Level doUpdate(bool reporting);
   // UPDATE of `fields` of the record at position_ (the statement kept in `slot`).
-  void writeFields(int slot, const std::vector<int>& fields);
+  bool writeFields(int slot, const std::vector<int>& fields);
   Level doRemove(bool reporting);
   Level failed(const std::exception& e, bool reporting);
   void dropStale();
@@ -140,7 +140,7 @@ class FileManager {
   std::vector<std::string> scratch_;      // by field: its text converted for binding
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
-  std::unordered_set<std::string> unjoinable_;  // of those, the ones the database refused as joins
+  std::unordered_set<std::string> unjoinable_;  // key and condition of the joins the database refused
 };
 
 // A file with the files related to it: opening opens them too; deleting a record applies the

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -518,6 +519,8 @@ class PgStatement : public Statement {
     return decoded(result_.get(), row_, index, bytes_);
   }
 
+  std::int64_t rowsChanged() const override { return changed_; }
+
   // The values bound are forgotten: a parameter not bound again is null.
   void reset() override {
     result_.reset();
@@ -553,6 +556,8 @@ class PgStatement : public Statement {
       r = s->run(*prepared_, params_, bound_);
     }
     result_ = s->checkedResult(std::move(r));
+    changed_ = 0;
+    if (const char* rows = PQcmdTuples(result_.get()); rows && *rows) changed_ = std::strtoll(rows, nullptr, 10);
   }
 
   std::weak_ptr<Session> session_;
@@ -561,6 +566,7 @@ class PgStatement : public Statement {
   std::vector<Value> params_;
   BoundParameters bound_;
   Result result_;
+  std::int64_t changed_ = 0;  // of the last run
   int row_ = 0;
   mutable std::vector<unsigned char> bytes_;  // the last bytes value read
 };

@@ -57,7 +57,10 @@ class SqliteStatement : public Statement {
   bool step() override {
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE) {
+      changed_ = sqlite3_stmt_readonly(st_) ? 0 : sqlite3_changes64(db_);
+      return false;
+    }
     sqlite3_reset(st_);
     fail(db_, rc);
   }
@@ -99,10 +102,12 @@ class SqliteStatement : public Statement {
 
   // The values bound stay until bound again (views too: their holder keeps them).
   void reset() override { sqlite3_reset(st_); }
+  std::int64_t rowsChanged() const override { return changed_; }
 
  private:
   sqlite3* db_;
   sqlite3_stmt* st_;
+  std::int64_t changed_ = 0;
 };
 
 // Rows of a statement taken whole before the caller sees the first one, so that the caller can
@@ -122,6 +127,7 @@ class MaterializedStatement : public Statement {
   std::string columnName(int index) const override { return inner_->columnName(index); }
   Value column(int index) const override { return rows_[current_][static_cast<std::size_t>(index)]; }
   ValueView columnView(int index) const override { return viewOf(rows_[current_][static_cast<std::size_t>(index)]); }
+  std::int64_t rowsChanged() const override { return 0; }  // reads only
   void reset() override {
     inner_->reset();
     rows_.clear();

@@ -144,6 +144,29 @@ TEST_P(FileManagerTest, DuplicateKeyIsADistinguishableErrorAndAddsNothing) {
   EXPECT_EQ(AccessTST.records(), 1);
 }
 
+// A record another user removed after it was read is not there to be written: the save says so
+// and adds nothing back, whichever way it writes.
+TEST_P(FileManagerTest, AChangeOfARecordRemovedSinceItWasReadFails) {
+  add("A1", "uno");
+  for (bool keepingTheKey : {false, true}) {
+    SCOPED_TRACE(keepingTheKey);
+    TST.CODE = "A1";
+    ASSERT_EQ(AccessTST.tryFetch(TST.TSTKEY), Level::Benign);
+    std::int64_t position = AccessTST.position();
+    Database::connection().execute("DELETE FROM TST");
+    TST.NAME = "cambiado";
+    Level l = keepingTheKey ? AccessTST.tryUpdateAt(position, TST.TSTKEY) : AccessTST.tryUpdate();
+    EXPECT_EQ(l, Level::Notify);
+    EXPECT_EQ(errorStatus().code, ErrorCode::RecordNotFound);
+    EXPECT_EQ(AccessTST.records(), 0);
+    add("A1", "uno");
+  }
+  TST.CODE = "A1";
+  ASSERT_EQ(AccessTST.tryFetch(TST.TSTKEY), Level::Benign);
+  TST.NAME = "cambiado";
+  EXPECT_EQ(AccessTST.tryUpdate(), Level::Benign) << "a record that is there is written as before";
+}
+
 // A run that adds what is missing and changes what exists, in one transaction: a duplicate on the
 // way neither ends the transaction nor loses what was added before or after it.
 TEST_P(FileManagerTest, ADuplicateInsideATransactionLeavesItGoingOn) {
@@ -219,6 +242,134 @@ TEST_P(FileManagerTest, AReadUnderAConditionLosesNoRowWhateverThePagesSize) {
     AccessTST.expectRows(expected);
     EXPECT_EQ(readAll(&FileManager::next), meeting) << expected << " rows expected";
   }
+}
+
+// Two unique keys over the same two fields, in both orders, each linked whole to a file with
+// keys in both orders too: a read under one EXISTS over that file comes in the order of the key
+// read, whichever key was read before with the same condition.
+TEST_P(FileManagerTest, AnExistsReadKeepsTheOrderOfEachKeyOverTheSameFields) {
+  static const FileLayout pairLayout = LayoutBuilder("TSTP")
+                                           .cstring("A", 5)
+                                           .cstring("B", 5)
+                                           .key("TSTPAB", {"A", "B"})
+                                           .key("TSTPBA", {"B", "A"})
+                                           .build(10);
+  static const FileLayout linkLayout = LayoutBuilder("TSTQ")
+                                           .cstring("X", 5)
+                                           .cstring("Y", 5)
+                                           .key("TSTQXY", {"X", "Y"})
+                                           .key("TSTQYX", {"Y", "X"})
+                                           .build(10);
+  Record pair(pairLayout), link(linkLayout);
+  Field a(pair, "A"), b(pair, "B"), x(link, "X"), y(link, "Y");
+  Key byAB(pair, "TSTPAB"), byBA(pair, "TSTPBA");
+  FileManager pairs(pair), links(link);
+  ASSERT_EQ(pairs.open(), Level::Benign);
+  ASSERT_EQ(links.open(), Level::Benign);
+  for (auto [first, second] : {std::pair{"1", "2"}, {"2", "1"}, {"3", "0"}}) {
+    a = first, b = second;
+    ASSERT_EQ(pairs.insert(), Level::Benign);
+    x = first, y = second;
+    ASSERT_EQ(links.insert(), Level::Benign);
+  }
+  SemiJoin linked;
+  linked.other = "TSTQ";
+  linked.links = {{"TSTP.A", "TSTQ.X"}, {"TSTP.B", "TSTQ.Y"}};
+  linked.otherKeys = {{"X", "Y"}, {"Y", "X"}};
+  SqlText condition = SqlText::exists(linked);
+  auto readAllOf = [&](const Key& key) {
+    pairs.setStart(key, condition);
+    std::vector<std::string> out;
+    while (pairs.next() == Level::Benign) out.push_back(a.clip() + b.clip());
+    return out;
+  };
+  EXPECT_EQ(readAllOf(byAB), (std::vector<std::string>{"12", "21", "30"}));
+  EXPECT_EQ(readAllOf(byBA), (std::vector<std::string>{"30", "21", "12"}));
+  EXPECT_EQ(readAllOf(byAB), (std::vector<std::string>{"12", "21", "30"}));
+  pairs.close();
+  links.close();
+}
+
+// A read under one EXISTS that walks the other file's key reads what the same EXISTS tested row
+// by row reads, in the same order: forwards, backwards, from a value, turning round, whatever
+// the size of the first page, with a condition on both files.
+TEST_P(FileManagerTest, AnExistsThatWalksTheOtherFileReadsAsTheExistsTestedRowByRow) {
+  static const FileLayout mainLayout =
+      LayoutBuilder("TSTE").cstring("CODE", 6).cstring("NAME", 6).key("TSTEKEY", {"CODE"}).build(12);
+  static const FileLayout otherLayout =
+      LayoutBuilder("TSTF").cstring("CODE", 6).longInt("YEAR").key("TSTFKEY", {"CODE", "YEAR"}).build(10);
+  Record main(mainLayout), other(otherLayout);
+  Field code(main, "CODE"), name(main, "NAME"), otherCode(other, "CODE"), year(other, "YEAR");
+  Key byCode(main, "TSTEKEY");
+  FileManager mains(main), others(other);
+  ASSERT_EQ(mains.open(), Level::Benign);
+  ASSERT_EQ(others.open(), Level::Benign);
+  std::vector<std::string> meeting;
+  {
+    Transaction tx;
+    for (int i = 0; i < 60; ++i) {
+      char c[8];
+      std::snprintf(c, sizeof c, "E%03d", i);
+      code = c, name = i % 7 == 0 ? "skip" : "n";
+      ASSERT_EQ(mains.insert(), Level::Benign);
+      std::vector<long> years;
+      if (i % 3 == 0) years.insert(years.end(), {2019, 2021});
+      if (i % 4 == 0) years.insert(years.end(), {2020, 2022, 2023});
+      if (i % 5 == 0) years.push_back(2018);
+      for (long y : years) {
+        otherCode = c, year = y;
+        ASSERT_EQ(others.insert(), Level::Benign);
+      }
+      if ((i % 3 == 0 || i % 4 == 0) && i % 7 != 0) meeting.push_back(c);
+    }
+    tx.commit();
+  }
+  SemiJoin linked;
+  linked.other = "TSTF";
+  linked.links = {{"TSTE.CODE", "TSTF.CODE"}};
+  linked.condition = SqlText("TSTF.YEAR >= ") + SqlText::integer(2020) + " AND NAME <> " + SqlText::literal("skip");
+  linked.otherKeys = {{"CODE", "YEAR"}};
+  const SqlText walked = SqlText::exists(linked);
+  const SqlText tested = SqlText(" ") + walked;  // the same text, read as written
+  ASSERT_TRUE(walked.semiJoin());
+  ASSERT_FALSE(tested.semiJoin());
+  auto steps = [&](const SqlText& condition, std::size_t firstPage) {
+    std::vector<std::string> out;
+    auto take = [&](Level (FileManager::*step)(), int times, char tag) {
+      for (int i = 0; i < times; ++i)
+        out.push_back(tag + ((mains.*step)() == Level::Benign ? code.clip() : std::string("-")));
+    };
+    mains.setStart(byCode, condition);
+    mains.expectRows(firstPage);
+    take(&FileManager::next, 40, 'n');
+    mains.setStart(byCode, condition);
+    mains.expectRows(firstPage);
+    take(&FileManager::previous, 40, 'p');
+    for (const char* from : {"E030", "E031", ""}) {
+      code = from;
+      mains.setFrom(byCode, condition);
+      mains.expectRows(firstPage);
+      take(&FileManager::next, 4, 'n');
+      take(&FileManager::previous, 7, 'p');
+      take(&FileManager::next, 3, 'n');
+      code = from;
+      mains.setFrom(byCode, condition);
+      mains.expectRows(firstPage);
+      take(&FileManager::previous, 5, 'p');
+    }
+    return out;
+  };
+  for (std::size_t firstPage : {1, 3, 32}) {
+    SCOPED_TRACE(firstPage);
+    std::vector<std::string> read = steps(walked, firstPage);
+    EXPECT_EQ(read, steps(tested, firstPage));
+    std::vector<std::string> forwards;
+    for (const auto& m : meeting) forwards.push_back("n" + m);
+    while (forwards.size() < 40) forwards.push_back("n-");
+    EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + 40), forwards);
+  }
+  mains.close();
+  others.close();
 }
 
 TEST_P(FileManagerTest, NonUniqueKeyKeepsEveryDuplicateInAStableOrder) {

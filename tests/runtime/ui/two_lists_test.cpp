@@ -19,14 +19,10 @@ void BrwAGRPER() {
   w.addList("?Browse:1", {{"Codigo", "", "@s20", 20, Align::Left}});
   w.setPageSize("?Browse:1", 5);
   w.addButton("?Select", "&Seleccionar");
-  w.addButton("?Insert:3", "&Insertar");
-  w.addButton("?Change:3", "&Cambiar");
-  w.addButton("?Delete:3", "&Borrar");
+  addUpdateButtons(w);
   w.addList("?Browse:2", {{"Ano", "", "@n04", 4, Align::Right}});
   w.setPageSize("?Browse:2", 5);
-  w.addButton("?Insert", "&Insertar");
-  w.addButton("?Change", "&Cambiar");
-  w.addButton("?Delete", "&Borrar");
+  addUpdateButtons(w, {}, "?Insert", "?Change", "?Delete");
   w.addButton("?Close", "Salir");
   WindowManager m(w, "Qt1cv:BrwAGRPER");
   m.addFile(RelateAGR);
