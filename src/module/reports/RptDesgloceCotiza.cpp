@@ -43,6 +43,9 @@ class Rows {
   std::vector<Row> rows_;
 };
 
+// The item types whose value prints as lines of their own in "DEVENGADOS".
+bool hasOwnLines(const std::string& type) { return type == "C" || type == "M" || type == "T" || type == "U"; }
+
 void ownLines(Rows& rows, double subsidy) {
   std::string type = CNVZ.TIPOCTZ.clip();
   std::string description = cutToWidth(CNVZ.OBSERVACIONES.clip(), 100);
@@ -54,14 +57,16 @@ void ownLines(Rows& rows, double subsidy) {
   }
 }
 
-// The budget lines of one class of the item; false when the database refused the statement.
-bool budgetLines(Rows& rows, const std::string& clase) {
+// The budget lines of one class of the item, without the lines of the item's value (kind '0')
+// when these already print as its own lines; false when the database refused the statement.
+bool budgetLines(Rows& rows, const std::string& clase, bool ownValueShown) {
   SqlQueryLoop q(Access.PTOM, SqlOnError::B());
   SqlText statement = SqlText(" SELECT * FROM PTOM  WHERE  PTOM.PRESUPUESTO = ") + FNSQLFMT(GLO.CONVENIO.get()) +
                       " AND PTOM.TIPO = " + FNSQLFMT(clase) +
                       " AND PTOM.CNSEMPZ = " + std::to_string(GLO.CNVCZ.get()) + " ORDER BY PTOM.TP_NOVEDAD";
   if (!q.open(statement)) return false;
   while (q.next()) {
+    if (ownValueShown && PTOM.TP_NOVEDAD.clip() == "0") continue;
     CPT.clear();
     CPT.CONCEPTO = PTOM.CONCEPTO.str();
     if (Access.CPT.tryFetch(CPT.CPTLLAVE) != Level::Benign) CPT.clear();
@@ -75,9 +80,11 @@ bool LlenarDesglose(Rows& rows) {
   double subsidy = transportSubsidy();
   CNVZ.clear();
   CNVZ.CNVCZ = GLO.CNVCZ.get();
-  if (Access.CNVZ.tryFetch(CNVZ.CNVZLLAVE0) == Level::Benign) ownLines(rows, subsidy);
+  bool found = Access.CNVZ.tryFetch(CNVZ.CNVZLLAVE0) == Level::Benign;
+  if (found) ownLines(rows, subsidy);
+  bool ownValueShown = found && hasOwnLines(CNVZ.TIPOCTZ.clip());
   for (const char* clase : {"P", "S", ""})
-    if (!budgetLines(rows, clase)) return false;
+    if (!budgetLines(rows, clase, ownValueShown)) return false;
   return true;
 }
 

@@ -95,6 +95,52 @@ TEST_P(RptDesgloceTest, TheItemsTypeDecidesItsOwnLines) {
   }
 }
 
+// The engine's budget of one item of each type, broken down: the item's value prints once, as
+// its own lines or as its budget line, and the total is that of one period's lines.
+TEST_P(RptDesgloceTest, TheTotalOfEachItemTypeIsItsBudgetLinesOfOnePeriodEachOnce) {
+  addAgreement("C001");
+  addContract("K-1", "C001");
+  setVariable("LCV:TIPOLIQ", "M");
+  addCompanyMonths(1, 2);
+  for (auto [code, description] : std::vector<std::pair<const char*, const char*>>{
+           {"0100", "Basico contrato"}, {"1030", "Dotacion"}, {"0200", "Administracion"}, {"0300", "AIU"},
+           {"0400", "IVA"}})
+    addConcept(code, description);
+  addGroupingConcept("G1", "1010", 10, "P");
+  addGroupingConcept("G1", "1020", 5, "S");
+  addGroupingConcept("G1", "1030", 2, "");
+  for (const char* type : {"C", "M", "T", "U", "I", "S"}) {
+    SCOPED_TRACE(type);
+    removeLines("K-1");
+    long item = addItem({.owner = "K-1", .type = type, .quantity = 2, .rate = 1000, .from = day(1, 1),
+                         .to = day(2, 29), .grouping = "G1", .admon = 10, .aiu = 5, .iva = 19,
+                         .observations = "Operario de aseo"});
+    contractRun(2, "K-1");
+    WideTotal onePeriod;
+    long count = 0;
+    for (const Line& l : lines("K-1"))
+      if (l.period == "2024/01/01") {
+        onePeriod.add(l.value);
+        ++count;
+      }
+    ASSERT_EQ(count, 7);  // the value, three grouping concepts, three surcharges
+    GLO.CONVENIO = "K-1";
+    GLO.CNVCZ = item;
+    laidOut.clear();
+    runToEnd(RptDesgloceCotiza);
+    std::vector<std::string> b = body();
+    auto total = std::find(b.begin(), b.end(), "T O T A L");
+    ASSERT_NE(total, b.end());
+    EXPECT_EQ(*(total + 1), onePeriod.format("@n16"));
+    bool ownLines = std::string("CMTU").find(type) != std::string::npos;
+    EXPECT_EQ(std::count(b.begin(), b.end(), "Basico contrato"), ownLines ? 0 : 1);
+    EXPECT_EQ(std::count(b.begin(), b.end(), "DEVENGADOS"), ownLines ? 1 : 0);
+    CNVZ.CNVCZ = item;
+    ASSERT_EQ(Access.CNVZ.tryFetch(CNVZ.CNVZLLAVE0), Level::Benign);
+    ASSERT_EQ(Access.CNVZ.remove(), Level::Benign);
+  }
+}
+
 TEST_P(RptDesgloceTest, ASubsidyNumberBeyondAnIntTakesTheNearestLimitAsTheEngineDoes) {
   struct Case {
     const char* setting;
