@@ -47,15 +47,18 @@ std::string kindLabel(const std::string& kind, const std::string& itemLabel) {
   return it == labels.end() ? itemLabel : it->second;
 }
 
+// The item type of the current quote line, as the budget lines hold it: upper case ('c' is 'C').
+std::string itemType() { return upper(CNVZ.TIPOCTZ.clip()); }
+
 // The budget lines of the current quote line's item, into the rows.
 void AcumularPresupuesto(Rows& rows) {
-  std::string type = CNVZ.TIPOCTZ.clip(), code = CNVZ.CODIGOTIPO.clip();
+  std::string type = itemType(), code = CNVZ.CODIGOTIPO.clip();
   std::string description = cutToWidth(CNVZ.DESCRIPCION.clip(), 60);
   std::string itemLabel = cutToWidth(description + " PARA " + code, 50);
   std::string agreement = GLO.CONVENIO.clip();
   SqlQueryLoop q(Access.PTOM, SqlOnError::C());
   q.each(SqlText(" SELECT * FROM PTOM  WHERE  PTOM.PRESUPUESTO = ") + FNSQLFMT(agreement) +
-             " AND PTOM.CONVENIO = " + FNSQLFMT(agreement) + " AND PTOM.TP_ITEM = " + FNSQLFMT(upper(type)) +
+             " AND PTOM.CONVENIO = " + FNSQLFMT(agreement) + " AND PTOM.TP_ITEM = " + FNSQLFMT(type) +
              " AND PTOM.CODIGO = " + FNSQLFMT(code) + " ORDER BY PTOM.TP_NOVEDAD",
          [&] {
            std::string kind = PTOM.TP_NOVEDAD.clip();
@@ -75,7 +78,7 @@ Rows LeerLineasCotizacion() {
   q.each(SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get()) +
              " ORDER BY CNVZ.TIPOCTZ",
          [&] {
-           if (items.insert({CNVZ.TIPOCTZ.clip(), CNVZ.CODIGOTIPO.clip()}).second) AcumularPresupuesto(rows);
+           if (items.insert({itemType(), CNVZ.CODIGOTIPO.clip()}).second) AcumularPresupuesto(rows);
          });
   return rows;
 }

@@ -85,6 +85,24 @@ TEST_P(RptCNVZTest, EachItemAndKindIsARowWithItsMonthsInKeyOrder) {
     EXPECT_EQ(laidOut[0].pages[0].find(header).size(), 1u) << header;
 }
 
+TEST_P(RptCNVZTest, QuoteLinesWhoseTypesDifferOnlyInCaseGiveOneSetOfRowsOnScreenAndInTheExport) {
+  item("C", "OF05", "Aseo de oficinas");
+  item("c", "OF05", "Aseo de oficinas");  // imported data: the type in lower case
+  line("C", "OF05", "0", "01", 150);
+  line("C", "OF05", "1", "01", 50);  // a budget of 200
+  exportFromPreview = true;
+  runToEnd(RptCNVZ);
+  EXPECT_EQ(amountsOf("Aseo de oficinas PARA OF05"), months({{1, "150"}}));
+  EXPECT_EQ(amountsOf("Prestaciones"), months({{1, "50"}}));
+  ASSERT_EQ(exported.size(), 1u);
+  const auto& rows = exported[0].rows;
+  ASSERT_EQ(rows.size(), 2u);
+  long total = 0;
+  for (const auto& row : rows)
+    for (std::size_t m = 1; m < row.size(); ++m) total += std::stol(row[m]);
+  EXPECT_EQ(total, 200);
+}
+
 TEST_P(RptCNVZTest, LongLabelsAreCutAtFiftyCharacters) {
   item("C", "OF01", std::string(48, 'D'));
   line("C", "OF01", "0", "01", 1);
