@@ -51,11 +51,12 @@ bool isNumberColumn(const ExportColumn& c) {
   return p.rfind("@N", 0) == 0;
 }
 
-// A number the spreadsheet holds exactly: [-]digits[.digits], at most 15 significant digits.
-bool exactNumber(const std::string& text, double& value) {
-  std::size_t i = text[0] == '-' ? 1 : 0, digits = 0, significant = 0;
+// A plain number: [-]digits[.digits]; `significant` is the number of its digits after the
+// leading zeros.
+bool plainNumber(const std::string& text, std::size_t& significant) {
+  std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0, digits = 0;
   bool point = false, leading = true;
-  if (i == text.size()) return false;
+  significant = 0;
   for (; i < text.size(); ++i) {
     char c = text[i];
     if (c == '.' && !point) {
@@ -67,7 +68,13 @@ bool exactNumber(const std::string& text, double& value) {
     if (c != '0') leading = false;
     if (!leading) ++significant;
   }
-  if (digits == 0 || significant > 15) return false;
+  return digits > 0;
+}
+
+// A number the spreadsheet holds exactly: a plain number of at most 15 significant digits.
+bool exactNumber(const std::string& text, double& value) {
+  std::size_t significant = 0;
+  if (!plainNumber(text, significant) || significant > 15) return false;
   value = std::stod(text);
   return true;
 }
@@ -135,6 +142,16 @@ std::string xml(const Table& t, const std::string& root) {
   return out + "</" + rootName + ">\n";
 }
 
+// A text cell as separated text carries it: one that a spreadsheet would read as a formula (it
+// starts with '=', '+', '-', '@', a tab or a carriage return) gets a leading apostrophe, which
+// makes it a label. The numbers of a number column stay as they are.
+std::string asLabel(const std::string& cell, bool numberColumn) {
+  std::size_t significant = 0;
+  if (numberColumn && plainNumber(cell, significant)) return cell;
+  if (!cell.empty() && std::string("=+-@\t\r").find(cell[0]) != std::string::npos) return "'" + cell;
+  return cell;
+}
+
 // Separated text: a heading line, then one line per row; a field holding the separator, a quote
 // or a line break is quoted, its quotes doubled.
 std::string separated(const Table& t, const std::string& separator) {
@@ -150,9 +167,13 @@ std::string separated(const Table& t, const std::string& separator) {
     return out + "\r\n";
   };
   std::vector<std::string> headings;
-  for (const ExportColumn* c : t.columns) headings.push_back(trim(c->name));
+  for (const ExportColumn* c : t.columns) headings.push_back(asLabel(trim(c->name), false));
   std::string out = line(headings);
-  for (const auto& row : t.cells) out += line(row);
+  for (const auto& row : t.cells) {
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < row.size(); ++i) cells.push_back(asLabel(row[i], isNumberColumn(*t.columns[i])));
+    out += line(cells);
+  }
   return out;
 }
 

@@ -98,6 +98,37 @@ TEST_F(ExportTest, EachTextFormatEscapesWhatItMust) {
             "2\n");
 }
 
+// A text a spreadsheet would run as a formula is written as a label; the numbers stay numbers.
+TEST_F(ExportTest, SeparatedTextWritesAFormulaLikeTextAsALabelAndLeavesTheNumbers) {
+  struct Case {
+    ExportRow row;
+    std::string line;
+  };
+  const std::vector<Case> cases{
+      {{"=cmd|' /C calc'!A0", "-12", "-0.50"}, "'=cmd|' /C calc'!A0;-12;-0.50"},
+      {{"+1+1", "7", ""}, "'+1+1;7;"},
+      {{"-5 PARA X", "0", "3000000000"}, "'-5 PARA X;0;3000000000"},
+      {{"@SUM(A1)", "1", "2"}, "'@SUM(A1);1;2"},
+      {{"\tTAB", "1", "2"}, "'\tTAB;1;2"},
+      {{"\rCR", "1", "2"}, "\"'\rCR\";1;2"},
+      {{"Aseo PARA 01", "=2+2", "-"}, "Aseo PARA 01;'=2+2;'-"},  // not numbers in a number column
+      {{"Aseo - PARA 01", "-1", "2"}, "Aseo - PARA 01;-1;2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    rows_ = {c.row};
+    std::string text = contents(exported("ASCII"));
+    EXPECT_EQ(text, "CONCATENADO;ENERO;FEBRERO\r\n" + c.line + "\r\n");
+  }
+  rows_ = {{"=cmd|' /C calc'!A0", "-12", "1"}};
+  std::string file = exported("EXCEL");
+  EXPECT_NE(output("unzip -p '" + file + "' xl/sharedStrings.xml").find(">=cmd|' /C calc'!A0<"), std::string::npos);
+  std::string sheet = output("unzip -p '" + file + "' xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<c r=\"A2\" t=\"s\">"), std::string::npos) << sheet;  // a string, never a formula
+  EXPECT_EQ(sheet.find("<f>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<c r=\"B2\"><v>-12</v></c>"), std::string::npos) << sheet;
+}
+
 TEST_F(ExportTest, TheColumnListChoosesAndOrdersTheColumns) {
   parameters_[0] = "3,1,";
   std::string text = contents(exported("ASCII"));
