@@ -1,5 +1,6 @@
 #include "platform/shell/shell.h"
 #include "runtime/core/journal.h"
+#include "runtime/report/private_files.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -75,6 +76,7 @@ int shellOpenDocument(const std::string& path) {
   if (!exists(folderOf(path))) return 3;
   if (!exists(path)) return 2;
   if (::access(path.c_str(), R_OK) != 0) return 5;  // the table's entry for a file the user may not read
+  keepPrivateReportFolderFor(path);  // the opener may read the file after the program ended
   std::function<int(const std::string&)> f;
   {
     std::lock_guard lock(openerMutex);

@@ -11,7 +11,8 @@ namespace qt1cv {
 constexpr int kShellOpened = 42;
 
 // Opens `path` with the desktop's default opener (xdg-open), started with an argument vector and
-// never through a shell.
+// never through a shell. A file of the reports' private folder keeps that folder after the
+// program ends, for the opener to read.
 int shellOpenDocument(const std::string& path);
 
 // Replaces the opener (tests, or a desktop without xdg-open); an empty function restores it.

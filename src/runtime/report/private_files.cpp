@@ -1,10 +1,13 @@
 #include "runtime/report/private_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,22 +15,95 @@
 #include <stdexcept>
 #include <vector>
 
-
 namespace qt1cv {
 
-const std::filesystem::path& privateReportFolder() {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path temporaryFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+// The process id in a folder name "qt1cv-<pid>-...", or 0 when the name is not one.
+pid_t processOfFolder(const std::string& name) {
+  const std::string prefix = "qt1cv-";
+  if (name.rfind(prefix, 0) != 0) return 0;
+  std::size_t dash = name.find('-', prefix.size());
+  if (dash == std::string::npos || dash == prefix.size() || dash - prefix.size() > 9) return 0;
+  pid_t pid = 0;
+  for (std::size_t i = prefix.size(); i < dash; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+bool processRuns(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
+struct ProcessFolder {
+  fs::path path;
+  pid_t owner = 0;  // a child forked from the process never removes its parent's folder
+  std::atomic<bool> made{false};  // path and owner are set
+  std::atomic<bool> kept{false};
+};
+
+ProcessFolder& processFolder() {
+  static ProcessFolder folder;
+  return folder;
+}
+
+void removeProcessFolder() {
+  ProcessFolder& f = processFolder();
+  if (!f.made || f.owner != ::getpid() || f.kept) return;
+  std::error_code ignored;
+  fs::remove_all(f.path, ignored);
+}
+
+}  // namespace
+
+void removeAbandonedReportFolders(const fs::path& base, std::chrono::seconds age) {
+  std::error_code ec;
+  const auto now = std::chrono::system_clock::now();
+  for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
+    pid_t pid = processOfFolder(entry.path().filename().string());
+    struct stat st {};
+    if (pid <= 0 || ::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+      continue;
+    auto changed = std::chrono::system_clock::from_time_t(st.st_mtime);
+    if (now - changed <= age || processRuns(pid)) continue;
+    std::error_code ignored;
+    fs::remove_all(entry.path(), ignored);
+  }
+}
+
+const fs::path& privateReportFolder() {
   static std::once_flag once;
-  static std::filesystem::path folder;
   std::call_once(once, [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = tmp && *tmp ? tmp : "/tmp";
-    std::string pattern = base + "/qt1cv-XXXXXX";
+    fs::path base = temporaryFolder();
+    removeAbandonedReportFolders(base, std::chrono::hours(24));
+    std::string pattern = (base / ("qt1cv-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (!mkdtemp(name.data())) throw std::runtime_error("no private folder for reports: " + std::string(std::strerror(errno)));
-    folder = name.data();
+    ProcessFolder& f = processFolder();
+    f.path = name.data();
+    f.owner = ::getpid();
+    f.made = true;
+    std::atexit(removeProcessFolder);
   });
-  return folder;
+  return processFolder().path;
+}
+
+void keepPrivateReportFolderFor(const std::string& path) {
+  ProcessFolder& f = processFolder();
+  if (!f.made || path.empty()) return;
+  std::error_code ec;
+  fs::path file = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  fs::path folder = fs::weakly_canonical(f.path, ec);
+  auto [inFolder, inFile] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+  if (inFolder == folder.end() && inFile != file.end()) f.kept = true;
 }
 
 std::filesystem::path newReportBase() {
