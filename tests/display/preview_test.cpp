@@ -32,7 +32,7 @@ class PreviewDisplayTest : public QtDisplayTest {
                                       "Aseo PARA 01", "  1,500,000   1,500,000   1,500,000"},
                                      {"Pagina  2", "IVA", "  285,000   285,000"}});
     pages_ = {set.pages, set.whole, "Cotizaciones de Convenios"};
-    start([this] { outcome_ = showPreview(pages_); });
+    start([this] { outcome_ = showPreview(pages_, {}, look_); });
     window_ = waitWindow("Vista Preliminar");
     ASSERT_NE(window_, nullptr);
   }
@@ -52,6 +52,7 @@ class PreviewDisplayTest : public QtDisplayTest {
   }
 
   std::filesystem::path folder_;
+  PreviewLook look_;
   ReportPages pages_;
   std::atomic<PreviewOutcome> outcome_{PreviewOutcome::Cancelled};
   QWidget* window_ = nullptr;
@@ -84,6 +85,20 @@ TEST_F(PreviewDisplayTest, PrintOpensThePrintDialogAndCancellingItKeepsThePrevie
   click("?Cerrar");
   ASSERT_TRUE(waitFinished());
   EXPECT_EQ(outcome_, PreviewOutcome::Closed);
+}
+
+class MaximisedPreviewDisplayTest : public PreviewDisplayTest {
+ protected:
+  void SetUp() override {
+    look_.maximised = true;
+    PreviewDisplayTest::SetUp();
+  }
+};
+
+TEST_F(MaximisedPreviewDisplayTest, AMaximisedPreviewOpensFillingTheScreen) {
+  EXPECT_TRUE(waitUntil([&] { return window_->isMaximized(); }));
+  click("?Cerrar");
+  ASSERT_TRUE(waitFinished());
 }
 
 }  // namespace

@@ -290,7 +290,8 @@ class QtDisplay::Gui : public QObject, public qtui::Desk {
     view.resize(sizeFor(s, wanted));
     QRect area = over ? over->window()->frameGeometry() : QApplication::primaryScreen()->availableGeometry();
     view.move(area.center() - view.rect().center());
-    view.show();
+    if (s.maximised) view.showMaximized();
+    else view.show();
     view.raise();
     view.activateWindow();
   }
@@ -301,7 +302,8 @@ class QtDisplay::Gui : public QObject, public qtui::Desk {
     sub->setObjectName(qtui::qs(s.caption));
     view.resize(sizeFor(s, view.sizeHint()));
     sub->adjustSize();
-    sub->show();
+    if (s.maximised) sub->showMaximized();
+    else sub->show();
     frame_->mdiArea()->setActiveSubWindow(sub);
     return sub;
   }

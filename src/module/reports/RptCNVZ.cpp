@@ -89,7 +89,7 @@ Band groupHeader() {
   b.text({0, 0, 1500, 170}, pictured("@s20", CNV.CONVENIO.str()));
   b.text({1600, 0, 3000, 170}, pictured("@s30", CNV.DESCRIPCION.str()));
   for (std::size_t m = 0; m < 12; ++m)
-    b.text({kMonthX + static_cast<int>(m) * kMonthWidth, 230, kMonthWidth, 170}, kMonthHeads[m], bold, TextAlign::Right);
+    b.label({kMonthX + static_cast<int>(m) * kMonthWidth, 230, kMonthWidth, 170}, kMonthHeads[m], bold, TextAlign::Right);
   b.line({0, 440, kWidth, 0});
   return b;
 }

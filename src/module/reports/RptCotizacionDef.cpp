@@ -112,22 +112,22 @@ Band pageHeader(const ReportRun& run, const Summary& s) {
   Band b(1450);
   b.image({0, 0, 1200, 700}, run.logo());
   b.text({1300, 0, 8800, 260}, pictured("@s150", GLO.NOMBRE.get()), kTitle);
-  b.text({1300, 330, 8800, 260}, "RESUMEN ECONOMICO DE LA FACTURA PARA SERVICIO DE ASEO", kTitle);
+  b.label({1300, 330, 8800, 260}, "RESUMEN ECONOMICO DE LA FACTURA PARA SERVICIO DE ASEO", kTitle);
   struct Head {
     int column;
     const char* top;
     const char* bottom;
   };
-  b.text({0, 900, 3200, 170}, "Descripción", kBold);
+  b.label({0, 900, 3200, 170}, "Descripción", kBold);
   for (Head h : {Head{0, "Cant.", ""}, Head{1, "Vr Unitario", ""}, Head{2, "Subtotal", ""}, Head{3, "Valor AIU", ""},
                  Head{4, "Subtotal", ""}, Head{5, "Vr IVA sobre", "Subtotal"}, Head{6, "Valor", "Total Mes"}}) {
-    b.text({kX[h.column], 900, kW, 170}, h.top, kBold, TextAlign::Right);
-    if (*h.bottom) b.text({kX[h.column], 1080, kW, 170}, h.bottom, kBold, TextAlign::Right);
+    b.label({kX[h.column], 900, kW, 170}, h.top, kBold, TextAlign::Right);
+    if (*h.bottom) b.label({kX[h.column], 1080, kW, 170}, h.bottom, kBold, TextAlign::Right);
   }
   b.text({kX[3], 1080, kW - 150, 170}, pictured("@n6.2", s.porctAiu), kPlain, TextAlign::Right);
-  b.text({kX[3] + kW - 140, 1080, 140, 170}, "%", kPlain);
+  b.label({kX[3] + kW - 140, 1080, 140, 170}, "%", kPlain);
   b.text({kX[5], 1250, kW - 150, 170}, pictured("@n5.2", s.porctIva), kPlain, TextAlign::Right);
-  b.text({kX[5] + kW - 140, 1250, 140, 170}, "%", kPlain);
+  b.label({kX[5] + kW - 140, 1250, 140, 170}, "%", kPlain);
   b.line({0, 1440, kWidth, 0});
   return b;
 }
@@ -153,16 +153,16 @@ void totalFigures(Band& b, int y, const Totals& t) {
 Band monthTotal(const Totals& t) {
   Band b(300);
   b.line({kX[0], 20, kWidth - kX[0], 0});
-  b.text({0, 60, 3200, 180}, "TOTAL SERVICIO DE ASEO MES", kBold);
+  b.label({0, 60, 3200, 180}, "TOTAL SERVICIO DE ASEO MES", kBold);
   totalFigures(b, 60, t);
   return b;
 }
 
 Band periodTotal(const Totals& t, const std::string& notice, const Benefits& benefits) {
   Band b(300);
-  b.text({0, 40, 2000, 180}, "TOTAL SERVICIOS DE ASEO POR", kBold);
+  b.label({0, 40, 2000, 180}, "TOTAL SERVICIOS DE ASEO POR", kBold);
   b.text({2000, 40, 400, 180}, pictured("@n4", double(GLO.MESES.get())), kBold, TextAlign::Right);
-  b.text({2450, 40, 700, 180}, "MESES", kBold);
+  b.label({2450, 40, 700, 180}, "MESES", kBold);
   totalFigures(b, 40, t);
   b.line({0, 280, kWidth, 0});
   int y = 340;
@@ -170,7 +170,7 @@ Band periodTotal(const Totals& t, const std::string& notice, const Benefits& ben
     b.textBox({0, y, kWidth, 120}, notice, kSmall);
     y = b.height() + 60;
   }
-  b.text({0, y, 4000, 150}, "PRESTACIONES SOCIALES DEL TRABAJADOR", kSmallBold);
+  b.label({0, y, 4000, 150}, "PRESTACIONES SOCIALES DEL TRABAJADOR", kSmallBold);
   for (const std::string* line : {&benefits.cesantias, &benefits.intereses, &benefits.vacaciones, &benefits.prima,
                                   &benefits.iss, &benefits.caja, &benefits.sena, &benefits.icbf, &benefits.uniforme}) {
     y += 150;

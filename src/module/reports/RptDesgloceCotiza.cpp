@@ -121,7 +121,7 @@ void ImprimirDesglose(ReportRun& run, const Rows& rows) {
   };
   auto totalFooter = [&] {
     Band b(350);
-    b.text({200, 80, 3000, 200}, "T O T A L", kBold);
+    b.label({200, 80, 3000, 200}, "T O T A L", kBold);
     b.text({6500, 80, 1900, 200}, granTotal.format("@n16"), kBold, TextAlign::Right);
     return b;
   };

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "module/frame/module.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -80,6 +81,7 @@ class ReportOutput : public WindowManager {
   ReportOutput(Window& window, ReportRun& run, const DataPass& pass, const ReportServices& services)
       : WindowManager(window, run.member().procedure), run_(run), pass_(pass), services_(services) {
     setSecurityKeys(run.member().altF11, false);
+    setTranslator(moduleTranslator());
     for (RelationManager* f : run.member().files) addFile(*f);
     setControlNames({"?Progress:Cancel"});
     AddItem("?Progress:Cancel", RequestCancelled);
@@ -127,6 +129,7 @@ Level ReportOutput::AddToolbar() {
 void ReportOutput::opened() {
   std::string logo = KRF.LOGO.clip();
   run_.logo_ = isFile(logo) ? logo : "";
+  run_.layout_.setTranslator(&moduleTranslator());
   if (KRF.SLCFONT.get())
     run_.layout_.setFont(ReportFont{KRF.TYPEFACE.clip(), static_cast<int>(KRF.FONTSIZE.get()),
                                     KRF.FONTSTYLE.get() >= 700, KRF.FONTCOLOR.get()});
@@ -260,15 +263,15 @@ Band commonHeaderBand(const ReportRun& run, const CommonHeader& h, int page) {
   Band b(1000);
   b.image({0, 0, 1200, 700}, run.logo());
   b.text({1300, 0, 6000, 200}, GLO.EMPRESA.clip(), bold);
-  b.text({1300, 220, 3000, 170}, "Sistema - Tarvelon", plain);
-  b.text({1300, 400, 3000, 170}, h.reference, plain);
+  b.label({1300, 220, 3000, 170}, "Sistema - Tarvelon", plain);
+  b.label({1300, 400, 3000, 170}, h.reference, plain);
   b.text({right, 0, 2000, 170}, pageNumberText("Pagina", static_cast<int>(h.pageLabelBlanks.size()), page), plain);
-  b.text({right, 200, 700, 170}, "Fecha :", plain);
+  b.label({right, 200, 700, 170}, "Fecha :", plain);
   b.text({right + 700, 200, 1300, 170}, trim(Picture::parse("@d6.").formatDate(GLO.FECHA.get())), plain);
-  b.text({right, 400, 700, 170}, "Hora :", plain);
+  b.label({right, 400, 700, 170}, "Hora :", plain);
   b.text({right + 700, 400, 1300, 170}, trim(Picture::parse("@t4.").formatTime(GLO.HORA.get())), plain);
   b.text({right, 600, 2000, 170}, pictured(h.userPicture, GLO.USUARIO.get()), plain);
-  b.text({0, 780, h.width, 220}, h.title, ReportFont{"DejaVu Sans", 11, true, 0}, TextAlign::Center);
+  b.label({0, 780, h.width, 220}, h.title, ReportFont{"DejaVu Sans", 11, true, 0}, TextAlign::Center);
   return b;
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "runtime/core/text.h"
+#include "runtime/ui/translator.h"
 
 namespace qt1cv {
 
@@ -12,6 +13,12 @@ namespace qt1cv {
 Band& Band::text(PageBox at, std::string text, ReportFont font, TextAlign align) {
   texts_.push_back({at, std::move(text), std::move(font), align, false});
   height_ = std::max(height_, at.y + at.height);
+  return *this;
+}
+
+Band& Band::label(PageBox at, std::string text, ReportFont font, TextAlign align) {
+  this->text(at, std::move(text), std::move(font), align);
+  texts_.back().label = true;
   return *this;
 }
 
@@ -113,6 +120,7 @@ void ReportLayout::place(Page& page, const Band& band, int x, int y) const {
     t.at.x += x;
     t.at.y += y;
     if (hasUserFont_) t.font = userFont_;
+    if (t.label && translator_) t.text = translator_->TranslateString(t.text);
     page.texts.push_back(std::move(t));
   }
   for (PageLine l : band.lines()) {

@@ -20,11 +20,15 @@
 
 namespace qt1cv {
 
+class TranslatorClass;
+
 // One band: its controls at positions relative to the band's top left corner.
 class Band {
  public:
   explicit Band(int height = 0) : height_(height) {}
   Band& text(PageBox at, std::string text, ReportFont font = {}, TextAlign align = TextAlign::Left);
+  // A fixed text of the report (a heading, a caption), as the report's translator shows it.
+  Band& label(PageBox at, std::string text, ReportFont font = {}, TextAlign align = TextAlign::Left);
   // A text box: its lines break at its width; the band grows to hold them.
   Band& textBox(PageBox at, std::string text, ReportFont font = {});
   Band& line(PageBox at);
@@ -77,6 +81,8 @@ class ReportLayout {
   void setPageHeader(PageBox at, std::function<Band(int page)> band);
   // The font every control takes (KRF:SLCFONT); none by default.
   void setFont(const ReportFont& font) { userFont_ = font; hasUserFont_ = true; }
+  // The translator of the bands' labels; none by default.
+  void setTranslator(const TranslatorClass* translator) { translator_ = translator; }
 
   // Prints `band` at the current position; a band that does not fit in what is left of the page
   // goes to the top of the next page.
@@ -95,6 +101,7 @@ class ReportLayout {
   std::function<Band(int)> header_;
   ReportFont userFont_;
   bool hasUserFont_ = false;
+  const TranslatorClass* translator_ = nullptr;
   int cursor_ = 0;  // y of the next band
   bool breakPending_ = true;
 };

@@ -23,6 +23,8 @@
 
 namespace qt1cv {
 
+class TranslatorClass;
+
 struct ReportPages {
   std::vector<std::filesystem::path> pageFiles;  // one PDF per page, in page order
   std::filesystem::path wholeReport;             // every page in one PDF: what printing sends
@@ -38,9 +40,16 @@ struct PreviewCommand {
   std::function<void()> run;
 };
 
+// How the preview window shows itself: maximised, and its texts through a translator.
+struct PreviewLook {
+  bool maximised = false;
+  const TranslatorClass* translator = nullptr;  // none: the texts as they are
+};
+
 // Shows the pages and returns when the preview closes. Printing offers the thread's printer in the display's print dialog; a failed print is told to the user and the preview
 // stays open. Without a display nothing is shown or printed (Closed).
-PreviewOutcome showPreview(const ReportPages& pages, const std::vector<PreviewCommand>& commands = {});
+PreviewOutcome showPreview(const ReportPages& pages, const std::vector<PreviewCommand>& commands = {},
+                           const PreviewLook& look = {});
 
 // Sends the whole report to the CUPS queue `printer` (blank: the default queue) with `copies`
 // copies. False with the reason in `error` when it was not accepted.

@@ -27,6 +27,7 @@ struct PageText {
   ReportFont font;
   TextAlign align = TextAlign::Left;
   bool wrap = false;
+  bool label = false;  // a fixed text of the report, which the report's translator may replace
 };
 
 struct PageLine {

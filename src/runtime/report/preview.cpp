@@ -6,6 +6,7 @@
 #include "runtime/report/output.h"
 #include "runtime/ui/display.h"
 #include "runtime/ui/message_box.h"
+#include "runtime/ui/translator.h"
 #include "runtime/ui/window.h"
 
 namespace qt1cv {
@@ -24,9 +25,11 @@ std::string commandName(const std::string& text) {
 
 class Preview {
  public:
-  Preview(const ReportPages& pages, const std::vector<PreviewCommand>& commands)
+  Preview(const ReportPages& pages, const std::vector<PreviewCommand>& commands, const PreviewLook& look)
       : pages_(pages), commands_(commands), window_("Vista Preliminar"), texts_(pages.pageFiles.size()) {
     build();
+    window_.setMaximised(look.maximised);
+    if (look.translator) look.translator->TranslateWindow(window_);
   }
 
   PreviewOutcome run() {
@@ -151,9 +154,10 @@ class Preview {
 
 }  // namespace
 
-PreviewOutcome showPreview(const ReportPages& pages, const std::vector<PreviewCommand>& commands) {
+PreviewOutcome showPreview(const ReportPages& pages, const std::vector<PreviewCommand>& commands,
+                           const PreviewLook& look) {
   if (!display()) return PreviewOutcome::Closed;
-  return Preview(pages, commands).run();
+  return Preview(pages, commands, look).run();
 }
 
 }  // namespace qt1cv

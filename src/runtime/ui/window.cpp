@@ -279,6 +279,14 @@ void Window::setHelp(const std::string& help) {
   changeState([&](WindowState& s) { return s.help = help, 0; });
 }
 
+void Window::setMaximised(bool maximised) {
+  changeState([&](WindowState& s) { return s.maximised = maximised, 0; });
+}
+
+bool Window::maximised() const {
+  return withState([](const WindowState& s) { return s.maximised; });
+}
+
 // ----- controls -----
 
 bool Window::has(const std::string& name) const { return ids_.count(name) > 0; }

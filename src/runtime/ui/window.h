@@ -134,6 +134,7 @@ struct WindowState {
   bool active = false;  // the innermost open window of its thread: it takes input now
   int thread = 0;       // number of the procedure thread that runs it
   Rect at;
+  bool maximised = false;  // shown filling the screen (or the frame) when it opens
 
   const ControlState* find(const std::string& name) const;
   const ControlState* find(int id) const;
@@ -309,6 +310,9 @@ class Window {
   Control addSeparator(const std::string& menu);
   void setStatusZones(const std::vector<int>& widths);
   void setHelp(const std::string& help);
+  // Shown maximised when it opens (set before opening it).
+  void setMaximised(bool maximised);
+  bool maximised() const;
 
   // ----- controls -----
   bool has(const std::string& name) const;

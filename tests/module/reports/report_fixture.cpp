@@ -34,9 +34,10 @@ void ReportTest::SetUp() {
     KRF.NCOPIAS = 2;
     KRF.GENPRINT = "ARCHIVO-PDF";
   };
-  s.preview = [this](const ReportPages& pages, const std::vector<PreviewCommand>& commands, bool) {
+  s.preview = [this](const ReportPages& pages, const std::vector<PreviewCommand>& commands, bool maximised) {
     std::lock_guard lock(answering_);
     previewed.push_back(pages);
+    previewMaximised.push_back(maximised);
     if (previewAnswer == PreviewOutcome::Printed) {  // the user prints with the thread's printer
       const ReportPrinter& p = reportPrinter();
       printed.push_back({p.device, p.copies, p.printFile});

@@ -47,6 +47,7 @@ class ReportTest : public QuoteTest {
   std::recursive_mutex answering_;
   std::vector<PageModel> laidOut;
   std::vector<ReportPages> previewed;
+  std::vector<bool> previewMaximised;  // the flag each preview was given
   std::vector<std::string> previewCommands;
   std::vector<std::string> mailed;
   std::vector<SpreadsheetExport> exported;

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "module/frame/module.h"
 #include "module/reports/report_fixture.h"
 #include "module/reports/reports.h"
 #include "platform/datamodule/globals.h"
@@ -226,6 +227,7 @@ TEST_P(ReportOutputTest, TheUserChoosesTheScreenReadsThePageAndExportsItToASprea
   dialog.chooseRow("?Destino", static_cast<int>(screen - choices.begin()) + 1);
   dialog.press("?OK");
   auto preview = ui.waitWindow("Vista Preliminar");
+  EXPECT_TRUE(preview.state().maximised);
   EXPECT_EQ(preview.text("?NumPagina"), "Pagina 1 de 1");
   EXPECT_NE(preview.text("?Pagina").find("Servicio PARA OF01"), std::string::npos) << preview.text("?Pagina");
   preview.press("?Exportacion");
@@ -238,6 +240,44 @@ TEST_P(ReportOutputTest, TheUserChoosesTheScreenReadsThePageAndExportsItToASprea
   setReportServices(fakes);
   ::unsetenv("XDG_DOCUMENTS_DIR");
   EXPECT_TRUE(std::filesystem::exists(documents + "/Qt1cv_RptCNVZ.xlsx"));
+}
+
+TEST_P(ReportOutputTest, OnlyTheMonthlyReportsPreviewIsMaximised) {
+  GLO.CNVCZ = 0;  // the breakdown of the budget line of no item
+  runToEnd(RptCNVZ);
+  runToEnd(RptDesgloceCotiza);
+  EXPECT_EQ(previewMaximised, (std::vector<bool>{true, false}));
+}
+
+// The module's translator on the progress window, the preview and the report's fixed texts; the
+// data stays as it is.
+TEST_P(ReportOutputTest, TheModulesTranslatorShowsTheProgressWindowThePreviewAndTheReportsLabels) {
+  struct Forget {
+    ~Forget() { moduleTranslator().Kill(); }
+  } forget;
+  for (auto [text, translation] : std::vector<std::pair<const char*, const char*>>{
+           {"Progreso...", "Avance..."}, {"Vista Preliminar", "Vista previa"}, {"&Cerrar", "&Salir"},
+           {"Exportacion", "Exportar"}, {"Cotizaciones de Convenios", "Cotizaciones"}, {"Ene", "Enero"},
+           {"Servicio PARA OF01", "otro"}})
+    moduleTranslator().AddTranslation(text, translation);
+  ReportServices services = reportServices();
+  services.preview = defaultReportServices().preview;
+  setReportServices(services);
+  auto run = ui.start([] { RptCNVZ(); });
+  auto preview = ui.waitWindow("Vista previa");
+  EXPECT_EQ(preview.text("?Cerrar"), "&Salir");
+  EXPECT_EQ(preview.menuItems("&Archivo"), std::vector<std::string>{"Exportar"});
+  std::string page = preview.text("?Pagina");
+  for (const char* shown : {"Cotizaciones", "Enero", "Servicio PARA OF01"})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+  preview.press("?Cerrar");
+  run.join();
+  std::vector<std::string> opened = ui.windowsOpened();
+  EXPECT_NE(std::find(opened.begin(), opened.end(), "Avance..."), opened.end());
+  ASSERT_EQ(laidOut.size(), 1u);
+  EXPECT_EQ(laidOut[0].pages[0].find("Cotizaciones de Convenios").size(), 0u);
+  EXPECT_EQ(laidOut[0].pages[0].find("Cotizaciones").size(), 1u);
+  EXPECT_EQ(laidOut[0].pages[0].find("Servicio PARA OF01").size(), 1u);  // a row's label is data
 }
 
 QT1CV_INSTANTIATE_DB_SUITE(ReportOutputTest);
