@@ -64,17 +64,17 @@ void removeProcessFolder() {
 }  // namespace
 
 void removeAbandonedReportFolders(const fs::path& base, std::chrono::seconds age) {
-  std::error_code ec;
   const auto now = std::chrono::system_clock::now();
-  for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
-    pid_t pid = processOfFolder(entry.path().filename().string());
+  std::error_code ec;
+  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& folder = it->path();
+    pid_t pid = processOfFolder(folder.filename().string());
     struct stat st {};
-    if (pid <= 0 || ::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-      continue;
+    if (pid <= 0 || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
     auto changed = std::chrono::system_clock::from_time_t(st.st_mtime);
     if (now - changed <= age || processRuns(pid)) continue;
     std::error_code ignored;
-    fs::remove_all(entry.path(), ignored);
+    fs::remove_all(folder, ignored);
   }
 }
 
