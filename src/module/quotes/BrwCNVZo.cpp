@@ -89,7 +89,9 @@ class ContractQuotes : public WindowManager {
     if (!engineRunGranted(*this, b)) return;
     disableEngineButtons(*this, kEngineButtons);
     std::string contract = GLO.CONVENIO.get();
-    O_COTIZAR_ASEO("G", static_cast<unsigned char>(b.option), contract.c_str(), static_cast<unsigned char>(debug_));
+    callEngine(b, [&] {
+      O_COTIZAR_ASEO("G", static_cast<unsigned char>(b.option), contract.c_str(), static_cast<unsigned char>(debug_));
+    });
     ConfigureButtons();
   }
 

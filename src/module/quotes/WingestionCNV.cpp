@@ -72,7 +72,9 @@ class QuoteHub : public WindowManager {
   void CallEngine(const EngineButton& b) {
     if (!engineRunGranted(*this, b)) return;
     disableEngineButtons(*this, kEngineButtons);
-    O_COTIZAR("N", static_cast<unsigned char>(action_), agreement_.c_str(), static_cast<unsigned char>(debug));
+    callEngine(b, [&] {
+      O_COTIZAR("N", static_cast<unsigned char>(action_), agreement_.c_str(), static_cast<unsigned char>(debug));
+    });
     ConfigureButtons();
   }
 

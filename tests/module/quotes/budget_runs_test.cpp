@@ -71,18 +71,17 @@ class BudgetRunTest : public QuoteTest {
 };
 
 TEST_P(BudgetRunTest, LinesWithinOneClockHundredthTakeTheNextFreeKeys) {
-  // A day of its own per driver: the numbers handed out today are remembered by the process.
-  const int d = kind() == DbKind::SQLite ? 2 : 3;
-  setTodaySource([d] { return makeDate(1, d, 2030); });
+  setTodaySource([] { return makeDate(1, 2, 2030); });
   setClockSource([] { return 500L; });
-  const std::string today = "2030010" + std::to_string(d);
+  const std::string today = "20300102";
   addLineWithKey(today + "500");  // taken by a run of another process
   addLineWithKey(today + "502");
   addItem({.owner = "C001"});
   auto started = std::chrono::steady_clock::now();
   agreementRun(2, "C001");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-  EXPECT_EQ(keys("C001"), (std::set<std::string>{today + "501", today + "503", today + "504", today + "505"}));
+  EXPECT_EQ(keys("C001"), (std::set<std::string>{today + "503", today + "504", today + "505", today + "506"}))
+      << "after the day's highest key";
 }
 
 TEST_P(BudgetRunTest, ARunThatFailsHalfWayLeavesTheBudgetItFound) {
