@@ -192,10 +192,12 @@ void generateBudget(const std::string& agreement, const std::function<void()>& g
       failure = e.status;
     }
   }
-  UserWait telling;
-  if (generatedMeanwhile)
+  if (generatedMeanwhile) {
+    UserWait telling;
     message("Otro usuario acaba de generar el presupuesto de este convenio.", "Atencion", Icon::Exclamation);
+  }
   if (!failure) return;
+  UserWait telling;
   errorStatus() = *failure;
   moduleErrors().throwFileError(failure->code, "PTOM");
 }
