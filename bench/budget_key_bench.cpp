@@ -117,8 +117,9 @@ double secondsOf(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// 10 lines more on the small budget (the engine's own option 2 adds to a budget that exists), so
+// that nothing but the generation waits on the other process's write.
 double smallRun() {
-  rawDelete(kSmall);
   return secondsOf([] { O_COTIZAR("N", 2, kSmall, 0); });
 }
 
@@ -144,8 +145,12 @@ double median(std::vector<double> v) {
 
 void measure(int db) {
   const char* driver = db == 0 ? "sqlite" : "postgres";
+  // The files of this thread are closed first, so that they open on the database measured.
+  for (FileManager* f : Access.all())
+    while (f->isOpen()) f->close();
   bench::useDatabase("budget-keys", db, kLargeLines, fill);
   for (FileManager* f : {&Access.PTOM, &Access.CNVZ}) opened(*f);
+  rawDelete(kSmall);
   smallRun();  // warm
   std::vector<double> alone;
   for (int i = 0; i < kAloneRuns; ++i) alone.push_back(smallRun());
@@ -164,8 +169,11 @@ void measure(int db) {
   std::printf("%-10s during a %ld-line run in another process (%.1f s): median %.1f ms, max %.1f ms (%zu runs)\n",
               driver, largeLines, largeSeconds, 1000 * median(beside), 1000 * *std::max_element(beside.begin(), beside.end()),
               beside.size());
+  long smallLines = lineCount(kSmall);
+  rawDelete(kSmall);
   double after = smallRun();
-  std::printf("%-10s %ld-line generation after it: %.1f ms\n", driver, lineCount(kSmall), 1000 * after);
+  std::printf("%-10s %ld-line generation after it: %.1f ms (%ld small-budget lines written in all)\n", driver,
+              lineCount(kSmall), 1000 * after, smallLines);
   std::fflush(stdout);
 }
 
