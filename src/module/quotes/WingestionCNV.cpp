@@ -7,7 +7,8 @@
 // print or an approval that left the agreement out of quotation, none. A run that writes needs
 // the user's right to do so (generation adds, approval changes, deletion deletes): with some
 // rights the buttons of the others are hidden, with none they stay in sight, disabled. While a
-// run is going on the engine buttons are disabled.
+// run is going on the engine buttons are disabled. A generation that finds the budget another
+// user has generated since the window offered it writes nothing and says so.
 #include <string>
 
 #include "module/frame/exports.h"
