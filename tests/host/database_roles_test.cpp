@@ -11,6 +11,7 @@
 
 #include "host/fake_module.h"
 #include "host/host.h"
+#include "platform/datamodule/budget_keys.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
@@ -132,6 +133,17 @@ TEST_F(DatabaseRolesTest, OnlyTheOwnerSetsTheDatabaseUp) {
   EXPECT_NE(clerkStart.err.find("qt1cv --init-database"), std::string::npos) << clerkStart.err;
   EXPECT_EQ(host(owner, {"--init-database"}).status, kExitOk);
   EXPECT_EQ(host(clerk, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
+}
+
+// The numbers of budget line keys come from a counter the clerk moves on a connection of its own.
+TEST_F(DatabaseRolesTest, AClerkTakesBudgetKeyNumbersFromTheDaysCounter) {
+  ASSERT_EQ(host(owner, {"--init-database"}).status, kExitOk);
+  ASSERT_EQ(host(owner, {"--add-user", clerk, "--group", "CAJA"}).status, kExitOk);
+  ASSERT_EQ(host(clerk, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
+  BudgetKeyRun run;
+  long long first = nextBudgetKeyNumber(80000, 500);
+  EXPECT_EQ(first, 500);
+  EXPECT_EQ(nextBudgetKeyNumber(80000, 1), 501);
 }
 
 }  // namespace

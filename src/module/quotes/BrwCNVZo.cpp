@@ -7,7 +7,8 @@
 // print the breakdown of the highlighted item and the final summary; "Duplicar Item" adds a copy
 // of the highlighted item under a number of its own. The buttons follow the budget after every
 // run, form and lookup: no contract or no items, none; items without a budget, "Generacion"; a
-// budget, the other four.
+// budget, the other four. A generation that finds the budget another user has generated since
+// the window offered it writes nothing and says so.
 #include <string>
 
 #include "module/frame/exports.h"
@@ -89,7 +90,9 @@ class ContractQuotes : public WindowManager {
     if (!engineRunGranted(*this, b)) return;
     disableEngineButtons(*this, kEngineButtons);
     std::string contract = GLO.CONVENIO.get();
-    O_COTIZAR_ASEO("G", static_cast<unsigned char>(b.option), contract.c_str(), static_cast<unsigned char>(debug_));
+    callEngine(b, [&] {
+      O_COTIZAR_ASEO("G", static_cast<unsigned char>(b.option), contract.c_str(), static_cast<unsigned char>(debug_));
+    });
     ConfigureButtons();
   }
 

@@ -3,6 +3,7 @@
 // 2), prints the monthly quote report (3), approves the quote (4) or deletes the budget (5).
 #include <cstdlib>
 
+#include "module/frame/engine_run.h"
 #include "module/frame/exports.h"
 #include "module/frame/run_log.h"
 #include "module/quotes/budget_lines.h"
@@ -37,7 +38,7 @@ class AgreementQuote {
     CNV.clear();
     CNV.CONVENIO = GLO.CONVENIO.get();
     if (Access.CNV.tryFetch(CNV.CNVLLAVE) == Level::Benign) {
-      generateBudget([&] {
+      generateBudget(GLO.CONVENIO.get(), [&] {
         classifiers_ = StructureClassifiers::read();
         SqlQueryLoop items(Access.CNVZ, SqlOnError::B());
         items.each(SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get()),
@@ -127,11 +128,12 @@ class AgreementQuote {
 }  // namespace
 
 void O_COTIZAR(const char* /*flag*/, unsigned char option, const char* agreement, unsigned char debug) {
-  auto running = oneQuoteRunAtATime();
   {
+    EngineRun running;
     WaitCursor wait;
     GLO.CONVENIO = clip(agreement ? agreement : "");
     if (isBlank(GLO.CONVENIO.get())) {
+      UserWait telling;
       message("Debe Indicar EL CONVENIO  ", "Atencion", Icon::Stop);
       return;
     }

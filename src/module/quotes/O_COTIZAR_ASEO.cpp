@@ -2,6 +2,7 @@
 // browse. Like O_COTIZAR, but every period of an item receives the whole amount, the grouping
 // concepts are priced by their class on the rate of one unit, and the surcharges are taken on
 // the rate plus the grouping total.
+#include "module/frame/engine_run.h"
 #include "module/frame/exports.h"
 #include "module/frame/run_log.h"
 #include "module/quotes/budget_lines.h"
@@ -56,7 +57,7 @@ class CleaningQuote {
     CNV.CONVENIO = GLO.CNV_D.get();
     if (Access.CNV.tryFetch(CNV.CNVLLAVE) == Level::Benign) {
       settleLiquidationForm();
-      generateBudget([&] {
+      generateBudget(GLO.CNV_D.get(), [&] {
         classifiers_ = StructureClassifiers::read();
         SqlText statement = SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get());
         trace(" FILTRADO CNVZ " + statement.text());
@@ -197,13 +198,14 @@ void readContract() {
 }  // namespace
 
 void O_COTIZAR_ASEO(const char* /*flag*/, unsigned char option, const char* contract, unsigned char debug) {
-  auto running = oneQuoteRunAtATime();
   {
+    EngineRun running;
     WaitCursor wait;
     LogProceso log(runLogFirstLine(option), runLogSecondLine());
     CleaningSettings settings = CleaningSettings::read();
     GLO.CONVENIO = clip(contract ? contract : "");
     if (isBlank(GLO.CONVENIO.get())) {
+      UserWait telling;
       message("Debe Indicar el contrato  ", "Atencion", Icon::Stop);
     } else {
       readContract();

@@ -7,7 +7,8 @@
 // print or an approval that left the agreement out of quotation, none. A run that writes needs
 // the user's right to do so (generation adds, approval changes, deletion deletes): with some
 // rights the buttons of the others are hidden, with none they stay in sight, disabled. While a
-// run is going on the engine buttons are disabled.
+// run is going on the engine buttons are disabled. A generation that finds the budget another
+// user has generated since the window offered it writes nothing and says so.
 #include <string>
 
 #include "module/frame/exports.h"
@@ -72,7 +73,9 @@ class QuoteHub : public WindowManager {
   void CallEngine(const EngineButton& b) {
     if (!engineRunGranted(*this, b)) return;
     disableEngineButtons(*this, kEngineButtons);
-    O_COTIZAR("N", static_cast<unsigned char>(action_), agreement_.c_str(), static_cast<unsigned char>(debug));
+    callEngine(b, [&] {
+      O_COTIZAR("N", static_cast<unsigned char>(action_), agreement_.c_str(), static_cast<unsigned char>(debug));
+    });
     ConfigureButtons();
   }
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <vector>
 
 #include "module/frame/run_log.h"
 #include "module/quotes/quote_run.h"
 #include "platform/calc/calc.h"
+#include "platform/datamodule/budget_keys.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "runtime/core/date.h"
@@ -55,35 +55,6 @@ constexpr StructureLevel kStructureLevels[StructureClassifiers::kLevels] = {
     {"DIVISION", &PTOMRecord::DIVISION, 0},
     {"SUBDIVISION", &PTOMRecord::SUBDIVISION, 0},
 };
-
-// The numbers of today's line keys handed out in this process: the next key starts after the
-// last one, so lines written within one clock hundredth never wait for the clock.
-struct KeyNumbers {
-  std::mutex mutex;
-  long day = 0;
-  long long last = 0;
-};
-KeyNumbers& keyNumbers() {
-  static KeyNumbers k;
-  return k;
-}
-
-std::string dayText(long day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", yearOf(day), monthOf(day), dayOf(day));
-  return text;
-}
-
-long long nextKeyNumber(long day) {
-  KeyNumbers& k = keyNumbers();
-  std::lock_guard lock(k.mutex);
-  if (k.day != day) {
-    k.day = day;
-    k.last = 0;
-  }
-  k.last = std::max<long long>(k.last + 1, clockTime());
-  return k.last;
-}
 
 // The budget is deleted a slice of rows at a time, each slice one statement by row id: a budget
 // of tens of thousands of lines costs a few dozen statements, and the window still processes its
@@ -177,11 +148,20 @@ void StructureClassifiers::fill() const {
 
 void ClaveLineaPresupuesto() {
   long day = today();
-  std::string prefix = dayText(day);
+  std::string prefix = budgetKeyPrefix(day);
   for (int attempt = 0; attempt < kKeyAttempts; ++attempt) {
-    PTOM.CNSPTOM = prefix + std::to_string(nextKeyNumber(day));
+    try {
+      PTOM.CNSPTOM = prefix + std::to_string(nextBudgetKeyNumber(day, clockTime()));
+    } catch (const BudgetKeysExhausted& e) {
+      errorStatus().set(ErrorCode::NumbersExhausted, "PTOM", e.what());
+      break;
+    } catch (const std::exception& e) {
+      errorStatus().set(ErrorCode::FileSystemError, "PTOM", e.what());
+      break;
+    }
     if (Access.PTOM.tryInsert() == Level::Benign) return;
     if (errorStatus().code != ErrorCode::DuplicateKey) break;
+    budgetKeyTaken(day);
   }
   throw BudgetWriteFailed(errorStatus());
 }

@@ -64,11 +64,12 @@ std::string realText(double value);
 void GrabarLineaPresupuesto(const StructureClassifiers& classifiers, const BudgetPeriod& period,
                             const std::string& kind, bool debug, const CleaningLineFields* cleaning = nullptr);
 
-// ClaveLineaPresupuesto: PTOM:CNSPTOM := today as yyyymmdd and a number that starts from the
-// clock (CLOCK()) and never repeats one already handed out today; then the line is added. A taken
-// key moves to the next number at once; after `kKeyAttempts` taken keys in a row, or on any other
-// failure, the add is reported failed (BudgetWriteFailed with the file error).
-constexpr int kKeyAttempts = 100000;
+// ClaveLineaPresupuesto: PTOM:CNSPTOM := today as yyyymmdd and the larger of the clock (CLOCK())
+// and the day's next number that no other line, of this process or another, has; then the line is
+// added. A key taken all the same (written by an older version) moves the numbers past the day's
+// highest key; after `kKeyAttempts` taken keys in a row, or on any other failure, the add is
+// reported failed (BudgetWriteFailed with the file error).
+constexpr int kKeyAttempts = 10;
 void ClaveLineaPresupuesto();
 
 }  // namespace qt1cv

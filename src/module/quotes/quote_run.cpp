@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "module/frame/engine_run.h"
 #include "module/frame/exports.h"
 #include "module/frame/module.h"
 #include "module/frame/run_log.h"
 #include "platform/calc/calc.h"
+#include "platform/datamodule/budget_keys.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "runtime/core/date.h"
@@ -26,7 +28,25 @@ namespace {
 
 bool overlapsItem(long first, long last) { return first <= GLO.F_FINAL.get() && last >= GLO.F_INICIAL.get(); }
 
+thread_local int missingBudgetCalls = 0;
+
+// On PostgreSQL the agreement's row is locked for the transaction; SQLite's transaction holds the
+// database's write lock already.
+void lockAgreement(const std::string& agreement) {
+  if (Database::config().kind != DatabaseConfig::Kind::PostgreSQL) return;
+  ensureOpen(Access.CNV);
+  if (Access.CNV.sql(SqlText("SELECT * FROM CNV WHERE CNV.CONVENIO = ") + FNSQLFMT(agreement) + " FOR UPDATE") !=
+      Level::Benign)
+    throw BudgetWriteFailed(errorStatus());
+  while (Access.CNV.next() == Level::Benign) {
+  }
+}
+
 }  // namespace
+
+GenerationOfMissingBudget::GenerationOfMissingBudget() { ++missingBudgetCalls; }
+GenerationOfMissingBudget::~GenerationOfMissingBudget() { --missingBudgetCalls; }
+bool GenerationOfMissingBudget::expected() { return missingBudgetCalls > 0; }
 
 void ensureOpen(FileManager& file) {
   if (!file.isOpen()) file.open();
@@ -48,11 +68,6 @@ double transportSubsidy() {
 
 void redisplay() {
   if (Window* w = Window::current()) w->display();
-}
-
-std::unique_lock<std::mutex> oneQuoteRunAtATime() {
-  static std::mutex running;
-  return std::unique_lock(running);
 }
 
 void PeriodQueue::add(const BudgetPeriod& period) {
@@ -126,21 +141,28 @@ void AprobarCotizacion() {
 
 void BorrarPresupuesto(EventPump& pump) {
   if (!ExistePresupuesto()) return;
-  int answer = message("Existe Presupuesto Generado - Borrar y Continuar ?", "Generacion de Presupuesto",
-                       Icon::Question, MessageButton::Ok | MessageButton::No, MessageButton::Ok);
+  int answer = 0;
+  {
+    UserWait asking;
+    answer = message("Existe Presupuesto Generado - Borrar y Continuar ?", "Generacion de Presupuesto",
+                     Icon::Question, MessageButton::Ok | MessageButton::No, MessageButton::Ok);
+  }
   if (answer != MessageButton::Ok) {
     GLO.DSCCPT = "Proceso no Continuado";
     redisplay();
     return;
   }
   GLO.HRAINI = clockTime();
-  Transaction tx;
-  if (!BorrarLineasPresupuesto(pump)) {
-    ErrorStatus failure = errorStatus();
-    moduleErrors().throwFileError(failure.code, "PTOM");
-    return;
+  std::optional<ErrorStatus> failure;
+  {
+    Transaction tx;
+    if (BorrarLineasPresupuesto(pump)) tx.commit();
+    else failure = errorStatus();
   }
-  tx.commit();
+  if (!failure) return;
+  UserWait telling;
+  errorStatus() = *failure;
+  moduleErrors().throwFileError(failure->code, "PTOM");
 }
 
 void runQuoteOption(int option, const std::function<void()>& generate, EventPump& pump) {
@@ -153,18 +175,29 @@ void runQuoteOption(int option, const std::function<void()>& generate, EventPump
   }
 }
 
-void generateBudget(const std::function<void()>& generate) {
+void generateBudget(const std::string& agreement, const std::function<void()>& generate) {
   std::optional<ErrorStatus> failure;
+  bool generatedMeanwhile = false;
   {
+    BudgetKeyRun keys;
     Transaction tx;
     try {
-      generate();
-      tx.commit();
+      lockAgreement(agreement);
+      generatedMeanwhile = GenerationOfMissingBudget::expected() && ExistePresupuesto();
+      if (!generatedMeanwhile) {
+        generate();
+        tx.commit();
+      }
     } catch (const BudgetWriteFailed& e) {
       failure = e.status;
     }
   }
+  if (generatedMeanwhile) {
+    UserWait telling;
+    message("Otro usuario acaba de generar el presupuesto de este convenio.", "Atencion", Icon::Exclamation);
+  }
   if (!failure) return;
+  UserWait telling;
   errorStatus() = *failure;
   moduleErrors().throwFileError(failure->code, "PTOM");
 }

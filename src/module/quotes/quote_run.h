@@ -1,9 +1,8 @@
-// What the two quote engines share beyond the budget routines: one run at a time in the process,
-// the period queue of an item and the calendar reads that fill it, the run log's header, and the
+// What the two quote engines share beyond the budget routines: the generation of a budget that a
+// window expects to be missing, the period queue of an item and the calendar reads that fill it, the run log's header, and the
 // options that print, approve and delete a budget.
 #pragma once
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,18 @@ void redisplay();
 // stays at its nearest limit.
 double transportSubsidy();
 
-// The engines' work globals are the process's: a run holds this lock from start to end.
-std::unique_lock<std::mutex> oneQuoteRunAtATime();
+// Set by a window around its call of an engine's generation when it offered "Generacion"
+// because the code had no budget: the run then generates only if that still holds once it has
+// its agreement to itself, and otherwise writes nothing and says that another user just did.
+class GenerationOfMissingBudget {
+ public:
+  GenerationOfMissingBudget();
+  ~GenerationOfMissingBudget();
+  GenerationOfMissingBudget(const GenerationOfMissingBudget&) = delete;
+  GenerationOfMissingBudget& operator=(const GenerationOfMissingBudget&) = delete;
+  // True on a thread inside such a call.
+  static bool expected();
+};
 
 // QCPRL: the periods of the current item, without duplicates, in ascending key order.
 class PeriodQueue {
@@ -64,7 +73,8 @@ std::string runLogSecondLine();
 void ImprimirCotizacion();
 // Option 4: the agreement whose code is GLO:CONVENIO takes state 'A' when it has quote items.
 void AprobarCotizacion();
-// Option 5: after confirmation, the budget of GLO:CONVENIO is deleted, in one transaction.
+// Option 5: after confirmation, the budget of GLO:CONVENIO is deleted, in one transaction. The
+// question waits on the user outside the engine run.
 void BorrarPresupuesto(EventPump& pump);
 
 // The routine of the option: 2 `generate`, 3 print, 4 approve, 5 delete; any other does nothing.
@@ -72,7 +82,9 @@ void runQuoteOption(int option, const std::function<void()>& generate, EventPump
 
 // Runs `generate` in one transaction: committed only when it returns; a line that cannot be
 // written, the stop dialog's end, or any failure leaves the budget as it was, and the write
-// failure is reported through the error manager.
-void generateBudget(const std::function<void()>& generate);
+// failure is reported through the error manager. The transaction holds `agreement` (its CNV
+// row on PostgreSQL, the database's write lock on SQLite), so that two runs of one agreement
+// follow each other; within a GenerationOfMissingBudget a budget found there is kept as it is.
+void generateBudget(const std::string& agreement, const std::function<void()>& generate);
 
 }  // namespace qt1cv

@@ -1,6 +1,7 @@
 #include "module/quotes/quote_windows.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "module/frame/module.h"
 #include "module/frame/module_window.h"
@@ -78,6 +79,12 @@ void showEngineButton(WindowManager& m, const EngineButton& b) {
 void disableEngineButtons(WindowManager& m, const std::vector<EngineButton>& buttons) {
   for (const EngineButton& b : buttons) m.window().disable(b.control);
   m.window().display();
+}
+
+void callEngine(const EngineButton& button, const std::function<void()>& engine) {
+  std::optional<GenerationOfMissingBudget> missing;
+  if (button.option == 2) missing.emplace();
+  engine();
 }
 
 void runQuoteLinesList(const QuoteLinesList& s) {

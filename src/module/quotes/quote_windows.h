@@ -2,6 +2,7 @@
 // open, the trace switch they hand to the engines, and the list of quote lines that the
 // management window opens as a browse and as the lookup of its quote number.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ bool engineRunGranted(const WindowManager& window, const EngineButton& button);
 void showEngineButton(WindowManager& window, const EngineButton& button);
 // While a run is going on the engine buttons are disabled.
 void disableEngineButtons(WindowManager& window, const std::vector<EngineButton>& buttons);
+// Runs `engine`, the call of the button's option. The window offers "Generacion" only while the
+// code has no budget, and tells the generation so.
+void callEngine(const EngineButton& button, const std::function<void()>& engine);
 
 struct QuoteLinesList {
   std::string procedure;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "module/frame/engine_run.h"
 #include "module/frame/module.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
@@ -157,6 +158,7 @@ Level ReportOutput::TakeWindowEvent() {
 }
 
 void ReportOutput::process() {
+  EngineRunResumed reading;
   if (!Access.VSV.isOpen()) Access.VSV.open();
   SqlQueryLoop rows(Access.VSV, SqlOnError::B());
   long found = rows.each(SqlText("SELECT * FROM VSV WHERE UPPER(VSV.IDVARIABLE) = ") + FNSQLFMT(upper("Rpt:Logo")), [] {});
@@ -212,6 +214,9 @@ std::string sendPages(ReportRun& run, bool completed) {
 }
 
 void runReport(const ReportMember& member, const DataPass& dataPass) {
+  // An engine that prints holds its run for the data pass only: the device dialog, the preview
+  // and the mail wait on the user outside it.
+  UserWait userTime;
   PrinterRestore printerOfThisReport;
   ReportServices services = reportServices();
   ReportRun run(member);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/datamodule/budget_keys.h"
 #include "runtime/data/database.h"
 
 namespace qt1cv {
@@ -87,6 +88,7 @@ RelateFiles::RelateFiles() {
 
 void registerDataFiles() {
   for (FileManager* f : Access.all()) Database::registerLayout(f->buffer().layout());
+  Database::registerLayout(ptomcnsLayout());
 }
 
 }  // namespace qt1cv

@@ -3,6 +3,8 @@
 // switch on the screen, the quote number with its lookup, and the windows it opens.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "module/quotes/quote_fixture.h"
 #include "module/quotes/quotes.h"
 #include "platform/datamodule/files.h"
@@ -134,6 +136,30 @@ TEST_P(WingestionTest, TheEngineButtonsFollowTheBudgetAndTheAgreementsState) {
   EXPECT_EQ(shown(r), Lines{"Generacion"});
   r.press("?Close");
   again.join();
+}
+
+// Both windows offered "Generacion"; both clerks press it at once: one budget, and the clerk whose
+// run came second is told, and sees the buttons of the budget that now exists.
+TEST_P(WingestionTest, TwoWindowsThatOfferTheGenerationAtOnceGiveOneBudget) {
+  addItem(line("A1"));
+  addItem(line("A1"));
+  auto first = hub("A1");
+  auto second = hub("A1");
+  std::vector<WindowDriver> windows = ui.waitWindows(kHub, 2);
+  for (const WindowDriver& w : windows) ASSERT_EQ(shown(w), Lines{"Generacion"});
+  std::thread other([&] { windows[1].press("?Button1:2"); });
+  windows[0].press("?Button1:2");
+  other.join();
+  auto notice = ui.waitMessage();
+  EXPECT_EQ(notice.text(), "Otro usuario acaba de generar el presupuesto de este convenio.");
+  EXPECT_EQ(notice.caption(), "Atencion");
+  notice.answer(notice.buttons().front());
+  EXPECT_FALSE(ui.messagePending()) << "one of the two is told";
+  EXPECT_EQ(lineCount("A1"), 24);
+  for (const WindowDriver& w : windows) EXPECT_EQ(shown(w), (Lines{"Impresion", "Aprobacion", "Extracion"}));
+  for (WindowDriver& w : windows) w.press("?Close");
+  first.join();
+  second.join();
 }
 
 TEST_P(WingestionTest, TheTraceSwitchTypedOnTheScreenIsTheOneTheEngineGets) {

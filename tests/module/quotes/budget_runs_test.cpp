@@ -1,19 +1,23 @@
-// A budget is written whole or not at all: line keys never wait for the clock, a run that fails
-// half-way or is killed leaves the budget it found, and two runs at once give the lines of two
-// runs one after the other.
+// A budget is written whole or not at all: line keys never wait for the clock nor meet another
+// process's, a run that fails half-way or is killed leaves the budget it found, two runs at once
+// give the lines of two runs one after the other, and a window's generation that finds the budget
+// another clerk's run has just written keeps it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <future>
 #include <random>
 #include <set>
 #include <thread>
 
 #include "module/quotes/budget_lines.h"
 #include "module/quotes/quote_fixture.h"
+#include "module/quotes/quote_run.h"
 #include "module/quotes/quotes.h"
+#include "platform/datamodule/budget_keys.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "runtime/core/date.h"
@@ -48,10 +52,10 @@ class BudgetRunTest : public QuoteTest {
            [&] { out.insert(PTOM.CNSPTOM.clip()); });
     return out;
   }
-  static void addLineWithKey(const std::string& key) {
+  static void addLineWithKey(const std::string& key, const std::string& budget = "OTRO") {
     if (!Access.PTOM.isOpen()) Access.PTOM.open();
     PTOM.clear();
-    PTOM.PRESUPUESTO = "OTRO";
+    PTOM.PRESUPUESTO = budget;
     PTOM.CNSPTOM = key;
     ASSERT_EQ(Access.PTOM.insert(), Level::Benign);
   }
@@ -71,18 +75,83 @@ class BudgetRunTest : public QuoteTest {
 };
 
 TEST_P(BudgetRunTest, LinesWithinOneClockHundredthTakeTheNextFreeKeys) {
-  // A day of its own per driver: the numbers handed out today are remembered by the process.
-  const int d = kind() == DbKind::SQLite ? 2 : 3;
-  setTodaySource([d] { return makeDate(1, d, 2030); });
+  setTodaySource([] { return makeDate(1, 2, 2030); });
   setClockSource([] { return 500L; });
-  const std::string today = "2030010" + std::to_string(d);
+  const std::string today = "20300102";
   addLineWithKey(today + "500");  // taken by a run of another process
   addLineWithKey(today + "502");
   addItem({.owner = "C001"});
   auto started = std::chrono::steady_clock::now();
   agreementRun(2, "C001");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-  EXPECT_EQ(keys("C001"), (std::set<std::string>{today + "501", today + "503", today + "504", today + "505"}));
+  EXPECT_EQ(keys("C001"), (std::set<std::string>{today + "503", today + "504", today + "505", today + "506"}))
+      << "after the day's highest key";
+}
+
+// Keys an older version took minutes ahead of the clock cost one failed insert, not one each.
+TEST_P(BudgetRunTest, KeysTakenAheadOfTheClockArePassedAtOnce) {
+  setTodaySource([] { return makeDate(1, 2, 2030); });
+  setClockSource([] { return 500L; });
+  if (!Access.PTOM.isOpen()) Access.PTOM.open();
+  Database::connection().execute(
+      "WITH RECURSIVE n(i) AS (SELECT 500 UNION ALL SELECT i + 1 FROM n WHERE i < 20500) "
+      "INSERT INTO PTOM (PRESUPUESTO, CNSPTOM) SELECT 'OTRO', '20300102' || i FROM n");
+  addItem({.owner = "C001"});
+  agreementRun(2, "C001");
+  EXPECT_EQ(keys("C001"), (std::set<std::string>{"2030010220501", "2030010220502", "2030010220503", "2030010220504"}));
+}
+
+TEST_P(BudgetRunTest, ADayWithoutFreeNumbersRefusesTheRunAndWritesNothing) {
+  setTodaySource([] { return makeDate(1, 2, 2030); });
+  if (kind() == DbKind::PostgreSQL) {
+    Database::ensureSchema(ptomcnsLayout());
+    Database::connection().execute("INSERT INTO PTOMCNS (DIA, ULTIMO) VALUES (" +
+                                   std::to_string(makeDate(1, 2, 2030)) + ", 2147483600)");
+  } else {
+    addLineWithKey("20300102" + std::to_string(kLargestBudgetKeyNumber));
+  }
+  addItem({.owner = "C001"});
+  auto run = runAgreement(2, "C001");
+  auto notice = ui.waitMessage();
+  EXPECT_NE(notice.text().find("no se pueden agregar mas lineas de presupuesto hasta mañana"), std::string::npos)
+      << notice.text();
+  notice.answer(notice.buttons().front());
+  run.join();
+  EXPECT_EQ(lineCount("C001"), 0);
+}
+
+// Another clerk's run of the agreement holds it on a connection of its own and has written a
+// line; a window's generation started meanwhile waits for it, then finds that budget and keeps it.
+TEST_P(BudgetRunTest, AWindowsGenerationWaitsForAnotherRunOfTheAgreementAndKeepsItsBudget) {
+  addItem({.owner = "C001"});
+  std::promise<void> holding, done;
+  std::thread other([&] {
+    {
+      Transaction tx;
+      if (kind() == DbKind::PostgreSQL)
+        Database::connection().execute("SELECT * FROM CNV WHERE CONVENIO = 'C001' FOR UPDATE");
+      addLineWithKey("OTRO-1", "C001");
+      holding.set_value();
+      done.get_future().wait();
+      tx.commit();
+    }
+    Access.PTOM.close();
+    Database::closeThreadConnection();
+  });
+  holding.get_future().wait();
+  auto run = ui.start([] {
+    GenerationOfMissingBudget missing;
+    O_COTIZAR("N", 2, "C001", 0);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(run.finished()) << "it waits for the other run";
+  done.set_value();
+  other.join();
+  auto notice = ui.waitMessage();
+  EXPECT_EQ(notice.text(), "Otro usuario acaba de generar el presupuesto de este convenio.");
+  notice.answer(notice.buttons().front());
+  run.join();
+  EXPECT_EQ(keys("C001"), std::set<std::string>{"OTRO-1"});
 }
 
 TEST_P(BudgetRunTest, ARunThatFailsHalfWayLeavesTheBudgetItFound) {
@@ -162,6 +231,31 @@ pid_t startChild(DbKind kind, const std::string& agreement) {
   pid_t pid = 0;
   EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
   return pid;
+}
+
+int waitChild(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Two processes generate at once, each from its own clock: every line of both is written.
+TEST_P(BudgetRunTest, TwoProcessesAtOnceWriteEveryLineOfBoth) {
+  addAgreement("C002");
+  for (int m = 1; m <= 4; ++m)
+    addAgreementPeriod("C002", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+  for (int i = 0; i < 150; ++i) {
+    addItem({.owner = "C001", .rate = 100.0 + i, .code = "A" + std::to_string(i)});
+    addItem({.owner = "C002", .rate = 100.0 + i, .code = "B" + std::to_string(i)});
+  }
+  registerDataFiles();
+  Database::ensureAllSchemas();  // made by the owner before clerks start
+  pid_t first = startChild(kind(), "C001"), second = startChild(kind(), "C002");
+  EXPECT_EQ(waitChild(first), 0);
+  EXPECT_EQ(waitChild(second), 0);
+  Access.PTOM.close(), Access.PTOM.open();
+  EXPECT_EQ(keys("C001").size(), 600u);
+  EXPECT_EQ(keys("C002").size(), 600u);
 }
 
 TEST_P(BudgetRunTest, AKilledRunLeavesTheBudgetItFoundOrTheWholeNewOne) {

@@ -143,6 +143,29 @@ TEST_P(ContractQuotesTest, ChoosingAContractFiltersItsItemsAndTheButtonsFollowIt
   run.join();
 }
 
+TEST_P(ContractQuotesTest, AGenerationOfferedBeforeAnotherClerkGeneratedWritesNothingAndSaysSo) {
+  addItem(item("K1"));
+  contractRun(2, "K1");
+  const long budget = lineCount("K1");
+  removeLines("K1");
+  auto run = quotes();
+  auto w = ui.waitWindow(kQuotes);
+  w.type("?GLO:CONVENIO", "K1");
+  ASSERT_EQ(shown(w), Lines{"Generacion"});
+  contractRun(2, "K1");  // another clerk's, while the window shows the button
+  w.press("?Button8");
+  auto notice = ui.waitMessage();
+  EXPECT_EQ(notice.text(), "Otro usuario acaba de generar el presupuesto de este convenio.");
+  EXPECT_EQ(notice.caption(), "Atencion");
+  notice.answer(notice.buttons().front());
+  EXPECT_EQ(lineCount("K1"), budget);
+  EXPECT_EQ(shown(w), (Lines{"Desgloce", "Facturacion", "Extraccion", "Definitiva"}));
+  w.press("?Close");
+  run.join();
+  contractRun(2, "K1");
+  EXPECT_EQ(lineCount("K1"), 2 * budget) << "a call of the engine itself adds to the budget, as it always did";
+}
+
 TEST_P(ContractQuotesTest, AContractNotInTheFileOpensTheContractLookup) {
   auto run = quotes();
   auto w = ui.waitWindow(kQuotes);
