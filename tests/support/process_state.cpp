@@ -3,7 +3,7 @@
 #include <stdlib.h>
 
 #include <map>
-#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,11 +39,49 @@ void restoreEnvironment(const Environment& saved) {
   }
 }
 
+// ----- the private folder -----
+
+constexpr const char* kFolderVariable = "QT1CV_TEST_FOLDER";
+
+struct Folder {
+  std::filesystem::path path;
+  bool owned = false;  // false in a program started by the test program that made it
+};
+
+Folder makeFolder() {
+  Folder f;
+  if (const char* inherited = std::getenv(kFolderVariable); inherited && *inherited) {
+    f.path = inherited;
+  } else {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qt1cv-tests-XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make the test program's private folder");
+    f.path = pattern;
+    f.owned = true;
+    ::setenv(kFolderVariable, pattern.c_str(), 1);
+  }
+  ::setenv("XDG_DATA_HOME", (f.path / "data").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (f.path / "config").c_str(), 1);
+  return f;
+}
+
+Folder& folder() {
+  static Folder f = makeFolder();
+  return f;
+}
+
+void emptyUserFolders() {
+  if (!folder().owned) return;
+  std::error_code ec;
+  for (const char* sub : {"data", "config"}) std::filesystem::remove_all(folder().path / sub, ec);
+}
+
 class ProcessStateListener : public ::testing::EmptyTestEventListener {
   void OnTestSuiteStart(const ::testing::TestSuite&) override { suiteEnvironment_ = currentEnvironment(); }
   void OnTestStart(const ::testing::TestInfo&) override {
     testEnvironment_ = currentEnvironment();
     for (const auto& reset : resets()) reset();
+    emptyUserFolders();
   }
   void OnTestEnd(const ::testing::TestInfo&) override { restoreEnvironment(testEnvironment_); }
   void OnTestSuiteEnd(const ::testing::TestSuite&) override { restoreEnvironment(suiteEnvironment_); }
@@ -58,6 +96,14 @@ void addTestReset(std::function<void()> reset) { resets().push_back(std::move(re
 
 std::unique_ptr<::testing::TestEventListener> processStateListener() {
   return std::make_unique<ProcessStateListener>();
+}
+
+const std::filesystem::path& privateFolder() { return folder().path; }
+
+void removePrivateFolder() {
+  if (!folder().owned) return;
+  std::error_code ec;
+  std::filesystem::remove_all(folder().path, ec);
 }
 
 }  // namespace qt1cv

@@ -4,6 +4,9 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  qt1cv::privateFolder();
   ::testing::UnitTest::GetInstance()->listeners().Append(qt1cv::processStateListener().release());
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  qt1cv::removePrivateFolder();
+  return result;
 }
