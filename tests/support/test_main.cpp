@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "support/process_state.h"
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  qt1cv::privateFolder();
+  ::testing::UnitTest::GetInstance()->listeners().Append(qt1cv::processStateListener().release());
+  int result = RUN_ALL_TESTS();
+  qt1cv::removePrivateFolder();
+  return result;
 }

@@ -1,7 +1,8 @@
 // Qt1cv:frame, "Application": the module's application frame. Each "Facturacion" item starts its
 // window on a thread of its own (the same item twice gives two independent windows); the other
-// menus are the display's standard actions. "S&alir" closes the windows the frame started and
-// ends only when their procedures have, so the module is never shut down under a running window.
+// menus are the display's standard actions. "S&alir" and the close box close the windows the frame
+// started and end only when their procedures have, so the module is never shut down under a
+// running window.
 #include <chrono>
 
 #include "module/calendars/calendars.h"
@@ -34,18 +35,25 @@ class Frame : public WindowManager {
     if (accepted("?Exit")) return leave();
     return WindowManager::TakeAccepted();
   }
+  // The close box leaves as "S&alir" does.
+  Level TakeCloseEvent() override {
+    if (!startedWindowsClosed()) return Level::Benign;
+    return WindowManager::TakeCloseEvent();
+  }
 
  private:
+  Level leave() {
+    if (startedWindowsClosed()) SetResponse(RequestCancelled);
+    return Level::Benign;
+  }
   // The frame ends once every window it started has closed; a window the user keeps open (a form
   // that asks first) keeps the frame open.
-  Level leave() {
+  static bool startedWindowsClosed() {
     for (int round = 0; round < 20 && runningProcedures() > 0; ++round) {
       Window::askOtherThreadsToClose();
       if (waitForProcedures(std::chrono::milliseconds(250))) break;
     }
-    if (runningProcedures() > 0) return Level::Benign;
-    SetResponse(RequestCancelled);
-    return Level::Benign;
+    return runningProcedures() == 0;
   }
 };
 

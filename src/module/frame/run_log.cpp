@@ -1,12 +1,15 @@
 #include "module/frame/run_log.h"
 
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/paths.h"
 #include "platform/shell/shell.h"
 #include "runtime/core/date.h"
 #include "runtime/core/picture.h"
+#include "runtime/data/file_claim.h"
 #include "runtime/data/text_file.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/window.h"
@@ -15,14 +18,38 @@ namespace qt1cv {
 
 namespace {
 
-// The log is one file for the whole process; every run wipes what the last one left.
+// The log is one file for the whole process; every run wipes what the last one left. Another
+// process of the user that runs at the same time keeps a log of its own beside it, so that
+// neither rewrites or removes the log the other is writing or showing.
 std::mutex logMutex;
+struct RunLog {
+  std::optional<FileClaim> claim;
+  std::unique_ptr<TextFile> file;
+};
+RunLog& runLog() {
+  static RunLog log;
+  return log;
+}
+
+// Named at first use, in the user's data folder of that moment (with logMutex held).
 TextFile& logFile() {
-  static TextFile file(runLogFileName(), 1500);
-  return file;
+  RunLog& log = runLog();
+  if (!log.file) {
+    const std::string usual = runLogFileName();
+    log.claim = FileClaim::take(usual);
+    log.file = std::make_unique<TextFile>(log.claim ? log.claim->name() : usual, 1500);
+  }
+  return *log.file;
 }
 
 }  // namespace
+
+void releaseRunLog() {
+  std::lock_guard lock(logMutex);
+  RunLog& log = runLog();
+  log.file.reset();
+  log.claim.reset();
+}
 
 void ReiniciarLog() {
   std::lock_guard lock(logMutex);

@@ -13,8 +13,11 @@ void ReiniciarLog();
 void addRunLogLine(const std::string& text);
 // Bytes in the log now.
 long runLogSize();
-// The log's file name.
+// The log's file name: the user's usual run log, or, while another process of the user holds
+// that one, a numbered log of this process's own beside it.
 std::string runLogName();
+// Closes the log and gives up its name; the next use names it again, in the data folder of then.
+void releaseRunLog();
 
 // One run's use of the log (LogProceso).
 class LogProceso {

@@ -100,6 +100,18 @@ std::string fromCodePage(std::string_view image) {
   return out;
 }
 
+bool isUtf8(std::string_view s) {
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t at = pos;
+    const char32_t c = nextCharacter(s, pos);
+    if (c == kInvalid || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    std::string shortest;
+    appendUtf8(shortest, c);
+    if (shortest.size() != pos - at) return false;  // an overlong form
+  }
+  return true;
+}
+
 std::optional<std::string> firstUnstorable(std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const std::size_t at = pos;

@@ -17,6 +17,8 @@ std::size_t toCodePageInto(std::string_view utf8, char* out, std::size_t room);
 // The text of an image.
 std::string fromCodePage(std::string_view image);
 void appendFromCodePage(std::string& out, std::string_view image);
+// True when `s` is well-formed UTF-8 throughout (no stray, overlong or surrogate sequence).
+bool isUtf8(std::string_view s);
 // The first character of `utf8` that an image cannot hold (a NUL, or one outside the code page),
 // as UTF-8; nullopt when every character fits.
 std::optional<std::string> firstUnstorable(std::string_view utf8);

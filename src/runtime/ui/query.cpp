@@ -1,9 +1,14 @@
 #include "runtime/ui/query.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
+#include "runtime/core/codepage.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/browse.h"
+#include "runtime/ui/message_box.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
@@ -18,11 +23,96 @@ std::pair<std::string, std::string> splitOperator(const std::string& typed) {
   return {"", t};
 }
 
-bool isNumber(const std::string& s) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return end && *end == '\0';
+// A number in plain decimal notation: a sign, digits, a point and more digits ("-12.50", "7",
+// ".5"), kept as its digits without the zeros that add nothing on either side.
+struct DecimalText {
+  bool negative = false;
+  std::string whole;     // without leading zeros
+  std::string fraction;  // without trailing zeros
+};
+
+std::optional<DecimalText> decimalText(const std::string& s) {
+  DecimalText d;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) d.negative = s[i++] == '-';
+  bool point = false, digit = false;
+  for (; i < s.size(); ++i) {
+    if (s[i] == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    digit = true;
+    (point ? d.fraction : d.whole) += s[i];
+  }
+  if (!digit) return std::nullopt;
+  d.whole.erase(0, std::min(d.whole.find_first_not_of('0'), d.whole.size()));
+  d.fraction.erase(d.fraction.find_last_not_of('0') + 1);
+  return d;
+}
+
+std::string doesNotFit(const std::string& header, const std::string& value, const std::string& holds) {
+  return "El valor " + value + " no cabe en la columna " + header + ": admite " + holds;
+}
+
+// A whole number of the field's range [low, high].
+std::string wholeRefusal(const std::string& header, const std::string& value, const DecimalText& d, long long low,
+                         long long high) {
+  if (!d.fraction.empty())
+    return "La columna " + header + " admite solo números enteros: escriba " + value + " sin decimales";
+  const std::string range = "de " + std::to_string(low) + " a " + std::to_string(high);
+  if (d.whole.size() > 18) return doesNotFit(header, value, range);
+  const long long magnitude = d.whole.empty() ? 0 : std::stoll(d.whole);
+  const long long v = d.negative ? -magnitude : magnitude;
+  return v < low || v > high ? doesNotFit(header, value, range) : std::string();
+}
+
+std::string numberRefusal(const std::string& header, const FieldDesc& field, const std::string& value) {
+  const auto d = decimalText(value);
+  if (!d)
+    return "\"" + value + "\" no es un número: escriba en la columna " + header +
+           " un número decimal, como 125 o -12.50";
+  constexpr long long kLongLow = std::numeric_limits<std::int32_t>::min();
+  constexpr long long kLongHigh = std::numeric_limits<std::int32_t>::max();
+  switch (field.type) {
+    case FieldType::Byte: return wholeRefusal(header, value, *d, 0, 255);
+    case FieldType::Short: return wholeRefusal(header, value, *d, -32768, 32767);
+    case FieldType::Decimal: {
+      const std::size_t whole = static_cast<std::size_t>(field.precision - field.scale);
+      if (d->whole.size() <= whole && d->fraction.size() <= static_cast<std::size_t>(field.scale)) return {};
+      return doesNotFit(header, value, std::to_string(whole) + " cifras enteras y " + std::to_string(field.scale) +
+                                           " decimales");
+    }
+    case FieldType::Real:
+      // What a double holds: up to 308 whole digits.
+      return d->whole.size() > 308 ? doesNotFit(header, value, "números de hasta 308 cifras enteras") : std::string();
+    default: return wholeRefusal(header, value, *d, kLongLow, kLongHigh);  // LONG, DATE, TIME
+  }
+}
+
+bool holdsText(const FieldDesc& field) {
+  return field.type == FieldType::CString || field.type == FieldType::String || field.type == FieldType::Reserved;
+}
+
+std::string textRefusal(const std::string& header, const std::string& value) {
+  if (!isUtf8(value))
+    return "El texto de la columna " + header + " no es texto válido: bórrelo y escríbalo de nuevo";
+  const auto bad = firstUnstorable(value);
+  if (!bad) return {};
+  if (*bad == std::string(1, '\0')) return "El texto de la columna " + header + " contiene un carácter nulo: quítelo";
+  return "El texto de la columna " + header + " contiene el carácter \"" + *bad +
+         "\", que ninguna fila puede tener: quítelo";
+}
+
+// The LIKE pattern of "contains `value`": its own "%", "_" and the escape character stand for
+// themselves (ESCAPE '!', which both databases read alike).
+std::string containsPattern(const std::string& value) {
+  std::string out = "%";
+  for (char c : value) {
+    if (c == '%' || c == '_' || c == '!') out += '!';
+    out += c;
+  }
+  return out + "%";
 }
 
 // "name=text" lines joined by '\t' for the INI entry; tabs and newlines cannot be typed into an entry.
@@ -47,16 +137,23 @@ std::map<std::string, std::string> parsed(const std::string& text) {
   return out;
 }
 
+std::string entryName(std::size_t column) { return "?Query:" + std::to_string(column + 1); }
+
 }  // namespace
 
-SqlText queryCondition(const std::string& column, bool text, const std::string& typed) {
-  auto [op, value] = splitOperator(typed);
+std::string queryRefusal(const std::string& header, const FieldDesc& field, const std::string& typed) {
+  const std::string value = splitOperator(typed).second;
   if (value.empty()) return {};
-  if (!text) {
-    if (!isNumber(value)) return {};
+  return holdsText(field) ? textRefusal(header, value) : numberRefusal(header, field, value);
+}
+
+SqlText queryCondition(const std::string& column, const FieldDesc& field, const std::string& typed) {
+  auto [op, value] = splitOperator(typed);
+  if (value.empty() || !queryRefusal(column, field, typed).empty()) return {};
+  if (!holdsText(field))
     return SqlText(column) + " " + (op.empty() ? "=" : op) + " CAST(" + SqlText::literal(value) + " AS NUMERIC)";
-  }
-  if (op.empty()) return SqlText("UPPER(") + column + ") LIKE " + SqlText::literal("%" + upper(value) + "%");
+  if (op.empty())
+    return SqlText("UPPER(") + column + ") LIKE " + SqlText::literal(containsPattern(upper(value))) + " ESCAPE '!'";
   return SqlText(column) + " " + op + " " + SqlText::literal(value);
 }
 
@@ -85,8 +182,8 @@ SqlText QueryListClass::condition() const {
   for (const Column& c : columns()) {
     auto it = values_.find(c.header);
     if (it == values_.end()) continue;
-    const std::string& name = rec.layout().fields[static_cast<std::size_t>(c.field)].name;
-    SqlText one = queryCondition(rec.layout().prefix + "." + name, rec.isTextField(c.field), it->second);
+    const FieldDesc& field = rec.layout().fields[static_cast<std::size_t>(c.field)];
+    SqlText one = queryCondition(rec.layout().prefix + "." + field.name, field, it->second);
     if (one.empty()) continue;
     out = out.empty() ? one : out + " AND " + one;
   }
@@ -96,6 +193,20 @@ SqlText QueryListClass::condition() const {
 std::string QueryListClass::saved(const std::string& name) const { return ini_.Fetch(family_, clip(name)); }
 void QueryListClass::save(const std::string& name) const { ini_.Update(family_, clip(name), serialized(values_)); }
 void QueryListClass::load(const std::string& name) { values_ = parsed(saved(name)); }
+
+// The first text of the dialog the database cannot be asked is shown, with the focus on it.
+bool QueryListClass::acceptable(Window& w, const std::vector<Column>& cols, const std::vector<std::string>& typed) const {
+  const Record& rec = browse_.file().buffer();
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    const FieldDesc& field = rec.layout().fields[static_cast<std::size_t>(cols[i].field)];
+    const std::string why = queryRefusal(cols[i].header, field, typed[i]);
+    if (why.empty()) continue;
+    messageOf(w, why, "Buscar", Icon::Exclamation);
+    w.select(entryName(i));
+    return false;
+  }
+  return true;
+}
 
 bool QueryListClass::Ask() {
   std::vector<Column> cols = columns();
@@ -107,7 +218,7 @@ bool QueryListClass::Ask() {
     w.addPrompt(control + ":Prompt", prompt, control);
     w.addEntry(control, Binding(value), "@s40");
   };
-  for (std::size_t i = 0; i < cols.size(); ++i) entry(cols[i].header, "?Query:" + std::to_string(i + 1), typed[i]);
+  for (std::size_t i = 0; i < cols.size(); ++i) entry(cols[i].header, entryName(i), typed[i]);
   entry("Consulta :", "?Query:Name", name);
   w.addButton("?Query:Load", "&Cargar");
   w.addButton("?Query:Save", "&Guardar");
@@ -125,6 +236,7 @@ bool QueryListClass::Ask() {
       for (std::size_t i = 0; i < cols.size(); ++i) values_[cols[i].header] = typed[i];
     };
     if (w.is(EventKind::Accepted, "?OK")) {
+      if (!acceptable(w, cols, typed)) continue;
       take();
       ok = true;
       break;

@@ -1,6 +1,8 @@
 // The application frame and the complementary-data hub as a clerk uses them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "module/agreements/agreements.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -44,6 +46,23 @@ TEST_P(FrameHubTest, BillingItemsStartIndependentWindowsAndLeavingClosesThem) {
   app.menu("&Archivo", "S&alir");
   run.join();
   EXPECT_EQ(runningProcedures(), 0);
+  EXPECT_TRUE(ui.openWindows().empty());
+}
+
+TEST_P(FrameHubTest, TheCloseBoxClosesTheStartedWindowsBeforeTheFrameEnds) {
+  std::atomic<int> runningWhenTheFrameEnded{-1};
+  auto run = ui.start([&] {
+    frame();
+    runningWhenTheFrameEnded = runningProcedures();
+  });
+  auto app = ui.waitWindow("Application");
+  app.menu("Facturacion", "Conceptos");
+  ui.waitWindow("Conceptos por Convenios");
+  app.menu("Facturacion", "Centro de Costos");
+  ui.waitWindow("Estructura Administrativa  por Convenios");
+  app.close();
+  run.join();
+  EXPECT_EQ(runningWhenTheFrameEnded.load(), 0) << "the module shuts down only after the windows the frame started";
   EXPECT_TRUE(ui.openWindows().empty());
 }
 

@@ -1,6 +1,7 @@
 // The run log: restarted by every run, shown only when a run added lines after its header.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,11 +9,14 @@
 #include <fstream>
 
 #include "module/frame/run_log.h"
+#include "platform/datamodule/paths.h"
 #include "platform/shell/shell.h"
 #include "runtime/ui/test_display.h"
 
 namespace qt1cv {
 namespace {
+
+using Lines = std::vector<std::string>;
 
 class RunLogTest : public ::testing::Test {
  protected:
@@ -84,6 +88,43 @@ TEST_F(RunLogTest, TheSecondRunWipesTheFirstAndLongLinesAreCut) {
   ASSERT_EQ(l.size(), 3u);
   EXPECT_EQ(clip(l[0]), "segunda");
   EXPECT_EQ(l[2], std::string(1500, 'x'));
+}
+
+TEST_F(RunLogTest, AProcessBesideKeepsALogOfItsOwnAndTheUsualOneIsLeftAsItWrote) {
+  const std::string usual = runLogFileName();
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {  // a run of the other process, still going
+    LogProceso log("del otro", "proceso");
+    log.add("detalle del otro");
+    char c = runLogName() == usual ? 'y' : 'n';
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(done[0], &c, 1);
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y') << "the first process keeps the usual name";
+  LogProceso mine("cabecera", "propia");
+  mine.add("detalle propio");
+  mine.finish();
+  EXPECT_NE(runLogName(), usual);
+  EXPECT_EQ(std::filesystem::path(runLogName()).parent_path(), std::filesystem::path(usual).parent_path());
+  ASSERT_EQ(opened, Lines{runLogName()});
+  EXPECT_EQ(clip(lines().at(2)), "detalle propio");
+  std::vector<std::string> theirs;
+  std::ifstream in(usual);
+  for (std::string l; std::getline(in, l);) theirs.push_back(clip(l));
+  EXPECT_EQ(theirs, (Lines{"del otro", "proceso", "detalle del otro"})) << "neither rewrites the other's log";
+  ASSERT_EQ(::write(done[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  releaseRunLog();
+  EXPECT_EQ(runLogName(), usual) << "alone again, the process takes the usual log";
 }
 
 TEST_F(RunLogTest, AFileWithoutAssociatedProgramShowsTheSystemText) {

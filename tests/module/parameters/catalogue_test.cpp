@@ -268,6 +268,76 @@ TEST_P(TradeCatalogueTest, TheQueryNarrowsTheListWithItsValuesBound) {
   run.join();
 }
 
+TEST_P(TradeCatalogueTest, TheQueryMatchesPercentAndUnderscoreAsTyped) {
+  trade(5, "SUP", "SUPERVISOR", 1);
+  trade(6, "NOC", "Recargo 50% nocturno", 1);
+  trade(7, "TRB", "turno_b", 1);
+  trade(8, "AVI", "Aviso! urgente", 1);
+  auto run = open();
+  auto w = ui.waitWindow(kTrades);
+  const std::vector<std::pair<std::string, Lines>> cases = {
+      {"_", {"TRB"}},  {"%", {"NOC"}},  {"S_P", {}},        {"0%", {"NOC"}},
+      {"!", {"AVI"}},  {"O_B", {"TRB"}}, {"%noc", {}},      {"sup", {"SUP"}},
+  };
+  for (const auto& [typed, codes] : cases) {
+    w.press("?Query");
+    auto q = ui.waitWindow("Buscar");
+    q.type("?Query:2", typed);
+    q.press("?OK");
+    EXPECT_EQ(w.column("?Browse:1", 1), codes) << typed;
+  }
+  w.press("?Close");
+  run.join();
+}
+
+TEST_P(TradeCatalogueTest, TheQueryRefusesWhatTheColumnCannotHoldAndKeepsTheDialogAsTyped) {
+  struct Case {
+    const char* entry;
+    std::string typed;
+    std::string message;
+  };
+  const std::string number = "no es un número: escriba en la columna Número un número decimal, como 125 o -12.50";
+  const std::vector<Case> cases = {
+      {"?Query:3", "0x14", "\"0x14\" " + number},
+      {"?Query:3", "nan", "\"nan\" " + number},
+      {"?Query:3", ">inf", "\"inf\" " + number},
+      {"?Query:3", "1e400", "\"1e400\" " + number},
+      {"?Query:3", "70000", "El valor 70000 no cabe en la columna Número: admite de -32768 a 32767"},
+      {"?Query:3", "<=-32769", "El valor -32769 no cabe en la columna Número: admite de -32768 a 32767"},
+      {"?Query:3", "2.5", "La columna Número admite solo números enteros: escriba 2.5 sin decimales"},
+      {"?Query:6", "1e400", "\"1e400\" no es un número: escriba en la columna Porcentaje de Costo un número "
+                            "decimal, como 125 o -12.50"},
+      {"?Query:2", "vig\xff", "El texto de la columna Descripción no es texto válido: bórrelo y escríbalo de nuevo"},
+      {"?Query:2", "\xc5\x82", "El texto de la columna Descripción contiene el carácter \"\xc5\x82\", que ninguna "
+                               "fila puede tener: quítelo"},
+  };
+  auto run = open();
+  auto w = ui.waitWindow(kTrades);
+  for (const Case& c : cases) {
+    w.press("?Query");
+    auto q = ui.waitWindow("Buscar");
+    q.type(c.entry, c.typed);
+    q.press("?OK");
+    auto box = ui.waitMessage();
+    EXPECT_EQ(box.text(), c.message) << c.typed;
+    box.answer(MessageButton::Ok);
+    q = ui.waitWindow("Buscar");
+    EXPECT_EQ(q.text(c.entry), c.typed) << "what was typed stays";
+    EXPECT_EQ(q.focus(), c.entry);
+    q.press("?Cancel");
+    EXPECT_EQ(w.column("?Browse:1", 1), (Lines{"ASE", "COC", "VIG"})) << c.typed << ": no query ran";
+  }
+  w.press("?Query");
+  auto q = ui.waitWindow("Buscar");
+  for (const auto& [entry, typed] : std::vector<std::pair<const char*, const char*>>{{"?Query:3", "+04.000"},
+                                                                                      {"?Query:6", "0.00"}})
+    q.type(entry, typed);
+  q.press("?OK");
+  EXPECT_EQ(w.column("?Browse:1", 1), Lines{"VIG"}) << "plain decimal forms the field holds are asked";
+  w.press("?Close");
+  run.join();
+}
+
 QT1CV_INSTANTIATE_DB_SUITE(CatalogueTest);
 QT1CV_INSTANTIATE_DB_SUITE(TradeCatalogueTest);
 

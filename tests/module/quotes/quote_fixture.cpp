@@ -30,9 +30,9 @@ void QuoteTest::SetUp() {
   static const std::string folder = [] {
     std::string f = "/tmp/qt1cv-quotes-" + std::to_string(::getpid());
     ::mkdir(f.c_str(), 0700);
-    ::setenv("QT1CV_DATA_DIR", f.c_str(), 1);
     return f;
   }();
+  ::setenv("QT1CV_DATA_DIR", folder.c_str(), 1);  // each test's environment starts as the program's
   ModuleTest::SetUp();
   setDocumentOpener([](const std::string&) { return kShellOpened; });
   GLO.CIAUSR = "01";

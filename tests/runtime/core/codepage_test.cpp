@@ -37,6 +37,16 @@ TEST(CodePageTest, WhatTheCodePageCannotHoldIsFoundAndNeverStoredAsIs) {
   EXPECT_EQ(toCodePage("aΩb"), "a?b");
 }
 
+TEST(CodePageTest, OnlyWellFormedUtf8IsTakenForUtf8) {
+  const std::pair<std::string, bool> cases[] = {
+      {"Ñandú € 漢 😀", true}, {"", true},
+      {"\xff", false},         {"a\xe2\x82", false},       // a stray byte, a cut sequence
+      {"\xc0\x80", false},     {"\xe0\x80\xaf", false},   // overlong forms
+      {"\xed\xa0\x80", false}, {"\xf4\x90\x80\x80", false},  // a surrogate, beyond U+10FFFF
+  };
+  for (const auto& [text, wellFormed] : cases) EXPECT_EQ(isUtf8(text), wellFormed) << text;
+}
+
 TEST(TextWidthTest, WidthsAndPositionsCountCharacters) {
   std::string accents;
   for (int i = 0; i < 30; ++i) accents += "é";

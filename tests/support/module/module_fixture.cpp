@@ -1,10 +1,13 @@
 #include "support/module/module_fixture.h"
 
+#include <memory>
+
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
 #include "runtime/ui/globals.h"
+#include "runtime/ui/threads.h"
 
 namespace qt1cv {
 
@@ -22,7 +25,22 @@ void addRow(FileManager& file, const std::function<void()>& fill) {
   file.close();
 }
 
+namespace {
+
+// The data module's and the framework's globals as a program starts with them (no test runs a
+// procedure thread between two tests, so nothing holds them while they are made anew).
+void freshGlobals() {
+  std::destroy_at(&GLO);
+  std::construct_at(&GLO);
+  std::destroy_at(&KRF);
+  std::construct_at(&KRF);
+}
+
+}  // namespace
+
 void ModuleTest::SetUp() {
+  ASSERT_TRUE(waitForProcedures(std::chrono::seconds(5))) << "a procedure thread of an earlier test still runs";
+  freshGlobals();
   DbTest::SetUp();
   krf::SignOn s = krf::signOn();
   ASSERT_TRUE(s.accepted) << s.message;
@@ -30,8 +48,6 @@ void ModuleTest::SetUp() {
   krf::installFrameworkServices();
   GlobalRequest = 0;
   GlobalResponse = 0;
-  // The structure levels a form loaded stay in the process: every test starts without them.
-  *GLO.QCL.lock() = Queue<QCLEntry>();
 }
 
 void ModuleTest::TearDown() {
