@@ -189,8 +189,9 @@ TEST_P(ScriptedRunTest, TheTranscriptShowsWhatTheUserSeesAndEveryChangeOfAText) 
       "press ?Close\n");
   EXPECT_EQ(r.status, kExitOk) << r.out << r.err;
   for (const char* shown :
-       {"window \"Ventana de Prueba\" help \"Qt1cv:TestWin\"\n", "?Nombre entry \"\" status \"Nombre del cliente\"\n",
-        "columns: Codigo | Del [group Vigencia] | Valor [right]\n",
+       {"window \"Ventana de Prueba\" help \"Qt1cv:TestWin\" icon \"PRUEBA.ICO\"\n",
+        "?Nombre entry \"\" status \"Nombre del cliente\"\n",
+        "columns: Codigo | Del [group Vigencia] [header center] | Valor [right]\n",
         "2> press ?Contar\n   ?Saludo: \"\" -> \"uno\"\n   ?Saludo: \"uno\" -> \"dos\"\n   ?Saludo: \"dos\" -> \"tres\"\n3>",
         "4> press ?Calendario\n   date picker 01/02/2024 -> 15/03/2024\n   ?Fecha: \"01/02/2024\" -> \"15/03/2024\"\n",
         "7> press ?Calendario\n   date picker 15/03/2024 -> cancelled\n8>",

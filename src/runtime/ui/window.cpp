@@ -279,6 +279,10 @@ void Window::setHelp(const std::string& help) {
   changeState([&](WindowState& s) { return s.help = help, 0; });
 }
 
+void Window::setIcon(const std::string& icon) {
+  changeState([&](WindowState& s) { return s.icon = icon, 0; });
+}
+
 // ----- controls -----
 
 bool Window::has(const std::string& name) const { return ids_.count(name) > 0; }
