@@ -421,6 +421,23 @@ TEST_P(AdministrationTest, AnAdministratorRegistersUsersAndGrantsRights) {
   EXPECT_EQ(test::fakeCalls(), Calls{});  // administration does not start the module
 }
 
+// The company is kept as the data module holds it (20 characters), so a five-character code is
+// the signed-on user's company whole; a longer one is refused, never cut.
+TEST_P(AdministrationTest, TheUsersCompanyIsRegisteredWholeOrRefused) {
+  HostRun r = host({"--add-user", expectedUser(), "--group", "ADM", "--admin", "--company", "EMP01"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_TRUE(has(r.out, ", company EMP01")) << r.out;
+  ASSERT_TRUE(krf::signOn().accepted);
+  EXPECT_EQ(GLO.CIAUSR.get(), "EMP01");
+  const std::string longer(21, 'E');
+  r = host({"--add-user", expectedUser(), "--group", "ADM", "--admin", "--company", longer});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_TRUE(has(r.err, "La compania " + longer + " tiene 21 caracteres; caben 20")) << r.err;
+  ASSERT_TRUE(host({"--add-user", expectedUser(), "--group", "ADM", "--admin"}).status == kExitOk);
+  ASSERT_TRUE(krf::signOn().accepted);
+  EXPECT_EQ(GLO.CIAUSR.get(), "EMP01") << "a registration changed without a company keeps it";
+}
+
 TEST_P(AdministrationTest, AUserWhoIsNoAdministratorChangesNothing) {
   registerUser("jefe", true);
   registerUser(expectedUser(), false);
