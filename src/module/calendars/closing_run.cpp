@@ -72,7 +72,8 @@ std::string read(const Setting& s) { return LEERVSV(s.name, 0, s.description, s.
 void holdExport(ClosingSettings& out, std::string& to, const Setting& s, std::size_t width) {
   std::string v = clip(read(s));
   if (v.size() > width && out.exportInvalid.empty())
-    out.exportInvalid = std::string(s.name) + " tiene mas de " + std::to_string(width) + " caracteres";
+    out.exportInvalid =
+        std::string(s.name) + " tiene mas de " + std::to_string(width) + " caracteres; acorte su valor";
   to = v;
 }
 
@@ -81,7 +82,8 @@ void holdExport(ClosingSettings& out, std::string& to, const Setting& s, std::si
 void holdNumber(std::string& invalid, int& to, const Setting& s) {
   std::string v = read(s);
   auto n = smallNumber(v);
-  if (!n && invalid.empty()) invalid = std::string(s.name) + " no es un numero de 0 a 255: " + clip(v);
+  if (!n && invalid.empty())
+    invalid = std::string(s.name) + " no es un numero de 0 a 255: " + clip(v) + "; corrija su valor";
   to = n.value_or(0);
 }
 
@@ -117,16 +119,17 @@ void lockPeriod() {
 // The copies of the run log the user was shown that are kept: the newest ones.
 constexpr std::size_t kShownLogsKept = 10;
 
-// Removes the older copies beyond the newest kShownLogsKept, `made` (the one just made) counted
-// among the kept.
+// Removes the user's older copies beyond the newest kShownLogsKept, `made` (the one just made)
+// counted among the kept.
 void removeOlderShownLogs(const std::string& folder, const std::string& extension, const std::string& made) {
   namespace fs = std::filesystem;
   std::error_code ec;
   std::vector<std::pair<fs::file_time_type, fs::path>> others;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     std::string name = entry.path().filename().string();
+    struct stat st {};
     if (entry.path() == fs::path(made) || name.rfind("cierre-", 0) != 0 || entry.path().extension() != extension ||
-        !entry.is_regular_file(ec))
+        lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
       continue;
     others.emplace_back(entry.last_write_time(ec), entry.path());
   }
