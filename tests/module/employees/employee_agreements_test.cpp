@@ -174,6 +174,12 @@ TEST_P(EmployeeAgreementsTest, TheRotationBrowseOffersAnInsertOnlyForAnAssignmen
       positionEmployee(c.employee);
     }, BrwEMPZ);
     auto r = ui.waitWindow(kRotations);
+    const auto& columns = r.state().find("?Browse:1")->list.columns;
+    for (std::size_t dates : {4u, 5u}) {  // "Fecha Inicial", "Fecha Final": right, under centred headers
+      EXPECT_EQ(columns.at(dates).align, Align::Right);
+      EXPECT_EQ(columns.at(dates).headerAlign, Align::Center);
+    }
+    EXPECT_EQ(columns.at(2).headerAlign, std::nullopt);
     EXPECT_FALSE(r.hidden("?Insert:3"));
     EXPECT_EQ(r.disabled("?Insert:3"), !c.insert);
     Lines popup = r.popup("?Browse:1");
