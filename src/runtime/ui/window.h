@@ -67,7 +67,7 @@ struct ColumnState {
   std::string picture;  // "@s20", "@d6.", "@n10.2"
   int width = 0;        // characters; 0 keeps the column hidden
   Align align = Align::Left;
-  std::optional<Align> headerAlign;  // the header's own alignment; none: the column's
+  std::optional<Align> headerAlign = std::nullopt;  // the header's own alignment; none: the column's
 };
 
 // Where on a list the last mouse button went down.
