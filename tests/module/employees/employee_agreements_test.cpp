@@ -174,7 +174,7 @@ TEST_P(EmployeeAgreementsTest, TheRotationBrowseOffersAnInsertOnlyForAnAssignmen
       positionEmployee(c.employee);
     }, BrwEMPZ);
     auto r = ui.waitWindow(kRotations);
-    const auto& columns = r.state().find("?Browse:1")->list.columns;
+    const std::vector<ColumnState> columns = r.state().find("?Browse:1")->list.columns;
     for (std::size_t dates : {4u, 5u}) {  // "Fecha Inicial", "Fecha Final": right, under centred headers
       EXPECT_EQ(columns.at(dates).align, Align::Right);
       EXPECT_EQ(columns.at(dates).headerAlign, Align::Center);
