@@ -13,9 +13,10 @@ std::string letters(const RightsFlags& f) {
 
 struct Perform {
   std::string operator()(const AddUserCommand& c) const {
-    krf::AdminResult r = krf::addUser(c.user, c.group, c.admin);
+    krf::AdminResult r = krf::addUser(c.user, c.group, c.admin, c.company);
     check(r);
     return "user " + c.user + " is in group " + c.group + (c.admin ? ", administrator" : "") +
+           (c.company.empty() ? "" : ", company " + c.company) +
            (r.message.empty() ? "" : " (" + r.message + ")");
   }
   std::string operator()(const GrantCommand& c) const {

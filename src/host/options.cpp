@@ -252,6 +252,10 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
       add.group = r.value("a group");
     } else if (opt == "--admin") {
       lastAddUser(o, opt).admin = true;
+    } else if (opt == "--company") {
+      AddUserCommand& add = lastAddUser(o, opt);
+      if (!add.company.empty()) throw UsageError("--add-user " + add.user + " has two companies");
+      add.company = r.value("a company code");
     } else if (opt == "--grant") {
       GrantCommand grant;
       grant.group = r.value("a group and a procedure name");
@@ -321,8 +325,9 @@ Environment: QT1CV_TODAY=YYYY-MM-DD and QT1CV_CLOCK=HH:MM[:SS] fix the date and 
 module reads (TODAY(), CLOCK()) for the whole run.
 
 Administration (these change the rights and end):
-  --add-user NAME --group GROUP [--admin]
-                           register a user in a group (--admin: with every right)
+  --add-user NAME --group GROUP [--admin] [--company CODE]
+                           register a user in a group (--admin: with every right;
+                           --company: the user's company, up to 20 characters)
   --grant GROUP PROCEDURE [FLAGS]
                            let GROUP run PROCEDURE (its name string, such as Qt1cv:BrwCNV);
                            FLAGS: A add, M change, D delete, V view only, '-' none (default AMD);

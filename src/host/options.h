@@ -19,11 +19,12 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// --add-user NAME --group GROUP [--admin]
+// --add-user NAME --group GROUP [--admin] [--company CODE]
 struct AddUserCommand {
   std::string user;
   std::string group;
   bool admin = false;
+  std::string company;  // blank: the registration's company stays as it is
 };
 
 // --grant GROUP PROCEDURE [FLAGS]

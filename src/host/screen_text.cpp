@@ -47,12 +47,16 @@ std::string joined(const std::vector<std::string>& cells) {
   return out;
 }
 
-// "Del [group Vigencia] [right]": a column's header with its group and its alignment.
+// "Del [group Vigencia] [right] [header center]": a column's header with its group, its alignment
+// and its header's own alignment when it has one.
 std::string columnText(const ColumnState& col) {
   std::string out = clip(col.header);
   if (!clip(col.group).empty()) out += " [group " + clip(col.group) + "]";
   if (col.align == Align::Right) out += " [right]";
   if (col.align == Align::Center) out += " [center]";
+  if (col.headerAlign == Align::Left) out += " [header left]";
+  if (col.headerAlign == Align::Right) out += " [header right]";
+  if (col.headerAlign == Align::Center) out += " [header center]";
   return out;
 }
 
@@ -97,6 +101,7 @@ const ControlState* byId(const WindowState& w, int id) { return w.find(id); }
 std::string describeWindow(const WindowState& window, const std::string& indent) {
   std::string out = indent + "window " + q(window.caption);
   if (!clip(window.help).empty()) out += " help " + q(clip(window.help));
+  if (!clip(window.icon).empty()) out += " icon " + q(clip(window.icon));
   out += "\n";
   for (const auto& c : window.controls)
     if (c.kind != ControlKind::Separator) out += controlLine(c, indent + "   ");

@@ -72,11 +72,12 @@ void testWindow() {
   long day = makeDate(2, 1, 2024);
   Window w("Ventana de Prueba");
   w.setHelp("Qt1cv:TestWin");
+  w.setIcon("PRUEBA.ICO");
   w.addPrompt("?Nombre:Prompt", "Nombre :", "?Nombre");
   w.addEntry("?Nombre", Binding(name, 20), "@s20").status("Nombre del cliente");
   w.addString("?Saludo", Binding(greeting), "@s40");
   w.addEntry("?Fecha", Binding(day), "@d6");
-  w.addList("?Lista", {{"Codigo", "", "@s4", 4}, {"Del", "Vigencia", "@d6", 10}, {"Valor", "", "@n10.2", 10, Align::Right}});
+  w.addList("?Lista", {{"Codigo", "", "@s4", 4}, {"Del", "Vigencia", "@d6", 10, Align::Left, Align::Center}, {"Valor", "", "@n10.2", 10, Align::Right}});
   w.addButton("?Saludar", "&Saludar");
   w.addButton("?Borrar", "&Borrar");
   w.addButton("?Contar", "&Contar");

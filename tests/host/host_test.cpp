@@ -189,8 +189,9 @@ TEST_P(ScriptedRunTest, TheTranscriptShowsWhatTheUserSeesAndEveryChangeOfAText) 
       "press ?Close\n");
   EXPECT_EQ(r.status, kExitOk) << r.out << r.err;
   for (const char* shown :
-       {"window \"Ventana de Prueba\" help \"Qt1cv:TestWin\"\n", "?Nombre entry \"\" status \"Nombre del cliente\"\n",
-        "columns: Codigo | Del [group Vigencia] | Valor [right]\n",
+       {"window \"Ventana de Prueba\" help \"Qt1cv:TestWin\" icon \"PRUEBA.ICO\"\n",
+        "?Nombre entry \"\" status \"Nombre del cliente\"\n",
+        "columns: Codigo | Del [group Vigencia] [header center] | Valor [right]\n",
         "2> press ?Contar\n   ?Saludo: \"\" -> \"uno\"\n   ?Saludo: \"uno\" -> \"dos\"\n   ?Saludo: \"dos\" -> \"tres\"\n3>",
         "4> press ?Calendario\n   date picker 01/02/2024 -> 15/03/2024\n   ?Fecha: \"01/02/2024\" -> \"15/03/2024\"\n",
         "7> press ?Calendario\n   date picker 15/03/2024 -> cancelled\n8>",
@@ -418,6 +419,23 @@ TEST_P(AdministrationTest, AnAdministratorRegistersUsersAndGrantsRights) {
   EXPECT_EQ(KRF.A_VERONLY, 1);
   EXPECT_FALSE(O_VERIFI("ana", krf::kApplication, "Qt1cv:frmCNV"));
   EXPECT_EQ(test::fakeCalls(), Calls{});  // administration does not start the module
+}
+
+// The company is kept as the data module holds it (20 characters), so a five-character code is
+// the signed-on user's company whole; a longer one is refused, never cut.
+TEST_P(AdministrationTest, TheUsersCompanyIsRegisteredWholeOrRefused) {
+  HostRun r = host({"--add-user", expectedUser(), "--group", "ADM", "--admin", "--company", "EMP01"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_TRUE(has(r.out, ", company EMP01")) << r.out;
+  ASSERT_TRUE(krf::signOn().accepted);
+  EXPECT_EQ(GLO.CIAUSR.get(), "EMP01");
+  const std::string longer(21, 'E');
+  r = host({"--add-user", expectedUser(), "--group", "ADM", "--admin", "--company", longer});
+  EXPECT_EQ(r.status, kExitFailed);
+  EXPECT_TRUE(has(r.err, "La compania " + longer + " tiene 21 caracteres; caben 20")) << r.err;
+  ASSERT_TRUE(host({"--add-user", expectedUser(), "--group", "ADM", "--admin"}).status == kExitOk);
+  ASSERT_TRUE(krf::signOn().accepted);
+  EXPECT_EQ(GLO.CIAUSR.get(), "EMP01") << "a registration changed without a company keeps it";
 }
 
 TEST_P(AdministrationTest, AUserWhoIsNoAdministratorChangesNothing) {

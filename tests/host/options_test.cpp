@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--group", "CAJA"}, "--group belongs to --add-user NAME"},
         BadLine{{"--add-user", "ana"}, "--add-user ana needs --group GROUP"},
         BadLine{{"--add-user", "ana", "--group", "A", "--group", "B"}, "has two groups"},
+        BadLine{{"--company", "EMP01"}, "--company belongs to --add-user NAME"},
+        BadLine{{"--add-user", "ana", "--group", "A", "--company", "E1", "--company", "E2"}, "has two companies"},
         BadLine{{"--grant", "CAJA"}, "a procedure name after the group"},
         BadLine{{"--grant", "CAJA", "Qt1cv:BrwCNV", "AX"}, "'X' is not one of them"},
         BadLine{{"--grant", "CAJA", "Qt1cv:BrwCNV", "AA"}, "'A' is given twice"},
@@ -98,13 +100,14 @@ TEST(CommandLine, AScriptRunsOnTheTestDisplay) {
 }
 
 TEST(CommandLine, AdministrationCommandsKeepTheirOrderAndFlags) {
-  HostOptions o = parseOptions({"--add-user", "ana", "--group", "CAJA", "--admin", "--grant", "CAJA", "Qt1cv:BrwCNV",
+  HostOptions o = parseOptions({"--add-user", "ana", "--group", "CAJA", "--admin", "--company", "EMP01", "--grant", "CAJA", "Qt1cv:BrwCNV",
                                 "--grant", "CAJA", "Qt1cv:frmCNV", "mv", "--add-user", "luis", "--group", "CAJA"});
   ASSERT_EQ(o.admin.size(), 4u);
   auto& ana = std::get<AddUserCommand>(o.admin[0]);
   EXPECT_EQ(ana.user, "ana");
   EXPECT_EQ(ana.group, "CAJA");
   EXPECT_TRUE(ana.admin);
+  EXPECT_EQ(ana.company, "EMP01");
   auto& browse = std::get<GrantCommand>(o.admin[1]);
   EXPECT_EQ(browse.procedure, "Qt1cv:BrwCNV");
   EXPECT_EQ(browse.flags.sum(), 3);  // AMD when no letters follow
@@ -115,6 +118,7 @@ TEST(CommandLine, AdministrationCommandsKeepTheirOrderAndFlags) {
   EXPECT_FALSE(form.flags.remove);
   EXPECT_TRUE(form.flags.viewOnly);
   EXPECT_FALSE(std::get<AddUserCommand>(o.admin[3]).admin);
+  EXPECT_EQ(std::get<AddUserCommand>(o.admin[3]).company, "");
 }
 
 TEST(CommandLine, ADashGrantsNoneOfTheFlags) { EXPECT_EQ(parseRightsFlags("-").sum(), 0); }
@@ -122,7 +126,7 @@ TEST(CommandLine, ADashGrantsNoneOfTheFlags) { EXPECT_EQ(parseRightsFlags("-").s
 TEST(CommandLine, HelpNamesEveryOption) {
   std::string help = helpText();
   for (const char* option : {"--database", "--postgres", "--demo", "--procedure", "--library", "--list", "--display",
-                             "--script", "--timeout", "--request", "--fetch", "--arg", "--add-user", "--group", "--admin", "--grant", "--control-rules", "--journal", "--help"})
+                             "--script", "--timeout", "--request", "--fetch", "--arg", "--add-user", "--group", "--admin", "--company", "--grant", "--control-rules", "--journal", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -413,6 +413,33 @@ press ?Cancel
   EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
+// A scripted run's procedure thread starts as every procedure thread does, the general
+// parameters loaded: the labour relation of the general parameters asks for the benefit factor,
+// which keeps its value when the assignment is saved.
+TEST_F(ProgramTest, AScriptedRunsProcedureFindsTheGeneralParameters) {
+  fs::path script = dir_ / "assignment.txt";
+  std::ofstream(script) << R"(wait "Empleados por Convenio"
+press ?Insert:3
+wait "Insertando Empleados por Convenios"
+type ?EMPV:EMPLEADO "1010"
+tab ?CurrentTab 2
+type ?EMPV:REL_LABORAL "01"
+expect-shown ?EMPV:FACT_PREST
+expect ?EMPV:FACT_PREST "  1.00"
+press ?OK
+wait "Empleados por Convenio"
+press ?Close
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:BRWEMPV@F", "--fetch", "CNV=C002", "--script", script.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  Database::configure({DatabaseConfig::Kind::SQLite, (dir_ / "qt1cv.db").string()});
+  auto st = Database::connection().prepare("SELECT FACT_PREST FROM EMPV WHERE EMPLEADO = '1010' AND CONVENIO = 'C002'");
+  ASSERT_TRUE(st->step());
+  EXPECT_EQ(valueToText(st->column(0)), "1");
+  st.reset();
+  Database::closeThreadConnection();
+}
+
 // The module whole, as a clerk goes through it on the demo data: from the frame's concepts to a
 // new concept's agreement lookup and the hub of the agreement chosen there (its concepts button
 // off), each window the hub opens; the hub from the agreement browse (concepts on); then the

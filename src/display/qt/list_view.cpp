@@ -26,7 +26,7 @@ constexpr int kBarTop = 0, kBarMiddle = 50, kBarBottom = 100;
 bool sameColumns(const std::vector<ColumnState>& a, const std::vector<ColumnState>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ColumnState& x, const ColumnState& y) {
     return x.header == y.header && x.group == y.group && x.picture == y.picture && x.width == y.width &&
-           x.align == y.align;
+           x.align == y.align && x.headerAlign == y.headerAlign;
   });
 }
 
@@ -62,13 +62,26 @@ int PageModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
-Qt::Alignment PageModel::alignment(int column) const {
-  switch (columns_[static_cast<std::size_t>(column)].align) {
+namespace {
+
+Qt::Alignment qtAlignment(Align align) {
+  switch (align) {
     case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
     case Align::Center: return Qt::AlignCenter;
     case Align::Left: break;
   }
   return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+Qt::Alignment PageModel::alignment(int column) const {
+  return qtAlignment(columns_[static_cast<std::size_t>(column)].align);
+}
+
+Qt::Alignment PageModel::headerAlignment(int column) const {
+  const ColumnState& c = columns_[static_cast<std::size_t>(column)];
+  return qtAlignment(c.headerAlign.value_or(c.align));
 }
 
 QVariant PageModel::data(const QModelIndex& index, int role) const {
@@ -87,7 +100,7 @@ QVariant PageModel::headerData(int section, Qt::Orientation orientation, int rol
   const ColumnState& c = columns_[static_cast<std::size_t>(section)];
   if (role == Qt::DisplayRole) return qs(c.header).trimmed();
   if (role == GroupRole) return qs(c.group).trimmed();
-  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(alignment(section));
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(headerAlignment(section));
   return {};
 }
 

@@ -33,6 +33,8 @@ class PageModel : public QAbstractTableModel {
 
  private:
   Qt::Alignment alignment(int column) const;
+  // The header's: its own when the column gives one, else the column's.
+  Qt::Alignment headerAlignment(int column) const;
   std::vector<ColumnState> columns_;
   std::vector<std::vector<std::string>> rows_;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -32,9 +33,24 @@ WindowView::WindowView(WindowRef model, Desk& desk, QWidget* parent)
   menus_ = std::make_unique<MenuBinder>(
       *menuBar(), [this](int item) { menuItemChosen(item); }, [this] { return desk_.mdiArea(); });
   setAttribute(Qt::WA_DeleteOnClose, false);
-  if (QApplication::windowIcon().isNull())  // rather than the toolkit's logo on every window
-    setWindowIcon(style()->standardIcon(model_->snapshot().kind == WindowKind::Frame ? QStyle::SP_ComputerIcon
-                                                                                    : QStyle::SP_FileDialogDetailedView));
+  showIcon(model_->snapshot());
+}
+
+// The icon the window names, bundled with the display; a name without a bundled file, or none,
+// gets the display's own icon (rather than the toolkit's logo on every window).
+void WindowView::showIcon(const WindowState& s) {
+  if (!s.icon.empty()) {
+    QIcon named(":/qt1cv/icons/" + qs(s.icon));
+    if (!named.availableSizes().isEmpty()) {
+      setWindowIcon(named);
+      return;
+    }
+  }
+  if (QApplication::windowIcon().isNull())
+    setWindowIcon(style()->standardIcon(s.kind == WindowKind::Frame ? QStyle::SP_ComputerIcon
+                                                                    : QStyle::SP_FileDialogDetailedView));
+  else
+    setWindowIcon(QIcon());
 }
 
 // The widgets go first: their last events (the focus leaving an entry) still find their views.
@@ -59,6 +75,7 @@ void WindowView::refresh() {
   bool fresh = !built_ || !sameStructure(s);
   if (fresh) build(s);
   if (fresh || s.caption != state_.caption) setWindowTitle(qs(s.caption));
+  if (built_ && s.icon != state_.icon) showIcon(s);
   menus_->apply(s);
   for (auto& [id, view] : controls_)
     if (const ControlState* c = s.find(id)) view->apply(*c, settle);

@@ -61,6 +61,7 @@ class WindowView : public QMainWindow, public InputSink {
 
  private:
   bool sameStructure(const WindowState& s) const;
+  void showIcon(const WindowState& s);
   void build(const WindowState& s);
   void buildBody(const WindowState& s);
   void buildStatusBar(const WindowState& s);

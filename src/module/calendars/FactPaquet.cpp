@@ -21,9 +21,20 @@ namespace {
 
 class ClosingWindow : public WindowManager {
  public:
-  ClosingWindow(Window& w, const ClosingSettings& settings) : WindowManager(w, "Qt1cv:FactPaquet"), settings_(settings) {}
+  explicit ClosingWindow(Window& w) : WindowManager(w, "Qt1cv:FactPaquet") {}
 
  protected:
+  // Once the rights check passed (a user refused the closing changes nothing): the files, then
+  // the export settings, then the totals and the closing date the window opens with.
+  Level OpenFiles() override {
+    if (Level l = WindowManager::OpenFiles(); l != Level::Benign) return l;
+    settings_ = ClosingSettings::read();
+    GLO.TREG = 0;
+    GLO.REGCPT = 0;
+    GLO.F_CIERRE = today();
+    return Level::Benign;
+  }
+
   Level TakeAccepted() override {
     Level l = WindowManager::TakeAccepted();
     if (accepted("?Button7")) pickClosingDate();
@@ -102,7 +113,7 @@ class ClosingWindow : public WindowManager {
     window().display();
   }
 
-  const ClosingSettings& settings_;
+  ClosingSettings settings_;
 };
 
 // The policy's totals, shown as their pictures give them.
@@ -112,6 +123,7 @@ Binding shownReal(SharedReal& value, const char* picture) {
 
 void buildWindow(Window& w) {
   w.setHelp("Qt1cv:FactPaquet");
+  w.setIcon("LIQUIDAR.ICO");
   w.addSheet("?CurrentTab");
   const std::string tab = "?Tab:1";
   w.addTab(tab, "General", "?CurrentTab");
@@ -144,14 +156,9 @@ void buildWindow(Window& w) {
 }  // namespace
 
 void FactPaquet() {
-  ClosingSettings settings = ClosingSettings::read();
-  GLO.TREG = 0;
-  GLO.REGCPT = 0;
-  GLO.F_CIERRE = today();
-
   Window w("Proceso de Cierre de los Convenios");
   buildWindow(w);
-  ClosingWindow m(w, settings);
+  ClosingWindow m(w);
   ModuleWindow furniture(m, /*minimumSize=*/true);
   // Every file the closing policies may use is open while the window is: the window itself reads
   // only CNV, CPV, CNVT, RRU and PLT.

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -28,7 +29,19 @@ std::string withSeparator(std::string folder) {
   return folder;
 }
 
-// The folder itself, resolved; blank when it may not hold policies.
+// Why `st` (of `path`, "la carpeta" or "el archivo") cannot be trusted with code to run: it
+// belongs to an account other than root or the running user, or others than its owner may write
+// to it. Blank when it can.
+std::string untrusted(const std::string& what, const std::string& path, const struct stat& st) {
+  if (st.st_uid != 0 && st.st_uid != geteuid())
+    return what + " " + path + " pertenece a otro usuario: solo se aceptan de root o del usuario que corre QT1CV";
+  if (st.st_mode & (S_IWGRP | S_IWOTH))
+    return what + " " + path + " admite escritura de otros usuarios: el administrador debe quitar ese permiso";
+  return {};
+}
+
+// The folder itself, resolved; blank when it may not hold policies: it and every folder above
+// it must be trusted, or another account could put its own library in.
 std::string trustedFolder(const std::string& folder, std::string& error) {
   if (folder.empty() || folder.front() != '/') {
     error = "la carpeta de politicas no es una ruta absoluta";
@@ -40,9 +53,13 @@ std::string trustedFolder(const std::string& folder, std::string& error) {
     error = "la carpeta de politicas no existe";
     return {};
   }
-  if (st.st_mode & (S_IWGRP | S_IWOTH)) {
-    error = "la carpeta de politicas admite escritura de otros usuarios";
-    return {};
+  for (std::filesystem::path p = resolved;; p = p.parent_path()) {
+    if (stat(p.c_str(), &st) != 0) {
+      error = "no se puede revisar la carpeta " + p.string();
+      return {};
+    }
+    if (error = untrusted("la carpeta", p.string(), st); !error.empty()) return {};
+    if (p == p.root_path()) break;
   }
   return resolved;
 }
@@ -80,10 +97,7 @@ PolicyFile policyFile(const std::string& folder, const std::string& code) {
     f.error = "no es un archivo de la carpeta de politicas";
     return f;
   }
-  if (st.st_mode & (S_IWGRP | S_IWOTH)) {
-    f.error = "el archivo admite escritura de otros usuarios";
-    return f;
-  }
+  if (f.error = untrusted("el archivo", resolved, st); !f.error.empty()) return f;
   f.path = resolved;
   return f;
 }

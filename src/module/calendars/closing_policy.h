@@ -19,8 +19,10 @@ struct PolicyFile {
 };
 
 // The policy file of `code` in `folder`: refused when the code is not 1 to 9 letters, digits or
-// '_', when the folder is not absolute, missing, or writable by group or others, or when the file
-// is not a regular file of that folder (a link out of it included).
+// '_', when the folder is not absolute or missing, when it or any folder above it belongs to an
+// account other than root or the running user or is writable by others than its owner, or when
+// the file is not a regular file of that folder (a link out of it included) trusted the same way.
+// The error then names the folder or file that is not trusted.
 PolicyFile policyFile(const std::string& folder, const std::string& code);
 
 // "CODE@F".

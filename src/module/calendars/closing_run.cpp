@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -66,19 +67,23 @@ struct Setting {
 
 std::string read(const Setting& s) { return LEERVSV(s.name, 0, s.description, s.type, s.defaultValue); }
 
-// A text setting held in `width` characters: a longer value is not cut but marks the settings
-// unusable, so that no export goes out with a wrong value.
-void hold(ClosingSettings& out, std::string& to, const Setting& s, std::size_t width) {
+// A text setting of the export held in `width` characters: a longer value is not cut but refuses
+// the export, so that none goes out with a wrong value.
+void holdExport(ClosingSettings& out, std::string& to, const Setting& s, std::size_t width) {
   std::string v = clip(read(s));
-  if (v.size() > width && out.invalid.empty())
-    out.invalid = std::string(s.name) + " tiene mas de " + std::to_string(width) + " caracteres";
+  if (v.size() > width && out.exportInvalid.empty())
+    out.exportInvalid =
+        std::string(s.name) + " tiene mas de " + std::to_string(width) + " caracteres; acorte su valor";
   to = v;
 }
 
-void holdNumber(ClosingSettings& out, int& to, const Setting& s) {
+// A "Numerica" setting held as a number 0-255; `invalid` names it when it is not one (never
+// wrapped into another number).
+void holdNumber(std::string& invalid, int& to, const Setting& s) {
   std::string v = read(s);
   auto n = smallNumber(v);
-  if (!n && out.invalid.empty()) out.invalid = std::string(s.name) + " no es un numero de 0 a 255: " + clip(v);
+  if (!n && invalid.empty())
+    invalid = std::string(s.name) + " no es un numero de 0 a 255: " + clip(v) + "; corrija su valor";
   to = n.value_or(0);
 }
 
@@ -111,8 +116,30 @@ void lockPeriod() {
   }
 }
 
+// The copies of the run log the user was shown that are kept: the newest ones.
+constexpr std::size_t kShownLogsKept = 10;
+
+// Removes the user's older copies beyond the newest kShownLogsKept, `made` (the one just made)
+// counted among the kept.
+void removeOlderShownLogs(const std::string& folder, const std::string& extension, const std::string& made) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::pair<fs::file_time_type, fs::path>> others;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    struct stat st {};
+    if (entry.path() == fs::path(made) || name.rfind("cierre-", 0) != 0 || entry.path().extension() != extension ||
+        lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+      continue;
+    others.emplace_back(entry.last_write_time(ec), entry.path());
+  }
+  if (others.size() < kShownLogsKept) return;
+  std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a > b; });
+  for (std::size_t i = kShownLogsKept - 1; i < others.size(); ++i) fs::remove(others[i].second, ec);
+}
+
 // The run log as the user sees it: a private copy, so that the next entry's restart of the log
-// cannot empty it before the viewer has read it.
+// cannot empty it before the viewer has read it. The older copies beyond the newest few go.
 void showRunLog() {
   namespace fs = std::filesystem;
   std::string folder = userDataFolder() + "/logs";
@@ -128,7 +155,13 @@ void showRunLog() {
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   bool written = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
   close(fd);
-  ShellOpenFile(written ? name : runLogName());
+  if (!written) {
+    unlink(name.c_str());
+    ShellOpenFile(runLogName());
+    return;
+  }
+  removeOlderShownLogs(folder, extension, name);
+  ShellOpenFile(name);
 }
 
 // A message for the user, shown once the entry's transaction has ended.
@@ -216,9 +249,9 @@ class ClosingRun {
   // writes, the export and the closed state commit together. The user is told what failed once
   // the transaction has ended.
   bool closeEntry() {
-    std::vector<Notice> refused;
+    std::vector<Notice> refused;  // by the checks: the policy did not run
+    std::vector<Notice> after;    // once the policy ran, after its log was shown
     bool closed = false;
-    bool notFinished = false;
     {
       Transaction tx;
       try {
@@ -230,14 +263,15 @@ class ClosingRun {
           const PolicyFile& file = policyFileOf(code);
           if (!file.found()) {
             refused.push_back({"Politica " + file.name, " No ubicada "});
+            addRunLogLine("Periodo " + periodName() + " NO cerrado: Politica " + file.name + ": " + file.error);
           } else {
             startLog(code);
             std::string failure;
-            if (!s_.invalid.empty()) failure = "configuracion de exportacion no valida: " + s_.invalid;
+            if (!s_.modeInvalid.empty()) failure = "configuracion de exportacion no valida: " + s_.modeInvalid;
             if (failure.empty()) failure = libraries_.call(file, code);
-            if (failure.empty()) failure = judgePolicy(notFinished);
+            if (failure.empty()) failure = judgePolicy(after);
             if (failure.empty() && s_.exportMode == 2) failure = exportBilling();
-            if (failure.empty()) failure = markPeriod();
+            if (failure.empty()) failure = markPeriod(after);
             if (failure.empty()) {
               tx.commit();
               closed = true;
@@ -255,7 +289,7 @@ class ClosingRun {
     for (const Notice& n : refused) say(n.text, n.caption);
     if (!refused.empty()) return false;
     finishLog();
-    if (notFinished) say("Proceso No Terminado Satisfactoriamente ", "Revise ");
+    for (const Notice& n : after) say(n.text, n.caption);
     return closed;
   }
 
@@ -291,10 +325,10 @@ class ClosingRun {
 
   // What the policy reported: in native-export mode it must count its work in GLO:TREG; in every
   // mode a negative count is a failure it reports.
-  std::string judgePolicy(bool& notFinished) const {
+  std::string judgePolicy(std::vector<Notice>& after) const {
     long count = GLO.TREG.get();
     if (s_.exportMode != 0 && s_.exportMode != 2 && count <= 0) {
-      notFinished = true;
+      after.push_back({"Proceso No Terminado Satisfactoriamente ", "Revise "});
       return "la politica no registro su trabajo";
     }
     if (count < 0) return "la politica informo un error (" + std::to_string(count) + ")";
@@ -313,7 +347,9 @@ class ClosingRun {
     static const std::regex procedureName("[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?");
     std::string statementText;
     std::string driverError;
-    if (!std::regex_match(s_.procedure, procedureName)) {
+    if (!s_.exportInvalid.empty()) {
+      driverError = "configuracion de exportacion no valida: " + s_.exportInvalid;
+    } else if (!std::regex_match(s_.procedure, procedureName)) {
       driverError = "nombre de procedimiento no valido";
       statementText = s_.procedure;
     } else if (!wholeNumber(s_.currency)) {
@@ -345,7 +381,8 @@ class ClosingRun {
 
   // The period checked open at the start of the transaction, marked closed: only its state is
   // written, over whatever the policy left in the buffer or wrote to the period's other fields.
-  std::string markPeriod() {
+  // A period gone by then (the policy removed it) is told to the user and nothing is marked.
+  std::string markPeriod(std::vector<Notice>& after) {
     try {
       if (!markStatement_) markStatement_ = Database::connection().prepare("UPDATE CPV SET ESTADO = '1' WHERE _rid = ? RETURNING _rid");
       Statement& st = *markStatement_;
@@ -355,7 +392,9 @@ class ClosingRun {
       while (st.step()) {
       }
       st.reset();
-      return marked ? std::string() : "Calendario no Ubicado";
+      if (marked) return {};
+      after.push_back({"Calendario no Ubicado", "Revise"});
+      return "Calendario no Ubicado";
     } catch (const std::exception& e) {
       markStatement_.reset();
       return e.what();
@@ -421,20 +460,21 @@ std::mutex& closingInProgress() {
 
 ClosingSettings ClosingSettings::read() {
   ClosingSettings s;
-  holdNumber(s, s.exportMode, {"Qtlg:NativaMCH", "Exportacion Nativa 1-TArvelon,2-GregPlain", "Numerica", ""});
-  hold(s, s.dateType, {"circv:TipoFecha", "Cierre de Convenios Tipo de Fecha", "Alfanumerica", "T"}, 1);
+  holdNumber(s.modeInvalid, s.exportMode,
+             {"Qtlg:NativaMCH", "Exportacion Nativa 1-TArvelon,2-GregPlain", "Numerica", ""});
+  s.dateType = clip(qt1cv::read({"circv:TipoFecha", "Cierre de Convenios Tipo de Fecha", "Alfanumerica", "T"})).substr(0, 1);
   qt1cv::read({"circv:Indices_Ccov", "Ver Clasificadores de CCOV", "Alfanumerica", "N"});
   if (s.exportMode != 2) return s;
-  hold(s, s.engine, {"Qtlg:Motor", "Motor de Base de datos Utilizado", "Alfanumerica", ""}, 19);
-  hold(s, s.prefix, {"Qtcv:PMPrefijo", "Prefijo para VENTAS GP", "Alfanumerica", ""}, 10);
-  hold(s, s.procedure, {"Qtcv:Storecnv", "Nombre sp exportacion facturacion", "Alfanumerica", ""}, 30);
-  hold(s, s.checkbook, {"Qtcv:CodChequera", "Codigo de la Chequera Greg Plain", "Alfanumerica", ""}, 16);
-  hold(s, s.currency, {"Qtlg:CodMoneda", "Codigo de la Moneda Greg Plain", "Alfanumerica", "1008"}, 16);
-  hold(s, s.databaseName, {"Qtlg:NombreNBD", "Codigo de la Base de Datos Greg Plain", "Alfanumerica", ""}, 9);
-  hold(s, s.databaseUser, {"Qtlg:usuarioBD", "Codigo de usuario Base de Datos Greg Plain", "Alfanumerica", ""}, 14);
-  holdNumber(s, s.updateBatch, {"Qtlg:actlote", "Actualizar Totales Lote de GP", "Numerica", "1"});
-  hold(s, s.batch, {"Qtcv:IDlote", "NOMBRE Lote de GP", "Alfanumerica", ""}, 14);
-  hold(s, s.document, {"Qtcv:IDdocto", "ID docto de ventas GP", "Alfanumerica", "FVE"}, 10);
+  holdExport(s, s.engine, {"Qtlg:Motor", "Motor de Base de datos Utilizado", "Alfanumerica", ""}, 19);
+  holdExport(s, s.prefix, {"Qtcv:PMPrefijo", "Prefijo para VENTAS GP", "Alfanumerica", ""}, 10);
+  holdExport(s, s.procedure, {"Qtcv:Storecnv", "Nombre sp exportacion facturacion", "Alfanumerica", ""}, 30);
+  holdExport(s, s.checkbook, {"Qtcv:CodChequera", "Codigo de la Chequera Greg Plain", "Alfanumerica", ""}, 16);
+  holdExport(s, s.currency, {"Qtlg:CodMoneda", "Codigo de la Moneda Greg Plain", "Alfanumerica", "1008"}, 16);
+  holdExport(s, s.databaseName, {"Qtlg:NombreNBD", "Codigo de la Base de Datos Greg Plain", "Alfanumerica", ""}, 9);
+  holdExport(s, s.databaseUser, {"Qtlg:usuarioBD", "Codigo de usuario Base de Datos Greg Plain", "Alfanumerica", ""}, 14);
+  holdNumber(s.exportInvalid, s.updateBatch, {"Qtlg:actlote", "Actualizar Totales Lote de GP", "Numerica", "1"});
+  holdExport(s, s.batch, {"Qtcv:IDlote", "NOMBRE Lote de GP", "Alfanumerica", ""}, 14);
+  holdExport(s, s.document, {"Qtcv:IDdocto", "ID docto de ventas GP", "Alfanumerica", "FVE"}, 10);
   return s;
 }
 

@@ -9,10 +9,12 @@
 
 namespace qt1cv {
 
-// The export settings, read from the configuration variables when the closing window opens.
+// The export settings, read from the configuration variables when the closing window opens (once
+// its rights check passed). The settings of the export through the stored procedure are read only
+// in export mode 2.
 struct ClosingSettings {
   int exportMode = 0;          // Qtlg:NativaMCH: 0 none, 1 native (judged by GLO:TREG), 2 stored procedure
-  std::string dateType;        // circv:TipoFecha, 1 character
+  std::string dateType;        // circv:TipoFecha, its first character
   std::string engine;          // Qtlg:Motor
   std::string prefix;          // Qtcv:PMPrefijo
   std::string procedure;       // Qtcv:Storecnv
@@ -23,7 +25,12 @@ struct ClosingSettings {
   int updateBatch = 0;         // Qtlg:actlote
   std::string batch;           // Qtcv:IDlote
   std::string document;        // Qtcv:IDdocto
-  std::string invalid;         // the first setting whose value cannot be used, with why; blank when all can
+  // The export mode refused (not a number 0-255): no entry closes, since what the policy must do
+  // is not known. Blank when the mode can be used.
+  std::string modeInvalid;
+  // The first export-mode-2 setting that cannot be used, with why: the export of every entry is
+  // refused (the period stays open). Blank when all can.
+  std::string exportInvalid;
 
   static ClosingSettings read();
 };

@@ -1,6 +1,7 @@
 // Qt1cv:BrwEMPZ, "Empleados para rotar por Convenio": the rotation records of the assignment in
 // the EMPV buffer (its employee and agreement), opened by "Rotación" of the employee's agreements.
-// Insert, change and delete run the rotation form (procedure 1) as the user's rights allow.
+// Insert, change and delete run the rotation form (procedure 1) as the user's rights allow; no
+// insert is offered while the EMPV buffer holds no assignment of the employee in EMP.
 #include "module/employees/employee_forms.h"
 #include "module/employees/employee_lists.h"
 #include "module/employees/employees.h"
@@ -19,8 +20,8 @@ void BrwEMPZ() {
                           {"Descripción", "", "@s30", 30},
                           {"Fecha Antigüedad", "Fecha", "@d6.", 10},
                           {"Fecha de Retiro", "Fecha", "@d6.", 10},
-                          {"Fecha Inicial", "Fecha Convenio", "@d6.", 10, Align::Right},
-                          {"Fecha Final", "Fecha Convenio", "@d6.", 10, Align::Right},
+                          {"Fecha Inicial", "Fecha Convenio", "@d6.", 10, Align::Right, Align::Center},
+                          {"Fecha Final", "Fecha Convenio", "@d6.", 10, Align::Right, Align::Center},
                           {"Estado", "", "@s1", 6},
                           {"Centro de Costo", "", "@s20", 20},
                           {"Departamento", "", "@s20", 20},
@@ -53,6 +54,10 @@ void BrwEMPZ() {
   for (Field* f : {&EMPZ.CONVENIO, &CNV.DESCRIPCION, &EMPZ.F_ANTIGUEDAD, &EMPZ.F_RETIRO, &EMPZ.F_INI, &EMPZ.F_FIN,
                    &EMPZ.ESTADO, &EMPZ.CCOSTO, &EMPZ.DPTO, &EMPZ.EMPLEADO, &EMPZ.CNSEMPZ})
     b.AddField(*f);
+  // Rotation records belong to an assignment of the employee: without one there is nothing to add.
+  m.onOpened([&b] {
+    if (!AssignmentOfEmployeeInBuffer()) b.WithdrawInsert();
+  });
   runProcedure(m);
 }
 

@@ -91,11 +91,11 @@ void BrwEmpvEmpz() {
 
   m.addCall(1, FrmEmpvCNV);
   m.addCall(2, [&] {
-    if (assignments.rowCount() == 0) {
+    if (assignments.rowCount() != 0) assignments.UpdateViewRecord();  // the highlighted one, whatever was typed
+    if (!AssignmentOfEmployeeInBuffer()) {
       GlobalResponse = RequestCancelled;
       return;
     }
-    assignments.UpdateViewRecord();  // the highlighted assignment, whatever the entry was given
     FrmEMPZ();
   });
   m.onOpened([&] { furniture.toolbar.SetTarget(rotations); });

@@ -331,6 +331,7 @@ void FrmEmpv() {
       {"?EMPV:CLASE_EMP", "?Button30", EMPV.CLASE_EMP, "CLASEEMPLEADO", {}, {}},
   };
   for (const auto& e : entries) form.addStructureEntry(e);
+  form.addFieldHistory("?EMPV:JORNADA");
   form.setDefaults([] { EMPV.F_FIN = CNV.FECHA_FIN.lng(); });
   form.setActionText(
       {"Insertando Empleados por Convenios", "Cambiando Empleados por Convenios", ActionText::Where::Caption});

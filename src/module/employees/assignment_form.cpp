@@ -285,15 +285,22 @@ void AssignmentForm::PrimeFields() {
 }
 
 // A retired record made active again is primed from the employee again, and its department,
-// which that priming may have changed, is checked again before anything is written.
+// which that priming may have changed, is checked again before anything is written. A completion
+// refused after that priming (by the department check or by the save) puts the record back as it
+// was before it, so a later save writes only what the user gave.
 Level AssignmentForm::TakeCompleted() {
   bool reactivated = request() == ChangeRecord && isBlank(record_.ESTADO.str()) && clip(previousState_) == "R";
-  if (copy_ && reactivated) {
-    PrimeFromEmployee();
+  if (!copy_ || !reactivated) return FormManager::TakeCompleted();
+  Record& record = recordOf(record_);
+  const std::vector<unsigned char> beforePriming = record.image();
+  PrimeFromEmployee();
+  window().display();
+  Level l = !departmentControl_.empty() && !CheckDeptEqualsAgreement() ? Level::Notify : FormManager::TakeCompleted();
+  if (l != Level::Benign) {
+    record.setImage(beforePriming);
     window().display();
-    if (!departmentControl_.empty() && !CheckDeptEqualsAgreement()) return Level::Notify;
   }
-  return FormManager::TakeCompleted();
+  return l;
 }
 
 }  // namespace qt1cv

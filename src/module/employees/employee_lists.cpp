@@ -53,6 +53,10 @@ std::vector<ColumnState> employeeAssignmentColumns() {
           {"", "", "@s20", 0}};
 }
 
+bool AssignmentOfEmployeeInBuffer() {
+  return !isBlank(EMPV.EMPLEADO.str()) && EMPV.EMPLEADO.clip() == EMP.EMPLEADO.clip();
+}
+
 EmployeeAssignmentsList::EmployeeAssignmentsList(WindowManager& manager, const std::string& list)
     : BrowseClass(manager, list, Access.EMPV) {
   AddSortOrder(EMPV.EMPVLAVE);

@@ -44,6 +44,10 @@ void addByAgreementTab(Window& window);
 // centre and department, and the employee carried unseen.
 std::vector<ColumnState> employeeAssignmentColumns();
 
+// True when the assignment buffer EMPV holds an assignment of the employee in EMP (its employee
+// neither blank nor another's): only such an assignment takes new rotation records.
+bool AssignmentOfEmployeeInBuffer();
+
 // The assignments of the employee in EMP, by agreement, with a step locator; each row's
 // agreement read for its description. When the list is empty the assignment buffer is cleared,
 // so that nothing opened from the window works on an assignment the list does not show.

@@ -57,7 +57,9 @@ struct AdminResult {
   bool ok = false;
   std::string message;
 };
-AdminResult addUser(const std::string& user, const std::string& group, bool admin);
+// Registers `user` in `group`, or changes the registration; a non-blank `company` becomes the
+// user's company (GLO:CIAUSR at sign-on), refused, never cut, when it is too long.
+AdminResult addUser(const std::string& user, const std::string& group, bool admin, const std::string& company = {});
 AdminResult grantRights(const std::string& group, const std::string& procedure, bool add, bool change, bool remove,
                         bool viewOnly);
 // Rules: administrators, and users who hold a right to KRF045 that is not view only.

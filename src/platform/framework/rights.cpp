@@ -115,10 +115,12 @@ namespace {
 AdminResult refused() { return {false, "Solo un administrador puede definir usuarios, derechos y reglas"}; }
 }  // namespace
 
-AdminResult addUser(const std::string& user, const std::string& group, bool admin) {
+AdminResult addUser(const std::string& user, const std::string& group, bool admin, const std::string& company) {
   if (!currentUserIsAdmin()) return refused();
   auto& f = frameworkFiles();
-  if (std::string m = firstRefusal({userNameTooLong(user), nameTooLong(f.users.GRUPO, group, "El grupo")}); !m.empty())
+  if (std::string m = firstRefusal({userNameTooLong(user), nameTooLong(f.users.GRUPO, group, "El grupo"),
+                                    nameTooLong(f.users.CIAUSR, company, "La compania")});
+      !m.empty())
     return {false, m};
   bool exists = findUser(user);
   if (exists && f.users.ADMIN.lng() == 1 && !admin && administrators() <= 1)
@@ -126,6 +128,7 @@ AdminResult addUser(const std::string& user, const std::string& group, bool admi
   f.users.USUARIO = user;
   f.users.GRUPO = group;
   f.users.ADMIN = admin ? 1 : 0;
+  if (!company.empty()) f.users.CIAUSR = company;
   if (f.users.NOMBRE.clip().empty()) f.users.NOMBRE = user;
   // The registration and the database rights that go with it are one change.
   try {

@@ -11,10 +11,10 @@ const FileLayout& usersLayout() {
                                   .cstring("GRUPO", kGroupWidth)
                                   .cstring("NOMBRE", 61)
                                   .cstring("EMPRESA", 61)
-                                  .cstring("CIAUSR", 5)
+                                  .cstring("CIAUSR", kCompanyWidth)
                                   .byte("ADMIN")
                                   .key("USRLLAVE", {"USUARIO"})
-                                  .build(65 + kGroupWidth + 61 + 61 + 5 + 1);
+                                  .build(65 + kGroupWidth + 61 + 61 + kCompanyWidth + 1);
   return l;
 }
 

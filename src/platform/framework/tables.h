@@ -11,6 +11,10 @@ namespace qt1cv::krf {
 
 // Bytes of a group name column: ordinary group names (20 characters) fit.
 constexpr int kGroupWidth = 21;
+// Bytes of the user's company column: the company as the data module holds it (GLO:CIAUSR, 20
+// characters). The columns are text in the database, so a table made when it held 4 characters
+// takes the wider codes as it is.
+constexpr int kCompanyWidth = 21;
 
 const FileLayout& usersLayout();
 const FileLayout& rightsLayout();

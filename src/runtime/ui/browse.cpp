@@ -232,6 +232,18 @@ void BrowseClass::SetUpdateControls(const std::string& insert, const std::string
 
 void BrowseClass::RemovePopup() { window().setPopup(list_, {}); }
 
+void BrowseClass::WithdrawInsert() {
+  insertAttached_ = false;
+  if (insert_.empty()) return;
+  Window& w = window();
+  w.disable(insert_);
+  std::vector<PopupItem> popup = w.popup(list_);
+  int button = w.id(insert_);
+  popup.erase(std::remove_if(popup.begin(), popup.end(), [&](const PopupItem& i) { return i.control == button; }),
+              popup.end());
+  w.setPopup(list_, std::move(popup));
+}
+
 // ----- Init steps -----
 
 void BrowseClass::InitBrowse() {

@@ -115,6 +115,9 @@ class BrowseClass : public WindowComponent {
   const std::string& selectControl() const { return select_; }
   bool hasUpdateButtons() const { return !insert_.empty() || !change_.empty() || !delete_.empty(); }
   void RemovePopup();
+  // The list offers no insert: its button disabled, its key and popup item gone (the window's
+  // procedure decides when there is nothing to insert into).
+  void WithdrawInsert();
 
   // ----- what a procedure may override -----
   // Row filter after the order's own range and filter.

@@ -365,6 +365,7 @@ TestDisplay::Run::Run(TestDisplay& ui, std::function<void()> procedure) : ui_(&u
   thread_ = std::thread([state = state_, procedure = std::move(procedure), display = &ui] {
     std::string failure;
     try {
+      runThreadStartSteps();
       procedure();
     } catch (const std::exception& e) {
       failure = e.what();

@@ -34,15 +34,6 @@ std::vector<std::function<void()>>& startSteps() {
   return steps;
 }
 
-void runStartSteps() {
-  std::vector<std::function<void()>> steps;
-  {
-    std::lock_guard lock(stepsMutex);
-    steps = startSteps();
-  }
-  for (const auto& step : steps) step();
-}
-
 struct Start {
   std::function<void()> procedure;
   int number;
@@ -52,7 +43,7 @@ void* runStarted(void* arg) {
   std::unique_ptr<Start> start(static_cast<Start*>(arg));
   myNumber = start->number;
   try {
-    runStartSteps();
+    runThreadStartSteps();
     start->procedure();
   } catch (const ProcedureAbort&) {
     // The user ended the procedure from the stop dialog; the thread just ends.
@@ -73,6 +64,15 @@ void* runStarted(void* arg) {
 void addThreadStartStep(std::function<void()> step) {
   std::lock_guard lock(stepsMutex);
   startSteps().push_back(std::move(step));
+}
+
+void runThreadStartSteps() {
+  std::vector<std::function<void()>> steps;
+  {
+    std::lock_guard lock(stepsMutex);
+    steps = startSteps();
+  }
+  for (const auto& step : steps) step();
 }
 
 int threadNumber() {

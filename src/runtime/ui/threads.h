@@ -13,10 +13,15 @@ namespace qt1cv {
 // leaves the procedure is reported through the error manager and ends the thread.
 int startProcedure(std::function<void()> procedure, std::size_t stackSize);
 
-// A step that every thread started by startProcedure runs first, before its procedure, in the
-// order the steps were added (per-thread start-up state such as buffers loaded once). A step that
+// A step that every procedure thread runs first, before its procedure, in the order the steps
+// were added (per-thread start-up state such as buffers loaded once). A step that
 // throws is reported and the procedure does not run. Process-wide; any thread may add.
 void addThreadStartStep(std::function<void()> step);
+
+// Runs those steps on the calling thread. Every thread that runs procedures calls it once before
+// its first one, whichever display started it: startProcedure does, and so does the test
+// display's run. A step that throws ends the call with its exception.
+void runThreadStartSteps();
 
 // The calling thread's number (1 for the first thread that asks, usually the main thread).
 int threadNumber();

@@ -287,6 +287,10 @@ bool Window::maximised() const {
   return withState([](const WindowState& s) { return s.maximised; });
 }
 
+void Window::setIcon(const std::string& icon) {
+  changeState([&](WindowState& s) { return s.icon = icon, 0; });
+}
+
 // ----- controls -----
 
 bool Window::has(const std::string& name) const { return ids_.count(name) > 0; }

@@ -67,6 +67,7 @@ struct ColumnState {
   std::string picture;  // "@s20", "@d6.", "@n10.2"
   int width = 0;        // characters; 0 keeps the column hidden
   Align align = Align::Left;
+  std::optional<Align> headerAlign = std::nullopt;  // the header's own alignment; none: the column's
 };
 
 // Where on a list the last mouse button went down.
@@ -127,6 +128,7 @@ struct WindowState {
   WindowKind kind = WindowKind::Window;
   std::string caption;
   std::string help;
+  std::string icon;  // the window's icon file ("LIQUIDAR.ICO"); blank: the display's own
   std::vector<ControlState> controls;  // window order
   std::vector<StatusZone> status;      // status bar; empty: none
   int focus = 0;
@@ -313,6 +315,7 @@ class Window {
   // Shown maximised when it opens (set before opening it).
   void setMaximised(bool maximised);
   bool maximised() const;
+  void setIcon(const std::string& icon);
 
   // ----- controls -----
   bool has(const std::string& name) const;

@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "module/calendars/calendars.h"
@@ -51,12 +54,24 @@ class FactPaquetTest : public ModuleTest {
     return folder;
   }
 
+  // Policy folders are trusted only when every folder above them is: they are made in the build
+  // folder, not under the world-writable temporary folder.
+  static fs::path privateFolder() {
+    fs::path root = fs::path(QT1CV_TEST_POLICIES).parent_path() / "test-private";
+    fs::create_directories(root);
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::replace);
+    std::string pattern = (root / "policies-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a private folder under " + root.string());
+    return pattern;
+  }
+
   void SetUp() override {
     ModuleTest::SetUp();
-    policies = tempDir() / "policies";
+    privateRoot = privateFolder();
+    policies = privateRoot / "policies";
     fs::create_directories(policies);
     fs::permissions(policies, fs::perms::owner_all, fs::perm_options::replace);
-    for (const char* code : {"CLOSE", "NOTHING", "RECORD", "FAILS", "THROWS", "SLOW"})
+    for (const char* code : {"CLOSE", "NOTHING", "RECORD", "FAILS", "THROWS", "SLOW", "REMOVES"})
       fs::copy_file(fs::path(QT1CV_TEST_POLICIES) / (std::string(code) + ".so"), policies / (std::string(code) + ".so"));
     fs::create_symlink(fs::path(QT1CV_TEST_PLANTED) / "MARKER.so", policies / "LINKED.so");
     marker = tempDir() / "planted-loaded";
@@ -72,6 +87,8 @@ class FactPaquetTest : public ModuleTest {
   void TearDown() override {
     setDocumentOpener({});
     GLO.QCNV.lock()->free();
+    std::error_code ec;
+    fs::remove_all(privateRoot, ec);
     ModuleTest::TearDown();
   }
 
@@ -128,6 +145,7 @@ class FactPaquetTest : public ModuleTest {
   Lines runClosing() {
     auto run = ui.start([] { FactPaquet(); });
     auto w = ui.waitWindow("Proceso de Cierre de los Convenios");
+    windowIcon = w.state().icon;
     w.press("?Ok");
     Lines said;
     for (;;) {
@@ -145,13 +163,28 @@ class FactPaquetTest : public ModuleTest {
   // The settings of the export to the accounting database, its stored procedure `procedure`.
   static void exportSettings(const std::string& procedure);
 
-  fs::path policies, marker;
+  // The lines of the run log last shown to the user, clipped.
+  Lines shownLog() const {
+    Lines lines;
+    if (shown.empty()) return lines;
+    std::ifstream log(shown.back());
+    for (std::string l; std::getline(log, l);) lines.push_back(clip(l));
+    return lines;
+  }
+
+  fs::path privateRoot, policies, marker;
   std::vector<std::string> shown;
+  std::string windowIcon;  // as the closing window gave it
 };
+
+bool contains(const Lines& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
 
 TEST_P(FactPaquetTest, AnEmptyQueueAsksForTheScreenAndChangesNothing) {
   EXPECT_EQ(runClosing(), (Lines{"Diligencie campos de la Pantalla|Atencion"}));
   EXPECT_TRUE(ui.messagesShown().at(0).icon == Icon::Question);
+  EXPECT_EQ(windowIcon, "LIQUIDAR.ICO");
 }
 
 TEST_P(FactPaquetTest, ClosesEveryQueuedPeriodSkipsMarkedEntriesAndFreesTheQueue) {
@@ -216,6 +249,50 @@ TEST_P(FactPaquetTest, AFolderOthersMayWriteToIsRefused) {
   EXPECT_FALSE(policyFile("relative/", "CLOSE").found());
   fs::permissions(policies, fs::perms::group_write, fs::perm_options::remove);
   EXPECT_TRUE(policyFile(GLO.PATHDLL.get(), "close").found());
+}
+
+// A folder is trusted with the libraries it holds only when it and every folder above it belong
+// to root or the running user and only their owners may write to them; the same holds for the
+// library file. Anything else is refused, naming the folder or file.
+TEST_P(FactPaquetTest, APolicyFolderIsTrustedOnlyWhenItAndEveryFolderAboveItAre) {
+  fs::path wide = privateRoot / "wide";
+  fs::path inside = wide / "policies";
+  fs::create_directories(inside);
+  fs::permissions(inside, fs::perms::owner_all, fs::perm_options::replace);
+  fs::permissions(wide, fs::perms::all, fs::perm_options::replace);
+  fs::copy_file(policies / "CLOSE.so", inside / "CLOSE.so");
+  PolicyFile underWide = policyFile(inside.string() + "/", "CLOSE");
+  EXPECT_FALSE(underWide.found());
+  EXPECT_EQ(underWide.error, "la carpeta " + wide.string() +
+                                 " admite escritura de otros usuarios: el administrador debe quitar ese permiso");
+  EXPECT_TRUE(policyFile(GLO.PATHDLL.get(), "CLOSE").found());
+
+  addAgreement("A001", "CLOSE");
+  addPeriod("A001", "01");
+  queue("A001", "01");
+  GLO.PATHDLL = inside.string() + "/";
+  EXPECT_EQ(runClosing(), (Lines{"Politica " + inside.string() + "/CLOSE.so| No ubicada ",
+                                 "Proceso NO Terminado Satisfactoriamente |Revise"}));
+  EXPECT_EQ(state("A001", "01"), "");
+  EXPECT_FALSE(policyWrote("A001", "01"));
+
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a folder to another account needs root";
+  const uid_t nobody = 65534;
+  fs::path theirs = privateRoot / "theirs";
+  fs::create_directories(theirs);
+  fs::copy_file(policies / "CLOSE.so", theirs / "CLOSE.so");
+  ASSERT_EQ(::chown(theirs.c_str(), nobody, nobody), 0);
+  PolicyFile ofAnother = policyFile(theirs.string() + "/", "CLOSE");
+  EXPECT_FALSE(ofAnother.found());
+  const std::string ofAnotherAccount = " pertenece a otro usuario: solo se aceptan de root o del usuario que corre QT1CV";
+  EXPECT_EQ(ofAnother.error, "la carpeta " + theirs.string() + ofAnotherAccount);
+  ASSERT_EQ(::chown((policies / "CLOSE.so").c_str(), nobody, nobody), 0);
+  PolicyFile fileOfAnother = policyFile(policies.string() + "/", "CLOSE");
+  EXPECT_FALSE(fileOfAnother.found());
+  EXPECT_EQ(fileOfAnother.error, "el archivo " + (policies / "CLOSE.so").string() + ofAnotherAccount);
+  GLO.PATHDLL = theirs.string() + "/";
+  EXPECT_EQ(runClosing().front(), "Politica " + theirs.string() + "/CLOSE.so| No ubicada ");
+  EXPECT_EQ(state("A001", "01"), "");
 }
 
 TEST_P(FactPaquetTest, AFailingPolicyLeavesThePeriodOpenUnmarkedAndWithoutItsWrites) {
@@ -388,6 +465,93 @@ TEST_P(FactPaquetTest, AnExportSettingThatCannotBeUsedSendsNothingAndClosesNothi
   setVariable("Qtlg:Motor", "");  // no engine: nothing to send, the period closes
   EXPECT_EQ(runClosing().back(), "Proceso Terminado Satisfactoriamente |OK");
   EXPECT_EQ(state("A001", "01"), "1");
+}
+
+// The date type is held as its first letter, so a longer value stops no closing. The settings of
+// the stored-procedure export are read only in export mode 2; there one that does not fit stops
+// the export of each entry (its period stays open) and the run log names it.
+TEST_P(FactPaquetTest, ALongDateTypeIsItsFirstLetterAndExportSettingsCountOnlyInTheirMode) {
+  addAgreement("A001", "CLOSE");
+  for (const char* month : {"01", "02", "03", "04", "05"}) addPeriod("A001", month);
+  setVariable("circv:TipoFecha", "Hoy");
+  setVariable("Qtcv:IDlote", "LOTE-DE-QUINCE-");  // 15 characters: too long for its 14
+  const std::pair<const char*, const char*> modes[] = {{"", "01"}, {"0", "02"}, {"1", "03"}};
+  for (const auto& [mode, month] : modes) {
+    SCOPED_TRACE(mode);
+    setVariable("Qtlg:NativaMCH", mode);
+    queue("A001", month);
+    EXPECT_EQ(runClosing().back(), "Proceso Terminado Satisfactoriamente |OK");
+    EXPECT_EQ(state("A001", month), "1");
+  }
+
+  exportSettings("exp_nada");
+  setVariable("circv:TipoFecha", "Hoy");
+  setVariable("Qtcv:IDlote", "LOTE-DE-QUINCE-");
+  queue("A001", "04");
+  EXPECT_EQ(runClosing().back(), "Proceso NO Terminado Satisfactoriamente |Revise");
+  EXPECT_EQ(state("A001", "04"), "");
+  EXPECT_FALSE(policyWrote("A001", "04"));
+  EXPECT_TRUE(contains(shownLog(), "Qtcv:IDlote tiene mas de 14 caracteres")) << shown.size();
+
+  // The letter kept is sent as the date type: the period's own year and month, not today's.
+  setVariable("Qtcv:IDlote", "LOTE1");
+  GLO.QCNV.lock()->free();
+  queue("A001", "05");
+  EXPECT_EQ(runClosing().back(), "Proceso NO Terminado Satisfactoriamente |Revise");  // exp_nada does not exist
+  Lines log = shownLog();
+  EXPECT_TRUE(contains(log, "Sintaxis enviada CALL exp_nada('A001', '2026', '05', '1', 'LOTE1', 1008, 'gp''user', "
+                            "'CHQ', 'GPDB', 'PM', 1, 'FVE', 'H')"))
+      << (log.empty() ? "" : log.back());
+}
+
+// The rights check comes before anything the window reads or sets: a user refused the closing
+// leaves no configuration variable behind and the shared totals as they were.
+TEST_P(FactPaquetTest, AUserRefusedTheClosingChangesNothing) {
+  actAs("clerk", "CAJA", {{"Qt1cv:BrwCNV", {true, true, true, false}}});
+  GLO.TREG = 7;
+  auto run = ui.start([] { FactPaquet(); });
+  run.join();
+  EXPECT_EQ(ui.openWindows(), Lines{});
+  EXPECT_EQ(GLO.TREG.get(), 7);
+  actAsAdministrator();
+  auto st = Database::connection().prepare("SELECT COUNT(*) FROM VSV");
+  ASSERT_TRUE(st->step());
+  EXPECT_EQ(cell(st->column(0)), "0");
+}
+
+// A period that is gone when it is to be marked (its policy removed it) is told to the user as a
+// missing calendar and nothing is marked; the policy's removal goes with the entry's transaction.
+TEST_P(FactPaquetTest, APeriodGoneAtMarkingIsShownAndLeftUnmarked) {
+  addAgreement("A001", "REMOVES");
+  addPeriod("A001", "01");
+  queue("A001", "01");
+  EXPECT_EQ(runClosing(), (Lines{"Calendario no Ubicado|Revise", "Proceso NO Terminado Satisfactoriamente |Revise"}));
+  EXPECT_EQ(state("A001", "01"), "");
+  EXPECT_EQ(marks(), (Lines{"A001/01="}));
+}
+
+// Each log shown to the user is a copy under the data folder; only the newest few are kept.
+TEST_P(FactPaquetTest, OnlyTheNewestCopiesOfTheShownLogAreKept) {
+  fs::path logs = dataFolder() / "logs";
+  fs::remove_all(logs);
+  fs::create_directories(logs);
+  auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (int i = 0; i < 12; ++i) {
+    fs::path copy = logs / ("cierre-old" + std::to_string(10 + i) + ".TXT");
+    std::ofstream(copy) << "log " << i << "\n";
+    fs::last_write_time(copy, old + std::chrono::minutes(i));
+  }
+  std::ofstream(logs / "notas.TXT") << "not a closing log\n";
+  addAgreement("A001", "CLOSE");
+  addPeriod("A001", "01");
+  queue("A001", "01");
+  EXPECT_EQ(runClosing().back(), "Proceso Terminado Satisfactoriamente |OK");
+  ASSERT_EQ(shown.size(), 1u);
+  std::set<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(logs)) kept.insert(entry.path().filename().string());
+  std::set<std::string> expected = {fs::path(shown[0]).filename().string(), "notas.TXT"};
+  for (int i = 3; i < 12; ++i) expected.insert("cierre-old" + std::to_string(10 + i) + ".TXT");
+  EXPECT_EQ(kept, expected);
 }
 
 // Runs closing_child over the periods of `agreement`; returns its process id.

@@ -209,6 +209,37 @@ TEST_P(FrmEmpzTest, ARetiredRecordMadeActiveIsPrimedAgainAndCopiedOnlyWhileTheIn
   }
 }
 
+TEST_P(FrmEmpzTest, AReactivationRefusedLeavesNothingPrimedForTheNextSave) {
+  setVariable("QTCV:VALIDACNV", "D");  // the assignment's department D30 is not the agreement
+  addRotation("1010", "C001", "R");
+  stored(1);
+  EMPZ.DPTO = "C001";
+  EMPZ.SALARIO = 5;
+  EMPZ.SECCION = "OLDSEC";
+  ASSERT_EQ(Access.EMPZ.update(), Level::Benign);
+  GLO.IND_CONVENIO = "0";
+  auto run = open(ChangeRecord, 1);
+  auto f = ui.waitWindow(kForm);
+  f.type("?EMPZ:ESTADO", "");
+  f.press("?OK");
+  auto box = ui.waitMessage();
+  EXPECT_EQ(box.text(), "Departamento D30 diferente a Convenio C001 - Por favor revise");
+  box.answer(MessageButton::Ok);
+  EXPECT_EQ(f.text("?EMPZ:F_FIN"), "31.12.2024");
+  EXPECT_EQ(f.text("?EMPZ:DPTO"), "C001");
+
+  f.type("?EMPZ:ESTADO", "R");
+  f.press("?OK");
+  run.join();
+  EXPECT_EQ(response, RequestCompleted);
+  stored(1);
+  EXPECT_EQ(EMPZ.ESTADO.clip(), "R");
+  EXPECT_EQ(EMPZ.F_FIN.lng(), makeDate(12, 31, 2024));
+  EXPECT_EQ(EMPZ.SALARIO.num(), 5);
+  EXPECT_EQ(EMPZ.DPTO.clip(), "C001");
+  EXPECT_EQ(EMPZ.SECCION.clip(), "OLDSEC");
+}
+
 TEST_P(FrmEmpzTest, AChangeKeepsTheRecordsUnusedBytesAndItsLongCodes) {
   addRotation("1010", "C001");
   stored(1);

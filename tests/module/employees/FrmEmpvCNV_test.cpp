@@ -187,6 +187,44 @@ TEST_P(FrmEmpvCnvTest, AReactivationThatBringsInAnotherDepartmentIsNotSavedUnche
   EXPECT_EQ(EMPV.DPTO.clip(), "C001");
 }
 
+TEST_P(FrmEmpvCnvTest, AReactivationRefusedLeavesNothingPrimedForTheNextSave) {
+  setVariable("QTCV:VALIDACNV", "D");
+  addAssignment("1020", "C001", "R");
+  stored("1020", "C001");
+  EMPV.DPTO = "C001";
+  EMPV.SECCION = "OLDSEC";
+  EMPV.NIVEL = "OLDN";
+  EMPV.TURNO = "OT";
+  EMPV.TIPO_NOM = "09";
+  EMPV.SALARIO = 999;
+  ASSERT_EQ(Access.EMPV.update(), Level::Benign);
+  GLO.IND_CONVENIO = "0";
+  auto run = open(ChangeRecord, "1020", "C001");
+  auto f = ui.waitWindow(kForm);
+  f.type("?EMPV:ESTADO", "");
+  f.press("?OK");
+  ui.waitMessage().answer(MessageButton::Ok);  // the master lacks its cost centre
+  EXPECT_EQ(ui.waitMessage().text(), "Departamento D20 diferente a Convenio C001 - Por favor revise");
+  ui.waitMessage().answer(MessageButton::Ok);
+  // The form shows the assignment as it was before the priming.
+  EXPECT_EQ(f.text("?EMPV:DPTO"), "C001");
+  EXPECT_EQ(f.text("?EMPV:SECCION"), "OLDSEC");
+  EXPECT_EQ(f.text("?EMPV:NIVEL"), "OLDN");
+
+  f.type("?EMPV:ESTADO", "R");  // the user gives up the re-activation
+  f.press("?OK");
+  run.join();
+  EXPECT_EQ(response, RequestCompleted);
+  stored("1020", "C001");
+  EXPECT_EQ(EMPV.ESTADO.clip(), "R");
+  EXPECT_EQ(EMPV.DPTO.clip(), "C001");
+  EXPECT_EQ(EMPV.SECCION.clip(), "OLDSEC");
+  EXPECT_EQ(EMPV.NIVEL.clip(), "OLDN");
+  EXPECT_EQ(EMPV.TURNO.clip(), "OT");
+  EXPECT_EQ(EMPV.TIPO_NOM.clip(), "09");
+  EXPECT_EQ(EMPV.SALARIO.num(), 999);
+}
+
 TEST_P(FrmEmpvCnvTest, TheEmployeeAndAgreementOfAnAssignmentWithRotationRecordsCannotChange) {
   addAssignment("1010", "C002");
   addRotation("1010", "C001");

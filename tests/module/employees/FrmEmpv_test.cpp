@@ -9,6 +9,7 @@
 #include "platform/datamodule/globals.h"
 #include "runtime/core/date.h"
 #include "runtime/ui/globals.h"
+#include "runtime/ui/keys.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
@@ -156,6 +157,39 @@ TEST_P(FrmEmpvTest, AChangeNeverCopiesTheMasterNorRecomputesTheSalary) {
   stored("1010", "C001");
   EXPECT_EQ(EMPV.SALARIO.num(), 900000.25);
   EXPECT_EQ(EMPV.DPTO.clip(), "D30");
+}
+
+// The history key brings back, into the "Jornada" option as into every entry, the value of the
+// assignment the form saved last on the same thread.
+TEST_P(FrmEmpvTest, TheWorkdayOptionTakesTheFieldHistoryLikeTheEntries) {
+  auto run = runRequest(
+      ChangeRecord,
+      [] {
+        Access.CNV.open();
+        CNV.CONVENIO = "C001";
+        Access.CNV.tryFetch(CNV.CNVLLAVE);
+        assignmentInBuffer("1010", "C001");
+      },
+      [] {
+        FrmEmpv();
+        GlobalRequest = InsertRecord;
+        InsertPrime range(EMPV, {{EMPV.CONVENIO.index(), Value(std::string("C001"))}});
+        FrmEmpv();
+      });
+  auto changed = ui.waitWindow(kChange);
+  changed.press("?EMPV:JORNADA:Radio2");
+  changed.type("?EMPV:N_HRS_P", "4");
+  changed.press("?OK");
+  auto inserted = ui.waitWindow(kInsert);
+  EXPECT_EQ(inserted.value("?EMPV:JORNADA"), 0);  // no radio chosen
+  inserted.key(KeyCode::FieldHistory, "?EMPV:JORNADA");
+  EXPECT_EQ(inserted.value("?EMPV:JORNADA"), 2) << "Parcial, as saved last";
+  inserted.key(KeyCode::FieldHistory, "?EMPV:N_HRS_P");
+  EXPECT_EQ(inserted.text("?EMPV:N_HRS_P"), "  4.00");
+  inserted.press("?Cancel");
+  run.join();
+  stored("1010", "C001");
+  EXPECT_EQ(EMPV.JORNADA.clip(), "P");
 }
 
 TEST_P(FrmEmpvTest, TheContractTypeShowsOrHidesTheExpiryDate) {

@@ -4,6 +4,8 @@
 // without assignments, both lists as lookups, and the rights over the buttons of both lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "browses_fixture.h"
 #include "module/employees/employees.h"
 #include "platform/datamodule/files.h"
@@ -148,6 +150,55 @@ TEST_P(EmployeeAgreementsTest, AnEmployeeWithoutAssignmentsLeavesNoStaleAssignme
   r.press("?Close");
   ui.waitWindow(kCaption).press("?Close");
   other.join();
+}
+
+// A rotation record is added only to an assignment of the employee: with none in the buffer, or
+// another employee's, the rotation browse opens but offers no insert; an assignment of the
+// employee without rotation records keeps it.
+TEST_P(EmployeeAgreementsTest, TheRotationBrowseOffersAnInsertOnlyForAnAssignmentOfTheEmployee) {
+  struct Case {
+    const char* employee;
+    const char* assignment;  // the employee and agreement in the EMPV buffer ("" blank)
+    const char* agreement;
+    bool insert;
+  } cases[] = {
+      {"E700", "", "", false},
+      {"E001", "E002", "C001", false},
+      {"E001", "E001", "C003", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.employee) + " " + c.assignment + "/" + c.agreement);
+    auto run = runRequest(0, [&c] {
+      EMPV.clear();
+      if (*c.assignment) positionAssignment(c.assignment, c.agreement);
+      positionEmployee(c.employee);
+    }, BrwEMPZ);
+    auto r = ui.waitWindow(kRotations);
+    const std::vector<ColumnState> columns = r.state().find("?Browse:1")->list.columns;
+    for (std::size_t dates : {4u, 5u}) {  // "Fecha Inicial", "Fecha Final": right, under centred headers
+      EXPECT_EQ(columns.at(dates).align, Align::Right);
+      EXPECT_EQ(columns.at(dates).headerAlign, Align::Center);
+    }
+    EXPECT_EQ(columns.at(2).headerAlign, std::nullopt);
+    EXPECT_FALSE(r.hidden("?Insert:3"));
+    EXPECT_EQ(r.disabled("?Insert:3"), !c.insert);
+    Lines popup = r.popup("?Browse:1");
+    EXPECT_EQ(std::count(popup.begin(), popup.end(), "&Insertar"), c.insert ? 1 : 0);
+    if (!c.insert) {
+      r.key(KeyCode::Insert, "?Browse:1");
+      EXPECT_EQ(ui.openWindows(), Lines{kRotations});
+    } else {
+      r.press("?Insert:3");
+      auto f = ui.waitWindow(kRotationForm);
+      f.press("?Cancel");
+      r = ui.waitWindow(kRotations);
+    }
+    r.press("?Close");
+    run.join();
+  }
+  Access.EMPZ.open();
+  EXPECT_EQ(Access.EMPZ.records(), 5) << "no rotation record was added";
+  Access.EMPZ.close();
 }
 
 TEST_P(EmployeeAgreementsTest, CalledToSelectEitherListLeavesItsChosenRow) {

@@ -58,6 +58,11 @@ void policy() {
 #elif defined(POLICY_THROWS)
   writeMark();
   throw std::runtime_error("fallo de la politica de prueba");
+#elif defined(POLICY_REMOVES)
+  // Removes the period it was given (in the CPV buffer): the closing finds it gone at marking.
+  addRunLogLine("borrado " + periodKey());
+  Access.CPV.remove();
+  GLO.TREG = 1;
 #elif defined(POLICY_SLOW)
   writeMark();
   std::this_thread::sleep_for(std::chrono::milliseconds(3));

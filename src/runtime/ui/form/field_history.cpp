@@ -1,5 +1,7 @@
 #include "runtime/ui/form/field_history.h"
 
+#include <algorithm>
+
 #include "runtime/ui/keys.h"
 
 namespace qt1cv {
@@ -28,7 +30,8 @@ int boundField(Record& record, const Binding& binding) {
 void FieldHistory::BindAll(Window& window) {
   fields_.clear();
   for (const auto& control : window.model()->snapshot().controls) {
-    if (control.kind != ControlKind::Entry && control.kind != ControlKind::TextBox) continue;
+    bool named = std::find(extra_.begin(), extra_.end(), control.name) != extra_.end();
+    if (control.kind != ControlKind::Entry && control.kind != ControlKind::TextBox && !named) continue;
     int field = boundField(record_, window.binding(control.name));
     if (field < 0) continue;
     fields_[control.id] = field;

@@ -4,6 +4,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "runtime/data/record.h"
 #include "runtime/ui/window.h"
@@ -16,6 +17,9 @@ class FieldHistory {
   // Every entry and text box of the window bound to a field of the record: the field's ordinal
   // is remembered and the history key alerted on the control.
   void BindAll(Window& window);
+  // One more control bound by BindAll (an option or check box bound to a field of the record),
+  // named before the window opens.
+  void AddControl(std::string control) { extra_.push_back(std::move(control)); }
   // True when the event was the history key on a bound control (the field then shows its value
   // in the copy).
   bool TakeEvent(Window& window);
@@ -27,6 +31,7 @@ class FieldHistory {
  private:
   Record& record_;
   std::map<int, int> fields_;  // control id -> field index
+  std::vector<std::string> extra_;
 };
 
 }  // namespace qt1cv

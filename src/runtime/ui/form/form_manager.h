@@ -72,6 +72,10 @@ class FormManager : public UpdateForm {
   // of its lines). Kept across called procedures like the form's own.
   void setAuditRecord(Record& record) { audit_ = &record; }
   void noFieldHistory() { history_.reset(); }
+  // A control besides the entries and text boxes that takes the field history.
+  void addFieldHistory(const std::string& control) {
+    if (history_) history_->AddControl(control);
+  }
   // Field rules and audit log of a form that form_members.h does not list.
   void setMember(const FormMember& member) { member_ = &member; }
   void setOkControl(const std::string& control);
