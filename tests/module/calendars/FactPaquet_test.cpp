@@ -54,10 +54,24 @@ class FactPaquetTest : public ModuleTest {
     return folder;
   }
 
+  // Whether `folder` and every folder above it belong to root or this user and only their owner
+  // may write to them: the rule a policy folder must pass.
+  static bool trustedPath(fs::path folder) {
+    for (folder = fs::absolute(folder);; folder = folder.parent_path()) {
+      struct stat st {};
+      if (::stat(folder.c_str(), &st) != 0) return false;
+      if ((st.st_uid != 0 && st.st_uid != ::geteuid()) || (st.st_mode & (S_IWGRP | S_IWOTH))) return false;
+      if (folder == folder.root_path()) return true;
+    }
+  }
+
   // Policy folders are trusted only when every folder above them is: they are made in the build
-  // folder, not under the world-writable temporary folder.
+  // folder, not under the world-writable temporary folder; a build folder that lies under such a
+  // folder itself (a checkout in /tmp) makes them in the user's home instead.
   static fs::path privateFolder() {
-    fs::path root = fs::path(QT1CV_TEST_POLICIES).parent_path() / "test-private";
+    fs::path build = fs::path(QT1CV_TEST_POLICIES).parent_path();
+    fs::path root = trustedPath(build) ? build / "test-private"
+                                       : fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".qt1cv-test-private";
     fs::create_directories(root);
     fs::permissions(root, fs::perms::owner_all, fs::perm_options::replace);
     std::string pattern = (root / "policies-XXXXXX").string();
