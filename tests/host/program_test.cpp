@@ -221,13 +221,17 @@ TEST_F(ProgramTest, TheJournalListsTheCallsOfAFormsOpeningInTheirOrder) {
   std::vector<std::string> lines;
   std::istringstream in(slurp(journal));
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::vector<std::string> expected;
+  std::vector<std::string> expected{"QT1CV:INIT(host, host)"};
   for (const char* sibling : {"QTCOMUN", "QTCO2", "QF55", "QDOC", "QTC03", "QTLQ", "QTNOM", "QTPL", "PWLC0", "PWLC2"})
     expected.push_back(std::string(sibling) + ":INIT(host, host)");
-  std::string user = lines.size() > 10 ? lines[10].substr(10, lines[10].find('"', 10) - 10) : "";
+  std::string user = lines.size() > 11 ? lines[11].substr(10, lines[11].find('"', 10) - 10) : "";
   expected.push_back("O_VERIFI(\"" + user + "\", \"QT1CV\", \"Qt1cv:frmCNV\") KRF:PROCESO=\"Qt1cv:frmCNV\"");
   expected.push_back("LEERSFL(\"CNV\", 0)");
   expected.push_back("LEERSPR(\"QT1CV\", \"Qt1cv:frmCNV\")");
+  // The window's life, and the module's shutdown after it.
+  expected.push_back("WINDOW:OPEN(\"Registro Convenios de Facturacion\") thread 1");
+  expected.push_back("WINDOW:CLOSE(\"Registro Convenios de Facturacion\") thread 1");
+  expected.push_back("QT1CV:KILL()");
   for (const char* sibling : {"QTCOMUN", "QTCO2", "QF55", "QDOC", "QTC03", "QTLQ", "QTNOM", "QTPL", "PWLC0", "PWLC2"})
     expected.push_back(std::string(sibling) + ":KILL()");
   // Every expected line, in this order (other calls may come between them).
