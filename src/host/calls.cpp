@@ -269,6 +269,7 @@ CallOutcome makeCall(const PreparedCall& call) {
   GlobalResponse = 0;
   callWith(call.function, call.arguments, 0);
   CallOutcome outcome{call.exportedName, call.request, GlobalResponse, {}, takeTopLevelRefusal(), {}, closingQueue()};
+  outcome.showQueue = !call.periodsToClose.empty() || !outcome.closingQueue.empty();
   for (const auto& name : call.shownGlobals) outcome.globals.push_back(name + "=" + globalText(name).value_or(""));
   if (call.request == SelectRecord) {
     // The files the caller positioned, then any other buffer the select changed.
@@ -292,6 +293,7 @@ std::string describeOutcome(const CallOutcome& o) {
     for (std::size_t i = 0; i < o.chosen.size(); ++i) out += (i ? " " : ", chose ") + o.chosen[i];
   }
   for (std::size_t i = 0; i < o.globals.size(); ++i) out += (i ? " " : ", ") + o.globals[i];
+  if (o.showQueue && o.closingQueue.empty()) out += "\n# GLO:QCNV: empty";
   for (std::size_t i = 0; i < o.closingQueue.size(); ++i)
     out += "\n# GLO:QCNV " + std::to_string(i + 1) + ": " + o.closingQueue[i];
   return out;

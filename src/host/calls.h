@@ -51,8 +51,9 @@ struct CallOutcome {
   std::string refused;              // the procedure name string whose rights check refused the call
   std::vector<std::string> globals;  // "GLO:TREG=3" of each --show-global, read after the call
   // The closing queue GLO:QCNV after the call, one entry a line with its mark: "C002,2024,02,01
-  // ESTADO "1"" (empty when the queue is).
+  // ESTADO "1"", shown after a call that was given periods to close or left entries there.
   std::vector<std::string> closingQueue;
+  bool showQueue = false;
 };
 
 // Makes the call on the calling thread (the procedure's): positions the buffers, adds the periods

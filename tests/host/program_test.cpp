@@ -498,6 +498,21 @@ sql "SELECT CONCEPTO FROM CPTV WHERE CONVENIO = 'C003' ORDER BY CONCEPTO"
                       "QT1CV:WNDDUPCNV@F", "--script", script.string()});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(has(r.out, "# QT1CV:WNDDUPCNV@F (none): GlobalResponse 2 cancelled\n")) << r.out;
+  // The six progress texts of each receiver, shown although the window closed in the same step.
+  std::string run = r.out.substr(r.out.find("> press ?BtnAcp"));
+  std::size_t at = 0;
+  for (const char* text : {"Un momento por favor..... Duplicando Cal", "Se Duplicaron 0 Registros de Calendarios",
+                           "Un momento por favor..... Duplicando Con", "Se Duplicaron 3 Registros de Conceptos P",
+                           "Un momento por favor..... Duplicando Var", "Se Duplicaron 3 Registros de Variables d",
+                           "Un momento por favor..... Duplicando Cal", "Se Duplicaron 0 Registros de Calendarios",
+                           "Un momento por favor..... Duplicando Con", "Se Duplicaron 2 Registros de Conceptos P",
+                           "Un momento por favor..... Duplicando Var", "Se Duplicaron 4 Registros de Variables d"}) {
+    at = run.find(std::string("in \"Duplicacion de Convenios\": ?LOC:DSCPRC: \"") , at);
+    ASSERT_NE(at, std::string::npos) << text << "\n" << run;
+    at = run.find(std::string("-> \"") + text + "\"\n", at);
+    ASSERT_NE(at, std::string::npos) << text << "\n" << run;
+  }
+  EXPECT_LT(at, run.find("closed \"Duplicacion de Convenios\"")) << run;
   // C003 kept its own concepts and received C001's of the range.
   EXPECT_TRUE(has(r.out, "sql: 5 rows\n   | 0001 |\n   | 0002 |\n   | 0010 |\n   | 0020 |\n   | 0200 |\n")) << r.out;
 }
