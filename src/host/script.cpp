@@ -382,13 +382,19 @@ std::string runOnSecondConnection(const std::string& statement) {
 
 // ----- steps the window must allow -----
 
+// "a button", "an entry".
+std::string withArticle(ControlKind kind) {
+  std::string name = controlKindName(kind);
+  return (std::string("aeio").find(name[0]) != std::string::npos ? "an " : "a ") + name;
+}
+
 // type and edit go into an entry; anything else is a fault of the script (typing into a button
 // would press it).
 void requireEntry(Impl& p, const std::string& control) {
   WindowState s = p.window().state();
   const ControlState* c = s.find(control);
   if (c && c->kind != ControlKind::Entry && c->kind != ControlKind::TextBox)
-    throw ScriptFault(control + " is a " + controlKindName(c->kind) +
+    throw ScriptFault(control + " is " + withArticle(c->kind) +
                       ", not an entry: type and edit write into entries (a button is pressed with press)");
 }
 
@@ -422,7 +428,7 @@ int headerColumn(Impl& p, const std::string& list, const std::string& column) {
   WindowState s = p.window().state();
   const ControlState* c = s.find(list);
   if (!c) throw Mismatch("window " + q(s.caption) + " has no control " + list);
-  if (c->kind != ControlKind::List) throw ScriptFault(list + " is a " + std::string(controlKindName(c->kind)) + ", not a list");
+  if (c->kind != ControlKind::List) throw ScriptFault(list + " is " + withArticle(c->kind) + ", not a list");
   std::vector<int> shown;
   for (std::size_t i = 0; i < c->list.columns.size(); ++i)
     if (c->list.columns[i].width > 0) shown.push_back(static_cast<int>(i) + 1);
