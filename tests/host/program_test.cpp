@@ -415,6 +415,77 @@ press ?Cancel
   r = run({"--procedure", "QT1CV:FACTPAQUET@F", "--close-period", "C001,2024,01,01", "--close-period",
            "C002,2024,05,01", "--script", script.string()});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // The queue kept, each entry with its mark: neither period was closed by this run.
+  EXPECT_TRUE(has(r.out, "GlobalResponse 2 cancelled\n# GLO:QCNV 1: C001,2024,01,01 ESTADO \"\"\n"
+                         "# GLO:QCNV 2: C002,2024,05,01 ESTADO \"\"\n"))
+      << r.out;
+}
+
+// The journal of a closing run: the module's start, the variables read, the window and each
+// message box with the button that answered it, the window closed before the module stops. The
+// globals given are set before the call and those asked for shown after it; the freed queue
+// is shown empty.
+TEST_F(ProgramTest, TheJournalShowsTheModulesLifeItsWindowsAndMessagesAroundTheCalls) {
+  fs::path script = dir_ / "closing.txt", journal = dir_ / "journal.txt";
+  std::ofstream(script) << R"(wait "Proceso de Cierre de los Convenios"
+press ?Ok
+answer Ok
+expect-message "Proceso Terminado Satisfactoriamente "
+answer Ok
+wait "Proceso de Cierre de los Convenios"
+press ?Cancel
+)";
+  ProgramRun r = run({"--demo", "--journal", journal.string(), "--procedure", "QT1CV:FACTPAQUET@F", "--close-period",
+                      "C002,2024,02,01", "--global", "GLO:CONVENIO=C002", "--global", "GLO:NOMBRE=Cierre de prueba",
+                      "--show-global", "GLO:CONVENIO", "--show-global", "GLO:NOMBRE", "--show-global", "GLO:TREG",
+                      "--script", script.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "# QT1CV:FACTPAQUET@F (none): GlobalResponse 2 cancelled, GLO:CONVENIO=\"C002\" "
+                         "GLO:NOMBRE=\"Cierre de prueba\" GLO:TREG=0\n# GLO:QCNV: empty\n"))
+      << r.out;
+  std::vector<std::string> lines;
+  std::istringstream in(slurp(journal));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "QT1CV:INIT(host, host)");
+  auto at = lines.begin();
+  for (const std::string& line :
+       {std::string("QTCOMUN:INIT(host, host)"),
+        std::string("LEERVSV(\"Qtlg:NativaMCH\", 0, \"Exportacion Nativa 1-TArvelon,2-GregPlain\", \"Numerica\", \"\")"),
+        std::string("WINDOW:OPEN(\"Proceso de Cierre de los Convenios\") thread 1"),
+        std::string("MESSAGE(\"Proceso Terminado Satisfactoriamente \", \"OK\") answered Ok thread 1"),
+        std::string("WINDOW:CLOSE(\"Proceso de Cierre de los Convenios\") thread 1"), std::string("QT1CV:KILL()"),
+        std::string("QTCOMUN:KILL()")}) {
+    at = std::find(at, lines.end(), line);
+    ASSERT_NE(at, lines.end()) << "missing or out of order: " << line << "\n" << slurp(journal);
+  }
+}
+
+// The sort header of the trade lookup played from a script: a click sorts by a column and a
+// second reverses it, Ctrl+click adds a column, a press released outside the header changes
+// nothing, Shift+click clears the sort; the transcript shows the headers' marks.
+TEST_F(ProgramTest, AScriptClicksTheSortHeaderAndTheTranscriptShowsItsMarks) {
+  fs::path script = dir_ / "header.txt";
+  std::ofstream(script) << R"(wait "Consulta de Oficios"
+click-header ?Browse:1 2
+expect-row ?Browse:1 1 CAFETERIA
+click-header ?Browse:1 "Descripción"
+expect-row ?Browse:1 1 SUPERVISOR
+click-header ?Browse:1 1 ctrl
+drag-header ?Browse:1 1 outside shift
+drag-header ?Browse:1 2 3
+expect-row ?Browse:1 1 SUPERVISOR
+click-header ?Browse:1 1 shift
+close
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:SLCOFI@F", "--request", "select", "--script", script.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const char* shown : {"2> click-header ?Browse:1 2\n   ?Browse:1: columns: Oficio | Descripción[+] | ",
+                            "4> click-header ?Browse:1 \"Descripción\"\n   ?Browse:1: columns: Oficio | Descripción[-] | ",
+                            "6> click-header ?Browse:1 1 ctrl\n   ?Browse:1: columns: Oficio[+2] | Descripción[-1] | ",
+                            "7> drag-header ?Browse:1 1 outside shift\n8> drag-header ?Browse:1 2 3\n9> ",
+                            "10> click-header ?Browse:1 1 shift\n   ?Browse:1: columns: Oficio | Descripción | "})
+    EXPECT_TRUE(has(r.out, shown)) << shown << "\n" << r.out;
 }
 
 // The module whole, as a clerk goes through it on the demo data: from the frame's concepts to a
