@@ -341,7 +341,8 @@ Display:
                            first expectation that fails
   --timeout SECONDS        how long a scripted step waits for the program (default 10)
   --journal FILE           write one line per call of the framework and calculation
-                           libraries, sibling start-up and shutdown, document opening and
+                           libraries, start-up and shutdown of the module and its siblings,
+                           window shown and closed, message box answered, document opening and
                            help request to FILE, in call order
 
 Environment: QT1CV_TODAY=YYYY-MM-DD and QT1CV_CLOCK=HH:MM[:SS] fix the date and the time the
