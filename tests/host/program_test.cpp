@@ -461,6 +461,28 @@ press ?Cancel
   }
 }
 
+// "Aceptar" and then "Cancelar" typed ahead in the duplication window: the run finds "Cancelar"
+// waiting, copies the first receiver whole and stops before the second.
+TEST_F(ProgramTest, CancelTypedAheadOfTheDuplicationStopsItAfterTheFirstReceiver) {
+  fs::path script = dir_ / "duplication.txt";
+  std::ofstream(script) << R"(wait "Duplicacion de Convenios"
+type ?loc:VrbIni "C001"
+type ?loc:VrbFnl "C002"
+type ?LOC:CNV_H "C003"
+press ?LOC:DUPCPV
+type ?LOC:CPTV_D "0001"
+type ?LOC:CPTV_H "0200"
+type-ahead press ?BtnAcp ; press ?Cancel
+sql "SELECT CONVENIO, COUNT(*) FROM CPTV WHERE CONVENIO IN ('C002', 'C003') GROUP BY CONVENIO ORDER BY CONVENIO"
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:WNDDUPCNV@F", "--script", script.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Each had three concepts of its own; C002 received C001's three.
+  EXPECT_TRUE(has(r.out, "sql: 2 rows\n   | C002 | 6 |\n   | C003 | 3 |\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "-> \"Se Duplicaron 3 Registros de Variables d\"\n   closed \"Duplicacion de Convenios\"\n"))
+      << r.out;
+}
+
 // The sort header of the trade lookup played from a script: a click sorts by a column and a
 // second reverses it, Ctrl+click adds a column, a press released outside the header changes
 // nothing, Shift+click clears the sort; the transcript shows the headers' marks.
