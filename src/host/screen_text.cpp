@@ -1,6 +1,7 @@
 #include "host/screen_text.h"
 
 #include "runtime/core/text.h"
+#include "runtime/ui/message_box.h"
 
 namespace qt1cv::host {
 
@@ -156,21 +157,14 @@ std::string describeTextChange(const TestDisplay::TextChange& change, const Wind
 }
 
 std::string describeMessage(const MessageRequest& message) {
-  static const std::pair<int, const char*> names[] = {
-      {MessageButton::Ok, "Ok"},       {MessageButton::Yes, "Yes"},       {MessageButton::No, "No"},
-      {MessageButton::Abort, "Abort"}, {MessageButton::Retry, "Retry"},   {MessageButton::Ignore, "Ignore"},
-      {MessageButton::Cancel, "Cancel"}};
   std::string buttons;
-  for (int b : message.buttonList())
-    for (const auto& [value, name] : names)
-      if (b == value) buttons += (buttons.empty() ? "" : " ") + std::string(name);
+  for (int b : message.buttonList()) buttons += (buttons.empty() ? "" : " ") + std::string(messageButtonName(b));
   static const char* const icons[] = {"none", "stop", "question", "exclamation", "information"};
   std::string shown = q(message.caption) + ": " + q(message.text) + " [" + buttons + "]";
   shown += std::string(" icon ") + icons[static_cast<int>(message.icon)];
   int defaultButton = message.defaultButton;
   if (!defaultButton && !message.buttonList().empty()) defaultButton = message.buttonList().front();
-  for (const auto& [value, name] : names)
-    if (defaultButton == value) shown += std::string(" default ") + name;
+  if (std::string name = messageButtonName(defaultButton); name != "none") shown += " default " + name;
   return shown;
 }
 
