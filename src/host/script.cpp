@@ -463,7 +463,11 @@ void pressHeader(Impl& p, const ScriptStep& s, int column, int to, const std::st
   w.mouse(list, MouseAction::Up, 0, 0, 0, to, zone);
 }
 
-void checkHeaderModifier(const ScriptStep& s, std::size_t at) {
+// The columns (from 1, or header texts) and the modifier of a header step; `at` is where the
+// modifier may stand.
+void checkHeaderStep(const ScriptStep& s, std::size_t at) {
+  for (std::size_t i = 1; i < at; ++i)
+    if (isNumber(s.args[i])) positive(s.args[i], "a column");
   if (s.args.size() > at) clickKey(s.args[at]);
 }
 
@@ -576,14 +580,14 @@ const std::vector<Action>& actions() {
          int column = headerColumn(p, s.args[0], s.args[1]);
          pressHeader(p, s, column, column, s.args.size() > 2 ? s.args[2] : "");
        },
-       [](const ScriptStep& s) { checkHeaderModifier(s, 2); }},
+       [](const ScriptStep& s) { checkHeaderStep(s, 2); }},
       {"drag-header", 3, 4, "drag-header LIST COLUMN COLUMN|outside [ctrl|shift]",
        [](Impl& p, const ScriptStep& s) {
          int column = headerColumn(p, s.args[0], s.args[1]);
          int to = lower(s.args[2]) == "outside" ? 0 : headerColumn(p, s.args[0], s.args[2]);
          pressHeader(p, s, column, to, s.args.size() > 3 ? s.args[3] : "");
        },
-       [](const ScriptStep& s) { checkHeaderModifier(s, 3); }},
+       [](const ScriptStep& s) { checkHeaderStep(s, 3); }},
       {"press", 1, 1, "press CONTROL", [](Impl& p, const ScriptStep& s) { p.window().press(s.args[0]); }},
       {"key", 1, 2, "key KEY [CONTROL]",
        [](Impl& p, const ScriptStep& s) { p.window().key(parseKeyName(s.args[0]), s.args.size() > 1 ? s.args[1] : ""); },

@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"type-ahead type ?A", "in type-ahead, write type CONTROL TEXT"},
                       BadScript{"type-ahead key Alt+F13", "is not a key"},
                       BadScript{"click-header ?Browse:1 2 alt", "is not ctrl or shift"},
+                      BadScript{"click-header ?Browse:1 0", "a column counts from 1"},
                       BadScript{"drag-header ?Browse:1 2", "write drag-header LIST COLUMN COLUMN|outside"}));
 
 // One statement a sql line: a ';' that ends it, or one inside a text, a quoted name or a comment,
