@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/datamodule/files.h"
+#include "platform/datamodule/global_names.h"
 #include "platform/datamodule/globals.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -168,6 +169,23 @@ void queuePeriods(const std::vector<PeriodToClose>& periods) {
   }
 }
 
+void setGlobals(const std::vector<std::pair<std::string, std::string>>& globals) {
+  for (const auto& [name, value] : globals)
+    if (std::string why = setGlobal(name, value); !why.empty()) throw std::runtime_error("--global: " + why);
+}
+
+std::vector<std::string> closingQueue() {
+  std::vector<std::string> entries;
+  auto q = GLO.QCNV.lock();
+  for (long i = 1; i <= q->records(); ++i) {
+    q->get(i);
+    const QCNVEntry& e = q->buffer;
+    entries.push_back(e.CONVENIO.clip() + "," + e.ANO.clip() + "," + e.MES.clip() + "," + e.PRD.clip() + " ESTADO \"" +
+                      e.ESTADO.clip() + "\"");
+  }
+  return entries;
+}
+
 std::string keyText(const Record& r) {
   const FileLayout& layout = r.layout();
   std::string out = layout.prefix + "=";
@@ -236,18 +254,23 @@ PreparedCall prepareCall(const ModuleLibrary& module, const ProcedureCall& call)
   for (const auto& fetch : call.fetches) fetchOrThrow(fetch);
   for (const auto& period : call.periodsToClose) queueEntry(period);
   p.periodsToClose = call.periodsToClose;
+  p.globals = call.globals;
+  p.shownGlobals = call.shownGlobals;
   return p;
 }
 
 CallOutcome makeCall(const PreparedCall& call) {
   for (const auto& fetch : call.fetches) fetchOrThrow(fetch);
   queuePeriods(call.periodsToClose);
+  setGlobals(call.globals);
   auto before = bufferImages();
   takeTopLevelRefusal();
   GlobalRequest = call.request;
   GlobalResponse = 0;
   callWith(call.function, call.arguments, 0);
-  CallOutcome outcome{call.exportedName, call.request, GlobalResponse, {}, takeTopLevelRefusal()};
+  CallOutcome outcome{call.exportedName, call.request, GlobalResponse, {}, takeTopLevelRefusal(), {}, closingQueue()};
+  outcome.showQueue = !call.periodsToClose.empty() || !outcome.closingQueue.empty();
+  for (const auto& name : call.shownGlobals) outcome.globals.push_back(name + "=" + globalText(name).value_or(""));
   if (call.request == SelectRecord) {
     // The files the caller positioned, then any other buffer the select changed.
     auto files = Access.all();
@@ -269,6 +292,10 @@ std::string describeOutcome(const CallOutcome& o) {
     if (o.chosen.empty()) out += ", chose nothing";
     for (std::size_t i = 0; i < o.chosen.size(); ++i) out += (i ? " " : ", chose ") + o.chosen[i];
   }
+  for (std::size_t i = 0; i < o.globals.size(); ++i) out += (i ? " " : ", ") + o.globals[i];
+  if (o.showQueue && o.closingQueue.empty()) out += "\n# GLO:QCNV: empty";
+  for (std::size_t i = 0; i < o.closingQueue.size(); ++i)
+    out += "\n# GLO:QCNV " + std::to_string(i + 1) + ": " + o.closingQueue[i];
   return out;
 }
 

@@ -31,6 +31,8 @@ struct PreparedCall {
   std::vector<FetchRequest> fetches;
   std::vector<Argument> arguments;
   std::vector<PeriodToClose> periodsToClose;
+  std::vector<std::pair<std::string, std::string>> globals;
+  std::vector<std::string> shownGlobals;
 };
 
 // Resolves the name, converts the arguments and checks each --fetch (the file exists, the key
@@ -47,13 +49,20 @@ struct CallOutcome {
   // select: "FILE=KEY" of each buffer the caller positioned, then of each other one the call changed
   std::vector<std::string> chosen;
   std::string refused;              // the procedure name string whose rights check refused the call
+  std::vector<std::string> globals;  // "GLO:TREG=3" of each --show-global, read after the call
+  // The closing queue GLO:QCNV after the call, one entry a line with its mark: "C002,2024,02,01
+  // ESTADO "1"", shown after a call that was given periods to close or left entries there.
+  std::vector<std::string> closingQueue;
+  bool showQueue = false;
 };
 
 // Makes the call on the calling thread (the procedure's): positions the buffers, adds the periods
-// to close to the end of GLO:QCNV, sets GlobalRequest, calls, and reads the outcome. Throws std::runtime_error when a fetch fails.
+// to close to the end of GLO:QCNV, sets the globals given, sets GlobalRequest, calls, and reads
+// the outcome. Throws std::runtime_error when a fetch fails.
 CallOutcome makeCall(const PreparedCall& call);
 
-// "QT1CV:SLCCNV@F (select): GlobalResponse 1 completed, chose CNV=C002"
+// "QT1CV:SLCCNV@F (select): GlobalResponse 1 completed, chose CNV=C002", then a line for each
+// entry of the closing queue: "GLO:QCNV 1: C002,2024,02,01 ESTADO "1"".
 std::string describeOutcome(const CallOutcome& outcome);
 
 }  // namespace qt1cv::host

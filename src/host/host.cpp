@@ -172,7 +172,7 @@ int playScript(const HostOptions& o, const std::vector<ScriptStep>& steps, const
   if (player.play(steps, run)) return kExitOk;
   io.err << "qt1cv: the script " << (o.script == "-" ? "on standard input" : o.script) << " failed "
          << (player.failedLine() ? "at " : "") << player.failure() << "\n";
-  return kExitFailed;
+  return player.scriptFault() ? kExitUsage : kExitFailed;
 }
 
 // The calls of one run, made one after the other on the procedure's thread, and what each
@@ -238,10 +238,14 @@ int runModule(const HostOptions& o, const ModuleLibrary& module, std::vector<Pre
   auto body = [sequence] { (*sequence)(); };
   krf::installFrameworkServices();
   KRF.CNFOPCION = kModuleVersion;
+  if (journal::on()) journal::call("QT1CV:INIT", {journal::object(&hostErrors()), journal::object(&hostIni())});
   init(&hostErrors(), &hostIni());
   struct Stop {
     ProcedureFunction kill;
-    ~Stop() { kill(); }
+    ~Stop() {
+      if (journal::on()) journal::call("QT1CV:KILL", {});
+      kill();
+    }
   } stop{kill};
   int status = kExitOk;
   if (o.display == DisplayKind::Test) {

@@ -4,6 +4,9 @@
 #include <optional>
 #include <set>
 
+#include "platform/datamodule/global_names.h"
+#include "runtime/core/text.h"
+
 namespace qt1cv::host {
 
 namespace {
@@ -92,7 +95,7 @@ DisplayKind parseDisplay(const std::string& text) {
 // Options that run the module, which the administration commands do not.
 const char* const kRunOptions[] = {"--procedure", "--script", "--display", "--timeout", "--demo",
                                    "--list",      "--request", "--fetch",  "--arg",     "--journal",
-                                   "--close-period"};
+                                   "--close-period", "--global", "--show-global"};
 
 const std::pair<const char*, int> kRequests[] = {{"insert", 1}, {"change", 2}, {"delete", 3}, {"select", 4}, {"view", 6}};
 
@@ -101,6 +104,21 @@ FetchRequest parseFetch(const std::string& text) {
   if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
     throw UsageError("--fetch needs FILE=KEY, such as CNV=C001, not " + quoted(text));
   return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+// --global NAME=VALUE, checked against the data module's globals before anything runs.
+std::pair<std::string, std::string> parseGlobal(const std::string& text) {
+  auto eq = text.find('=');
+  if (eq == std::string::npos || eq == 0)
+    throw UsageError("--global needs NAME=VALUE, such as GLO:CONVENIO=C001, not " + quoted(text));
+  std::string name = upper(text.substr(0, eq)), value = text.substr(eq + 1);
+  if (std::string why = globalRefusal(name, value); !why.empty()) throw UsageError("--global " + text + ": " + why);
+  return {name, value};
+}
+
+std::string parseShownGlobal(const std::string& name) {
+  if (!globalText(name)) throw UsageError("--show-global: the data module has no global " + name);
+  return upper(name);
 }
 
 PeriodToClose parsePeriodToClose(const std::string& text) {
@@ -217,6 +235,12 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
     } else if (opt == "--close-period") {
       given.insert(opt);
       call().periodsToClose.push_back(parsePeriodToClose(r.value("AGREEMENT,YEAR,MONTH,PERIOD, such as C001,2024,02,01")));
+    } else if (opt == "--global") {
+      given.insert(opt);
+      call().globals.push_back(parseGlobal(r.valueOrEmpty("NAME=VALUE, such as GLO:CONVENIO=C001")));
+    } else if (opt == "--show-global") {
+      given.insert(opt);
+      call().shownGlobals.push_back(parseShownGlobal(r.value("a global's name, such as GLO:TREG")));
     } else if (opt == "--arg") {
       given.insert(opt);
       call().args.push_back(r.valueOrEmpty("a parameter value"));
@@ -305,8 +329,11 @@ Module:
   --close-period AGREEMENT,YEAR,MONTH,PERIOD
                            put this agreement period into the closing queue GLO:QCNV before
                            the call (C001,2024,02,01); given several times, in queue order
-                           (--request, --fetch, --arg and --close-period belong to the
-                           --procedure they follow)
+  --global NAME=VALUE      set a global of the data module before the call
+                           (GLO:CONVENIO=C001); may be given several times
+  --show-global NAME       print the global after the call, on the call's result line
+                           (--request, --fetch, --arg, --close-period, --global and
+                           --show-global belong to the --procedure they follow)
   --library FILE           the module library (default $QT1CV_LIBRARY, else
                            ../lib/libqt1cv.so beside the program)
   --list                   list the module's exported names and end
@@ -318,7 +345,8 @@ Display:
                            first expectation that fails
   --timeout SECONDS        how long a scripted step waits for the program (default 10)
   --journal FILE           write one line per call of the framework and calculation
-                           libraries, sibling start-up and shutdown, document opening and
+                           libraries, start-up and shutdown of the module and its siblings,
+                           window shown and closed, message box answered, document opening and
                            help request to FILE, in call order
 
 Environment: QT1CV_TODAY=YYYY-MM-DD and QT1CV_CLOCK=HH:MM[:SS] fix the date and the time the

@@ -63,6 +63,8 @@ struct ProcedureCall {
   std::vector<FetchRequest> fetches;
   std::vector<std::string> args;  // --arg values, converted to the parameter types of the name
   std::vector<PeriodToClose> periodsToClose;  // in queue order
+  std::vector<std::pair<std::string, std::string>> globals;  // --global NAME=VALUE, set before the call
+  std::vector<std::string> shownGlobals;                     // --show-global NAME, read after it
 };
 
 struct HostOptions {

@@ -1,6 +1,7 @@
 #include "host/screen_text.h"
 
 #include "runtime/core/text.h"
+#include "runtime/ui/message_box.h"
 
 namespace qt1cv::host {
 
@@ -8,7 +9,11 @@ namespace {
 
 std::string q(const std::string& s) { return "\"" + s + "\""; }
 
-const char* kindName(ControlKind kind) {
+const char* kindName(ControlKind kind) { return controlKindName(kind); }
+
+}  // namespace
+
+const char* controlKindName(ControlKind kind) {
   switch (kind) {
     case ControlKind::Entry: return "entry";
     case ControlKind::TextBox: return "text";
@@ -32,6 +37,8 @@ const char* kindName(ControlKind kind) {
   }
   return "control";
 }
+
+namespace {
 
 bool hasValue(ControlKind kind) {
   return kind == ControlKind::Check || kind == ControlKind::Option || kind == ControlKind::Sheet ||
@@ -60,11 +67,16 @@ std::string columnText(const ColumnState& col) {
   return out;
 }
 
-std::string listLines(const ControlState& c, const std::string& indent) {
+// The headers of the columns shown, with their sort marks ("Oficio[+]").
+std::vector<std::string> headersOf(const ListState& list) {
   std::vector<std::string> headers;
-  for (const auto& col : c.list.columns)
+  for (const auto& col : list.columns)
     if (col.width > 0) headers.push_back(columnText(col));
-  std::string out = indent + "   columns: " + joined(headers) + "\n";
+  return headers;
+}
+
+std::string listLines(const ControlState& c, const std::string& indent) {
+  std::string out = indent + "   columns: " + joined(headersOf(c.list)) + "\n";
   for (std::size_t r = 0; r < c.list.rows.size(); ++r)
     out += indent + (static_cast<int>(r) + 1 == c.list.selected ? " > " : "   ") + std::to_string(r + 1) + ": " +
            joined(c.list.rows[r]) + "\n";
@@ -127,6 +139,8 @@ std::string describeChanges(const WindowState& before, const WindowState& after,
     if (b->disabled != c.disabled) out += what + (c.disabled ? "disabled\n" : "enabled\n");
     if (hasValue(c.kind) && b->value != c.value)
       out += what + "value " + std::to_string(b->value) + " -> " + std::to_string(c.value) + "\n";
+    if (c.kind == ControlKind::List && headersOf(b->list) != headersOf(c.list))
+      out += what + "columns: " + joined(headersOf(c.list)) + "\n";
     if (c.kind == ControlKind::List && (b->list.rows != c.list.rows || b->list.selected != c.list.selected))
       out += what + std::to_string(c.list.rows.size()) + " rows\n" + listLines(c, indent);
   }
@@ -134,29 +148,28 @@ std::string describeChanges(const WindowState& before, const WindowState& after,
   return out;
 }
 
-std::string describeTextChange(const WindowState& window, int control, const std::string& before,
-                               const std::string& after, const std::string& indent) {
-  const ControlState* c = window.find(control);
-  std::string name = c ? label(*c) : "control " + std::to_string(control);
-  return indent + name + ": " + q(clip(before)) + " -> " + q(clip(after)) + "\n";
+std::string describeTextChange(const TestDisplay::TextChange& change, const WindowState* current,
+                               const std::string& indent) {
+  auto masked = [&](const std::string& text) { return change.secret && !text.empty() ? "********" : clip(text); };
+  std::string name = change.name.empty() ? "control " + std::to_string(change.control) : change.name;
+  std::string where;
+  if (current && current->id == change.window) {
+    if (const ControlState* c = current->find(change.control)) name = label(*c);
+  } else {
+    where = "in " + q(change.caption) + ": ";
+  }
+  return indent + where + name + ": " + q(masked(change.before)) + " -> " + q(masked(change.after)) + "\n";
 }
 
 std::string describeMessage(const MessageRequest& message) {
-  static const std::pair<int, const char*> names[] = {
-      {MessageButton::Ok, "Ok"},       {MessageButton::Yes, "Yes"},       {MessageButton::No, "No"},
-      {MessageButton::Abort, "Abort"}, {MessageButton::Retry, "Retry"},   {MessageButton::Ignore, "Ignore"},
-      {MessageButton::Cancel, "Cancel"}};
   std::string buttons;
-  for (int b : message.buttonList())
-    for (const auto& [value, name] : names)
-      if (b == value) buttons += (buttons.empty() ? "" : " ") + std::string(name);
+  for (int b : message.buttonList()) buttons += (buttons.empty() ? "" : " ") + std::string(messageButtonName(b));
   static const char* const icons[] = {"none", "stop", "question", "exclamation", "information"};
   std::string shown = q(message.caption) + ": " + q(message.text) + " [" + buttons + "]";
   shown += std::string(" icon ") + icons[static_cast<int>(message.icon)];
   int defaultButton = message.defaultButton;
   if (!defaultButton && !message.buttonList().empty()) defaultButton = message.buttonList().front();
-  for (const auto& [value, name] : names)
-    if (defaultButton == value) shown += std::string(" default ") + name;
+  if (std::string name = messageButtonName(defaultButton); name != "none") shown += " default " + name;
   return shown;
 }
 

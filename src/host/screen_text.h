@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/ui/display.h"
+#include "runtime/ui/test_display.h"
 
 namespace qt1cv::host {
 
@@ -15,9 +16,12 @@ std::string describeWindow(const WindowState& window, const std::string& indent)
 // `toldTexts` (by control id) already holds was reported as it changed and is left out.
 std::string describeChanges(const WindowState& before, const WindowState& after, const std::string& indent,
                             const std::map<int, std::string>& toldTexts = {});
-// One change of a control's text: "?Saludo: "" -> "Hola"".
-std::string describeTextChange(const WindowState& window, int control, const std::string& before,
-                               const std::string& after, const std::string& indent);
+// One change of a control's text: "?Saludo: "" -> "Hola"" in `current` (the current window as it
+// is now), else with the caption of the window it changed in: "in "Caption": ?Saludo: ...".
+std::string describeTextChange(const TestDisplay::TextChange& change, const WindowState* current,
+                               const std::string& indent);
+// "entry", "button", ...: how the transcript names a kind of control.
+const char* controlKindName(ControlKind kind);
 // "Caption": "text" [Yes No] icon question default No
 std::string describeMessage(const MessageRequest& message);
 

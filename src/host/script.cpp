@@ -77,6 +77,46 @@ bool isNumber(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// The position just after a quoted text, comment or dollar-quoted text that starts at `i`;
+// `i` itself when none starts there.
+std::size_t skipQuoted(const std::string& sql, std::size_t i) {
+  auto closing = [&](const std::string& end, std::size_t from) {
+    auto at = sql.find(end, from);
+    return at == std::string::npos ? sql.size() : at + end.size();
+  };
+  char c = sql[i];
+  if (c == '\'' || c == '"') {
+    // A doubled quote inside stands for itself and simply restarts the text.
+    return closing(std::string(1, c), i + 1);
+  }
+  if (sql.compare(i, 2, "--") == 0) return closing("\n", i + 2);
+  if (sql.compare(i, 2, "/*") == 0) return closing("*/", i + 2);
+  if (c == '$') {
+    auto end = sql.find('$', i + 1);
+    if (end == std::string::npos) return i;
+    std::string tag = sql.substr(i, end - i + 1);
+    bool name = std::all_of(tag.begin() + 1, tag.end() - 1, [](unsigned char t) { return std::isalnum(t) || t == '_'; });
+    if (name && !(tag.size() > 2 && std::isdigit(static_cast<unsigned char>(tag[1])))) return closing(tag, end + 1);
+  }
+  return i;
+}
+
+// A line holds one statement: a ';' may only end it, with nothing but blanks and comments after.
+void checkOneStatement(const ScriptStep& s) {
+  const std::string& sql = s.args[0];
+  bool ended = false;
+  for (std::size_t i = 0; i < sql.size();) {
+    bool comment = sql.compare(i, 2, "--") == 0 || sql.compare(i, 2, "/*") == 0;
+    std::size_t next = skipQuoted(sql, i);
+    unsigned char c = static_cast<unsigned char>(sql[i]);
+    bool more = next != i ? !comment : !std::isspace(c) && c != ';';
+    if (ended && more)
+      throw std::invalid_argument("a sql line runs one statement; put the statement after ';' on a sql line of its own");
+    if (c == ';' && next == i) ended = true;
+    i = next != i ? next : i + 1;
+  }
+}
+
 const std::map<std::string, int>& buttonNames() {
   static const std::map<std::string, int> names = {
       {"ok", MessageButton::Ok},         {"yes", MessageButton::Yes},       {"no", MessageButton::No},
@@ -111,6 +151,13 @@ ScrollRequest scrollOf(const std::string& name) {
 
 // An expectation that does not hold.
 class Mismatch : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A step that cannot be made as written on the window it meets (a tab the sheet does not have,
+// typing into a button): the script is wrong, not the program.
+class ScriptFault : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -205,6 +252,17 @@ struct ScriptPlayer::Impl {
   void report() {
     auto history = ui.windowsOpened();
     for (; windowsReported < history.size(); ++windowsReported) out << "   opened " << q(history[windowsReported]) << "\n";
+    std::vector<TestDisplay::TextChange> step = ui.takeTextChanges();
+    std::optional<WindowState> now;
+    if (current && current->isOpen()) now = current->state();
+    // The texts that changed in the other windows, those closed during the step included.
+    for (const auto& t : step)
+      if (!now || t.window != now->id) out << describeTextChange(t, nullptr, "   ");
+    reportClosedAndMessages();
+    if (now) reportCurrent(*now, step);
+  }
+
+  void reportClosedAndMessages() {
     auto open = ui.openWindows();
     std::multiset<std::string> now(open.begin(), open.end());
     for (const auto& caption : openBefore) {
@@ -217,18 +275,19 @@ struct ScriptPlayer::Impl {
     for (; messagesReported < messages.size(); ++messagesReported)
       out << "   message " << describeMessage(messages[messagesReported]) << "\n";
     reportDatesAndHelp();
-    std::vector<TestDisplay::TextChange> step = ui.takeTextChanges();
-    if (!current || !current->isOpen()) return;
-    WindowState s = current->state();
+  }
+
+  // The current window: whole the first time, then each text as it changed during the step and
+  // what else changed.
+  void reportCurrent(const WindowState& s, const std::vector<TestDisplay::TextChange>& step) {
     auto seen = lastSeen.find(s.id);
     if (seen == lastSeen.end()) {
       out << describeWindow(s, "   ");
     } else {
-      // Each text as it changed during the step, then what else changed.
       std::map<int, std::string> told;
       for (const auto& t : step)
         if (t.window == s.id) {
-          out << describeTextChange(s, t.control, t.before, t.after, "   ");
+          out << describeTextChange(t, &s, "   ");
           told[t.control] = t.after;
         }
       out << describeChanges(seen->second, s, "   ", told);
@@ -321,12 +380,214 @@ std::string runOnSecondConnection(const std::string& statement) {
   return shown;
 }
 
+// ----- steps the window must allow -----
+
+// "a button", "an entry".
+std::string withArticle(ControlKind kind) {
+  std::string name = controlKindName(kind);
+  return (std::string("aeio").find(name[0]) != std::string::npos ? "an " : "a ") + name;
+}
+
+// type and edit go into an entry; anything else is a fault of the script (typing into a button
+// would press it).
+void requireEntry(Impl& p, const std::string& control) {
+  WindowState s = p.window().state();
+  const ControlState* c = s.find(control);
+  if (c && c->kind != ControlKind::Entry && c->kind != ControlKind::TextBox)
+    throw ScriptFault(control + " is " + withArticle(c->kind) +
+                      ", not an entry: type and edit write into entries (a button is pressed with press)");
+}
+
+void chooseTab(Impl& p, const std::string& sheet, int tab) {
+  WindowState s = p.window().state();
+  if (const ControlState* c = s.find(sheet)) {
+    int tabs = 0;
+    for (const auto& t : s.controls) tabs += t.kind == ControlKind::Tab && t.parent == c->id;
+    if (tab > tabs)
+      throw ScriptFault(sheet + " has " + std::to_string(tabs) + " tab" + (tabs == 1 ? "" : "s") + "; there is no tab " +
+                        std::to_string(tab));
+  }
+  p.window().selectTab(sheet, tab);
+}
+
+// ----- the sort header -----
+
+// A header's text without its sort mark: "Oficio[-2]" is "Oficio".
+std::string withoutSortMark(std::string header) {
+  header = clip(header);
+  if (!header.empty() && header.back() == ']') {
+    auto open = header.rfind('[');
+    if (open != std::string::npos) header = clip(header.substr(0, open));
+  }
+  return header;
+}
+
+// The list's column (1-based, of all its columns) that COLUMN names: the n-th column shown, or
+// the column whose header reads COLUMN.
+int headerColumn(Impl& p, const std::string& list, const std::string& column) {
+  WindowState s = p.window().state();
+  const ControlState* c = s.find(list);
+  if (!c) throw Mismatch("window " + q(s.caption) + " has no control " + list);
+  if (c->kind != ControlKind::List) throw ScriptFault(list + " is " + withArticle(c->kind) + ", not a list");
+  std::vector<int> shown;
+  for (std::size_t i = 0; i < c->list.columns.size(); ++i)
+    if (c->list.columns[i].width > 0) shown.push_back(static_cast<int>(i) + 1);
+  if (isNumber(column)) {
+    int n = positive(column, "a column");
+    if (n > static_cast<int>(shown.size()))
+      throw ScriptFault(list + " shows " + std::to_string(shown.size()) + " columns; there is no column " + column);
+    return shown[static_cast<std::size_t>(n) - 1];
+  }
+  for (int i : shown)
+    if (sameText(withoutSortMark(c->list.columns[static_cast<std::size_t>(i) - 1].header), column)) return i;
+  throw ScriptFault(list + " has no column headed " + q(column));
+}
+
+int clickKey(const std::string& modifier) {
+  std::string m = lower(modifier);
+  if (m.empty()) return KeyCode::MouseLeft;
+  if (m == "ctrl") return KeyCode::CtrlMouseLeft;
+  if (m == "shift") return KeyCode::ShiftMouseLeft;
+  throw std::invalid_argument("\"" + modifier + "\" is not ctrl or shift");
+}
+
+// The button pressed on a header cell, held while the pointer moves to `to` (a column, or 0
+// outside every cell) and released there.
+void pressHeader(Impl& p, const ScriptStep& s, int column, int to, const std::string& modifier) {
+  WindowDriver& w = p.window();
+  const std::string& list = s.args[0];
+  ListZone zone = to > 0 ? ListZone::Header : ListZone::Outside;
+  w.mouse(list, MouseAction::Down, 0, 0, 0, column, ListZone::Header);
+  w.key(clickKey(modifier), list);
+  if (to != column) w.mouse(list, MouseAction::Move, 0, 0, 0, to, zone);
+  w.mouse(list, MouseAction::Up, 0, 0, 0, to, zone);
+}
+
+// The columns (from 1, or header texts) and the modifier of a header step; `at` is where the
+// modifier may stand.
+void checkHeaderStep(const ScriptStep& s, std::size_t at) {
+  for (std::size_t i = 1; i < at; ++i)
+    if (isNumber(s.args[i])) positive(s.args[i], "a column");
+  if (s.args.size() > at) clickKey(s.args[at]);
+}
+
+// ----- type-ahead -----
+
+// One input of a type-ahead step: its action word and arguments.
+using AheadWords = std::vector<std::string>;
+
+struct AheadAction {
+  const char* name;
+  std::size_t minArgs, maxArgs;
+  const char* usage;
+  std::vector<Input> (*inputs)(Impl&, const AheadWords&);
+};
+
+Input inputOf(Input::Kind kind, int control) {
+  Input in;
+  in.kind = kind;
+  in.control = control;
+  return in;
+}
+
+const std::vector<AheadAction>& aheadActions() {
+  static const std::vector<AheadAction> table = {
+      {"press", 1, 1, "press CONTROL",
+       [](Impl& p, const AheadWords& a) {
+         return std::vector<Input>{inputOf(Input::Kind::Press, p.window().controlId(a[0]))};
+       }},
+      {"type", 2, 2, "type CONTROL TEXT",
+       [](Impl& p, const AheadWords& a) {
+         requireEntry(p, a[0]);
+         int id = p.window().controlId(a[0]);
+         Input accept = inputOf(Input::Kind::Accept, id);
+         accept.text = a[1];
+         return std::vector<Input>{inputOf(Input::Kind::Focus, id), accept};
+       }},
+      {"edit", 2, 2, "edit CONTROL TEXT",
+       [](Impl& p, const AheadWords& a) {
+         requireEntry(p, a[0]);
+         Input edit = inputOf(Input::Kind::Edit, p.window().controlId(a[0]));
+         edit.text = a[1];
+         return std::vector<Input>{edit};
+       }},
+      {"key", 1, 2, "key KEY [CONTROL]",
+       [](Impl& p, const AheadWords& a) {
+         WindowDriver& w = p.window();
+         Input key = inputOf(Input::Kind::Key, a.size() > 1 ? w.controlId(a[1]) : w.state().focus);
+         key.key = parseKeyName(a[0]);
+         return std::vector<Input>{key};
+       }},
+      {"close", 0, 0, "close", [](Impl&, const AheadWords&) { return std::vector<Input>{inputOf(Input::Kind::Close, 0)}; }},
+  };
+  return table;
+}
+
+// The inputs of a type-ahead step, separated by ';' words.
+std::vector<AheadWords> aheadGroups(const std::vector<std::string>& args) {
+  std::vector<AheadWords> groups(1);
+  for (const auto& word : args) {
+    if (word == ";") groups.emplace_back();
+    else groups.back().push_back(word);
+  }
+  return groups;
+}
+
+const AheadAction& aheadActionOf(const AheadWords& words) {
+  for (const auto& a : aheadActions())
+    if (!words.empty() && words[0] == a.name) {
+      std::size_t n = words.size() - 1;
+      if (n < a.minArgs || n > a.maxArgs) throw std::invalid_argument(std::string("in type-ahead, write ") + a.usage);
+      return a;
+    }
+  throw std::invalid_argument(std::string("type-ahead queues press, type, edit, key and close inputs separated by ';'") +
+                              (words.empty() ? ", and none is empty" : ", not \"" + words[0] + "\""));
+}
+
+void checkTypeAhead(const ScriptStep& s) {
+  for (const auto& words : aheadGroups(s.args)) {
+    aheadActionOf(words);
+    if (words[0] == "key") parseKeyName(words[1]);
+  }
+}
+
+void typeAhead(Impl& p, const ScriptStep& s) {
+  std::vector<Input> inputs;
+  for (const auto& words : aheadGroups(s.args)) {
+    AheadWords args(words.begin() + 1, words.end());
+    for (Input& in : aheadActionOf(words).inputs(p, args)) inputs.push_back(std::move(in));
+  }
+  p.window().typeAhead(std::move(inputs), "typing ahead");
+}
+
 const std::vector<Action>& actions() {
   static const std::vector<Action> table = {
       {"wait", 1, 1, "wait CAPTION", [](Impl& p, const ScriptStep& s) { p.current = p.ui.waitWindow(s.args[0]); }},
       {"wait-closed", 0, 0, "wait-closed", [](Impl& p, const ScriptStep&) { p.window().waitClosed(); }},
-      {"type", 2, 2, "type CONTROL TEXT", [](Impl& p, const ScriptStep& s) { p.window().type(s.args[0], s.args[1]); }},
-      {"edit", 2, 2, "edit CONTROL TEXT", [](Impl& p, const ScriptStep& s) { p.window().edit(s.args[0], s.args[1]); }},
+      {"type", 2, 2, "type CONTROL TEXT",
+       [](Impl& p, const ScriptStep& s) {
+         requireEntry(p, s.args[0]);
+         p.window().type(s.args[0], s.args[1]);
+       }},
+      {"edit", 2, 2, "edit CONTROL TEXT",
+       [](Impl& p, const ScriptStep& s) {
+         requireEntry(p, s.args[0]);
+         p.window().edit(s.args[0], s.args[1]);
+       }},
+      {"type-ahead", 1, -1, "type-ahead ACTION ARGUMENTS [; ACTION ARGUMENTS]...", typeAhead, checkTypeAhead},
+      {"click-header", 2, 3, "click-header LIST COLUMN [ctrl|shift]",
+       [](Impl& p, const ScriptStep& s) {
+         int column = headerColumn(p, s.args[0], s.args[1]);
+         pressHeader(p, s, column, column, s.args.size() > 2 ? s.args[2] : "");
+       },
+       [](const ScriptStep& s) { checkHeaderStep(s, 2); }},
+      {"drag-header", 3, 4, "drag-header LIST COLUMN COLUMN|outside [ctrl|shift]",
+       [](Impl& p, const ScriptStep& s) {
+         int column = headerColumn(p, s.args[0], s.args[1]);
+         int to = lower(s.args[2]) == "outside" ? 0 : headerColumn(p, s.args[0], s.args[2]);
+         pressHeader(p, s, column, to, s.args.size() > 3 ? s.args[3] : "");
+       },
+       [](const ScriptStep& s) { checkHeaderStep(s, 3); }},
       {"press", 1, 1, "press CONTROL", [](Impl& p, const ScriptStep& s) { p.window().press(s.args[0]); }},
       {"key", 1, 2, "key KEY [CONTROL]",
        [](Impl& p, const ScriptStep& s) { p.window().key(parseKeyName(s.args[0]), s.args.size() > 1 ? s.args[1] : ""); },
@@ -339,8 +600,11 @@ const std::vector<Action>& actions() {
       {"popup", 2, 2, "popup LIST ITEM", [](Impl& p, const ScriptStep& s) { p.window().choosePopup(s.args[0], s.args[1]); }},
       {"tab", 2, 2, "tab SHEET NUMBER-OR-TEXT",
        [](Impl& p, const ScriptStep& s) {
-         if (isNumber(s.args[1])) p.window().selectTab(s.args[0], positive(s.args[1], "a tab"));
+         if (isNumber(s.args[1])) chooseTab(p, s.args[0], positive(s.args[1], "a tab"));
          else p.window().selectTab(s.args[0], s.args[1]);
+       },
+       [](const ScriptStep& s) {
+         if (isNumber(s.args[1])) positive(s.args[1], "a tab");
        }},
       {"scroll", 2, 2, "scroll LIST top|bottom|up|down|page-up|page-down",
        [](Impl& p, const ScriptStep& s) { p.window().scroll(s.args[0], scrollOf(s.args[1])); },
@@ -405,7 +669,8 @@ const std::vector<Action>& actions() {
        [](Impl& p, const ScriptStep& s) { p.dates->plan(dayFrom(s.args[0])); },
        [](const ScriptStep& s) { dayFrom(s.args[0]); }},
       {"cancel-date", 0, 0, "cancel-date", [](Impl& p, const ScriptStep&) { p.dates->plan(0); }},
-      {"sql", 1, 1, "sql STATEMENT", [](Impl& p, const ScriptStep& s) { p.out << runOnSecondConnection(s.args[0]); }},
+      {"sql", 1, 1, "sql STATEMENT", [](Impl& p, const ScriptStep& s) { p.out << runOnSecondConnection(s.args[0]); },
+       checkOneStatement},
       {"expect-message", 1, 1, "expect-message TEXT",
        [](Impl& p, const ScriptStep& s) {
          MessageDriver m = p.ui.waitMessage();
@@ -497,6 +762,7 @@ bool ScriptPlayer::play(const std::vector<ScriptStep>& steps, TestDisplay::Run& 
     out_ << "passed: " << steps.size() << " steps, the procedure returned\n";
     return true;
   } catch (const std::exception& e) {
+    scriptFault_ = dynamic_cast<const ScriptFault*>(&e) != nullptr;
     failure_ = step ? "line " + std::to_string(step->line) + " (" + step->text + "): " + e.what()
                     : std::string("after the last step: ") + e.what();
     failedLine_ = step ? step->line : 0;

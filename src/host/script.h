@@ -57,6 +57,9 @@ class ScriptPlayer {
   const std::string& failure() const { return failure_; }
   // The line of the step that failed; 0 when the run failed after the last step.
   int failedLine() const { return failedLine_; }
+  // The run failed at a step the script cannot make as written on the window it met (a tab the
+  // sheet does not have, typing into a control that is not an entry): the script is at fault.
+  bool scriptFault() const { return scriptFault_; }
 
   struct Impl;  // the state of one run (script.cpp)
 
@@ -65,6 +68,7 @@ class ScriptPlayer {
   std::ostream& out_;
   std::string failure_;
   int failedLine_ = 0;
+  bool scriptFault_ = false;
 };
 
 }  // namespace qt1cv::host

@@ -1,6 +1,8 @@
 #include "host/fake_module.h"
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "platform/datamodule/files.h"
 #include "runtime/core/date.h"
@@ -63,9 +65,26 @@ void refused() {
   ProcedureRightsCheck("Qt1cv:Nadie");
 }
 
+// A long run of twelve steps of 60 ms, each shown in the greeting; the input given meanwhile is
+// dropped, and "?Parar" among it stops the run after the step in progress.
+void longRun(Window& w, std::string& greeting) {
+  const int stop = w.id("?Parar");
+  for (int step = 1; step <= 12; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    greeting = "paso " + std::to_string(step);
+    w.refresh();
+    for (const Input& in : w.takeWaitingInput())
+      if (in.kind == Input::Kind::Press && in.control == stop) {
+        greeting = "detenido en el paso " + std::to_string(step);
+        return;
+      }
+  }
+}
+
 // A name typed, a greeting made from it, a question before the greeting is cleared, a button
 // that stays hidden, a count shown step by step, a date from the date picker, a list with
-// grouped and aligned columns, and the standard help button.
+// grouped and aligned columns, a sheet of two tabs, a long run that shows its progress and one
+// that shows nothing, and the standard help button.
 void testWindow() {
   record("WINDOW");
   std::string name, greeting;
@@ -83,6 +102,12 @@ void testWindow() {
   w.addButton("?Contar", "&Contar");
   w.addButton("?Calendario", "C");
   w.addButton("?Oculto", "Oculto").hide();
+  w.addSheet("?Hojas");
+  w.addTab("?Tab:1", "Uno", "?Hojas");
+  w.addTab("?Tab:2", "Dos", "?Hojas");
+  w.addButton("?Trabajar", "&Trabajar");
+  w.addButton("?Parar", "&Parar");
+  w.addButton("?Dormir", "&Dormir");
   w.addButton("?Help", "Ayuda");
   w.addButton("?Close", "&Salir");
   w.open();
@@ -98,6 +123,8 @@ void testWindow() {
         w.refresh();
       }
     if (w.is(EventKind::Accepted, "?Calendario")) day = display()->pickDate(day, w.model());
+    if (w.is(EventKind::Accepted, "?Trabajar")) longRun(w, greeting);
+    if (w.is(EventKind::Accepted, "?Dormir")) std::this_thread::sleep_for(std::chrono::milliseconds(700));
     if (w.is(EventKind::Accepted, "?Help")) showHelp(w.model()->snapshot(), w.model());
     if (w.is(EventKind::Accepted, "?Close") || w.is(EventKind::CloseWindow)) w.close();
   }

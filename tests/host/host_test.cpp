@@ -260,6 +260,55 @@ TEST_P(ScriptedRunTest, AScriptFileThatIsNoScriptIsRefusedBeforeAnythingRuns) {
   }
 }
 
+// A run longer than the timeout that keeps showing its progress keeps the wait going; one that
+// shows nothing for longer fails.
+TEST_P(ScriptedRunTest, AWaitTimesOutOnlyWhileNothingMovesOnTheScreen) {
+  HostRun r = script("wait \"Ventana de Prueba\"\npress ?Trabajar\nexpect ?Saludo \"paso 12\"\npress ?Close\n",
+                     {"--timeout", "0.3"});
+  EXPECT_EQ(r.status, kExitOk) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "?Saludo: \"paso 11\" -> \"paso 12\"")) << r.out;
+  r = script("wait \"Ventana de Prueba\"\npress ?Dormir\npress ?Close\n", {"--timeout", "0.3"});
+  EXPECT_EQ(r.status, kExitFailed) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "FAILED line 2 (press ?Dormir): timed out after 300 ms without progress")) << r.out;
+}
+
+// Inputs typed ahead wait together in the window's queue: the run finds "Parar" there and stops
+// after its first step, and drops the name typed meanwhile.
+TEST_P(ScriptedRunTest, TypeAheadQueuesSeveralInputsWithoutWaitingBetweenThem) {
+  HostRun r = script(
+      "wait \"Ventana de Prueba\"\n"
+      "type-ahead press ?Trabajar ; type ?Nombre \"Luis\" ; press ?Parar\n"
+      "expect ?Saludo \"detenido en el paso 1\"\n"
+      "type-ahead type ?Nombre \"Ana\" ; press ?Saludar ; key Enter\n"
+      "expect ?Saludo \"Hola Ana\"\n"
+      "type-ahead close\n");
+  EXPECT_EQ(r.status, kExitOk) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "2> type-ahead press ?Trabajar ; type ?Nombre \"Luis\" ; press ?Parar\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "closed \"Ventana de Prueba\"")) << r.out;
+}
+
+// A step the window cannot take as written is a fault of the script: status 2, with the reason.
+TEST_P(ScriptedRunTest, AStepTheWindowCannotTakeAsWrittenEndsWithStatus2) {
+  struct Case {
+    const char* step;
+    const char* says;
+  };
+  for (const Case& c : {Case{"type ?Saludar \"x\"", "?Saludar is a button, not an entry"},
+                        Case{"edit ?Hojas \"x\"", "?Hojas is a sheet, not an entry"},
+                        Case{"type-ahead type ?Saludar \"x\"", "?Saludar is a button, not an entry"},
+                        Case{"tab ?Hojas 3", "?Hojas has 2 tabs; there is no tab 3"},
+                        Case{"click-header ?Lista 4", "?Lista shows 3 columns; there is no column 4"},
+                        Case{"click-header ?Nombre 1", "?Nombre is an entry, not a list"}}) {
+    HostRun r = script(std::string("wait \"Ventana de Prueba\"\n") + c.step + "\npress ?Close\n");
+    EXPECT_EQ(r.status, kExitUsage) << c.step << "\n" << r.out;
+    EXPECT_TRUE(has(r.out, std::string("FAILED line 2 (") + c.step + "): " + c.says)) << r.out;
+    EXPECT_TRUE(has(r.err, c.says)) << r.err;
+    EXPECT_EQ(test::fakeCalls().back(), "KILL");
+  }
+  HostRun r = script("wait \"Ventana de Prueba\"\ntab ?Hojas 2\nexpect-value ?Hojas 2\npress ?Close\n");
+  EXPECT_EQ(r.status, kExitOk) << r.out << r.err;
+}
+
 TEST_P(ScriptedRunTest, AScriptThatCannotBeReadRunsNothing) {
   HostRun r = script("wait \"Ventana de Prueba\"\npres ?Close\n");
   EXPECT_EQ(r.status, kExitUsage);

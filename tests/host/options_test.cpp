@@ -57,7 +57,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--grant", "CAJA", "Qt1cv:BrwCNV", "--procedure", "QT1CV:BRWCNV@F"}, "leave out --procedure"},
         BadLine{{"--add-user", "ana", "--group", "A", "--demo"}, "leave out --demo"},
         BadLine{{"--control-rules", "Qt1cv:BrwCNV"}, "on or off after the procedure name"},
-        BadLine{{"--control-rules", "Qt1cv:BrwCNV", "si"}, "--control-rules takes on or off, not 'si'"}));
+        BadLine{{"--control-rules", "Qt1cv:BrwCNV", "si"}, "--control-rules takes on or off, not 'si'"},
+        BadLine{{"--global", "GLO:CONVENIO"}, "--global needs NAME=VALUE"},
+        BadLine{{"--global", "GLO:NADA=1"}, "the data module has no global GLO:NADA"},
+        BadLine{{"--global", "KRF:USUARIO=ana"}, "the data module has no global KRF:USUARIO"},
+        BadLine{{"--global", "GLO:USUARIO=ana"}, "GLO:USUARIO is the signed-on user's"},
+        BadLine{{"--global", "GLO:MES=123"}, "GLO:MES holds 2 characters; '123' has 3"},
+        BadLine{{"--global", "GLO:MESES=40000"}, "GLO:MESES is a whole number from -32768 to 32767, not '40000'"},
+        BadLine{{"--global", "GLO:TREG=0x14"}, "not '0x14'"},
+        BadLine{{"--global", "GLO:HORAS=nan"}, "GLO:HORAS is a number such as 12.5, not 'nan'"},
+        BadLine{{"--global", "GLO:HORAS=1e400"}, "not '1e400'"},
+        BadLine{{"--global", "GLO:FECHA=31/02/2024"}, "GLO:FECHA is a date dd/mm/yyyy, not '31/02/2024'"},
+        BadLine{{"--show-global", "GLO:QCNV"}, "--show-global: the data module has no global GLO:QCNV"},
+        BadLine{{"--add-user", "ana", "--group", "A", "--global", "GLO:ANO=2024"}, "leave out --global"}));
 
 TEST(CommandLine, NothingGivenRunsTheDefaultProcedureOnQtOverTheEmbeddedDatabase) {
   HostOptions o = parseOptions({});
@@ -123,10 +135,20 @@ TEST(CommandLine, AdministrationCommandsKeepTheirOrderAndFlags) {
 
 TEST(CommandLine, ADashGrantsNoneOfTheFlags) { EXPECT_EQ(parseRightsFlags("-").sum(), 0); }
 
+TEST(CommandLine, GlobalsToSetAndToShowBelongToTheProcedureTheyFollow) {
+  HostOptions o = parseOptions({"--global", "glo:convenio=C001", "--global", "GLO:MES=", "--procedure", "A",
+                                "--procedure", "B", "--global", "GLO:F_CIERRE=29/02/2024", "--show-global", "glo:treg"});
+  ASSERT_EQ(o.calls.size(), 2u);
+  using Globals = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(o.calls[0].globals, (Globals{{"GLO:CONVENIO", "C001"}, {"GLO:MES", ""}}));
+  EXPECT_EQ(o.calls[1].globals, (Globals{{"GLO:F_CIERRE", "29/02/2024"}}));
+  EXPECT_EQ(o.calls[1].shownGlobals, (std::vector<std::string>{"GLO:TREG"}));
+}
+
 TEST(CommandLine, HelpNamesEveryOption) {
   std::string help = helpText();
   for (const char* option : {"--database", "--postgres", "--demo", "--procedure", "--library", "--list", "--display",
-                             "--script", "--timeout", "--request", "--fetch", "--arg", "--add-user", "--group", "--admin", "--company", "--grant", "--control-rules", "--journal", "--help"})
+                             "--script", "--timeout", "--request", "--fetch", "--arg", "--add-user", "--group", "--admin", "--company", "--grant", "--control-rules", "--journal", "--close-period", "--global", "--show-global", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -221,13 +221,17 @@ TEST_F(ProgramTest, TheJournalListsTheCallsOfAFormsOpeningInTheirOrder) {
   std::vector<std::string> lines;
   std::istringstream in(slurp(journal));
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::vector<std::string> expected;
+  std::vector<std::string> expected{"QT1CV:INIT(host, host)"};
   for (const char* sibling : {"QTCOMUN", "QTCO2", "QF55", "QDOC", "QTC03", "QTLQ", "QTNOM", "QTPL", "PWLC0", "PWLC2"})
     expected.push_back(std::string(sibling) + ":INIT(host, host)");
-  std::string user = lines.size() > 10 ? lines[10].substr(10, lines[10].find('"', 10) - 10) : "";
+  std::string user = lines.size() > 11 ? lines[11].substr(10, lines[11].find('"', 10) - 10) : "";
   expected.push_back("O_VERIFI(\"" + user + "\", \"QT1CV\", \"Qt1cv:frmCNV\") KRF:PROCESO=\"Qt1cv:frmCNV\"");
   expected.push_back("LEERSFL(\"CNV\", 0)");
   expected.push_back("LEERSPR(\"QT1CV\", \"Qt1cv:frmCNV\")");
+  // The window's life, and the module's shutdown after it.
+  expected.push_back("WINDOW:OPEN(\"Registro Convenios de Facturacion\") thread 1");
+  expected.push_back("WINDOW:CLOSE(\"Registro Convenios de Facturacion\") thread 1");
+  expected.push_back("QT1CV:KILL()");
   for (const char* sibling : {"QTCOMUN", "QTCO2", "QF55", "QDOC", "QTC03", "QTLQ", "QTNOM", "QTPL", "PWLC0", "PWLC2"})
     expected.push_back(std::string(sibling) + ":KILL()");
   // Every expected line, in this order (other calls may come between them).
@@ -411,6 +415,99 @@ press ?Cancel
   r = run({"--procedure", "QT1CV:FACTPAQUET@F", "--close-period", "C001,2024,01,01", "--close-period",
            "C002,2024,05,01", "--script", script.string()});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // The queue kept, each entry with its mark: neither period was closed by this run.
+  EXPECT_TRUE(has(r.out, "GlobalResponse 2 cancelled\n# GLO:QCNV 1: C001,2024,01,01 ESTADO \"\"\n"
+                         "# GLO:QCNV 2: C002,2024,05,01 ESTADO \"\"\n"))
+      << r.out;
+}
+
+// The journal of a closing run: the module's start, the variables read, the window and each
+// message box with the button that answered it, the window closed before the module stops. The
+// globals given are set before the call and those asked for shown after it; the freed queue
+// is shown empty.
+TEST_F(ProgramTest, TheJournalShowsTheModulesLifeItsWindowsAndMessagesAroundTheCalls) {
+  fs::path script = dir_ / "closing.txt", journal = dir_ / "journal.txt";
+  std::ofstream(script) << R"(wait "Proceso de Cierre de los Convenios"
+press ?Ok
+answer Ok
+expect-message "Proceso Terminado Satisfactoriamente "
+answer Ok
+wait "Proceso de Cierre de los Convenios"
+press ?Cancel
+)";
+  ProgramRun r = run({"--demo", "--journal", journal.string(), "--procedure", "QT1CV:FACTPAQUET@F", "--close-period",
+                      "C002,2024,02,01", "--global", "GLO:CONVENIO=C002", "--global", "GLO:NOMBRE=Cierre de prueba",
+                      "--show-global", "GLO:CONVENIO", "--show-global", "GLO:NOMBRE", "--show-global", "GLO:TREG",
+                      "--script", script.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "# QT1CV:FACTPAQUET@F (none): GlobalResponse 2 cancelled, GLO:CONVENIO=\"C002\" "
+                         "GLO:NOMBRE=\"Cierre de prueba\" GLO:TREG=0\n# GLO:QCNV: empty\n"))
+      << r.out;
+  std::vector<std::string> lines;
+  std::istringstream in(slurp(journal));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "QT1CV:INIT(host, host)");
+  auto at = lines.begin();
+  for (const std::string& line :
+       {std::string("QTCOMUN:INIT(host, host)"),
+        std::string("LEERVSV(\"Qtlg:NativaMCH\", 0, \"Exportacion Nativa 1-TArvelon,2-GregPlain\", \"Numerica\", \"\")"),
+        std::string("WINDOW:OPEN(\"Proceso de Cierre de los Convenios\") thread 1"),
+        std::string("MESSAGE(\"Proceso Terminado Satisfactoriamente \", \"OK\") answered Ok thread 1"),
+        std::string("WINDOW:CLOSE(\"Proceso de Cierre de los Convenios\") thread 1"), std::string("QT1CV:KILL()"),
+        std::string("QTCOMUN:KILL()")}) {
+    at = std::find(at, lines.end(), line);
+    ASSERT_NE(at, lines.end()) << "missing or out of order: " << line << "\n" << slurp(journal);
+  }
+}
+
+// "Aceptar" and then "Cancelar" typed ahead in the duplication window: the run finds "Cancelar"
+// waiting, copies the first receiver whole and stops before the second.
+TEST_F(ProgramTest, CancelTypedAheadOfTheDuplicationStopsItAfterTheFirstReceiver) {
+  fs::path script = dir_ / "duplication.txt";
+  std::ofstream(script) << R"(wait "Duplicacion de Convenios"
+type ?loc:VrbIni "C001"
+type ?loc:VrbFnl "C002"
+type ?LOC:CNV_H "C003"
+press ?LOC:DUPCPV
+type ?LOC:CPTV_D "0001"
+type ?LOC:CPTV_H "0200"
+type-ahead press ?BtnAcp ; press ?Cancel
+sql "SELECT CONVENIO, COUNT(*) FROM CPTV WHERE CONVENIO IN ('C002', 'C003') GROUP BY CONVENIO ORDER BY CONVENIO"
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:WNDDUPCNV@F", "--script", script.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Each had three concepts of its own; C002 received C001's three.
+  EXPECT_TRUE(has(r.out, "sql: 2 rows\n   | C002 | 6 |\n   | C003 | 3 |\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "-> \"Se Duplicaron 3 Registros de Variables d\"\n   closed \"Duplicacion de Convenios\"\n"))
+      << r.out;
+}
+
+// The sort header of the trade lookup played from a script: a click sorts by a column and a
+// second reverses it, Ctrl+click adds a column, a press released outside the header changes
+// nothing, Shift+click clears the sort; the transcript shows the headers' marks.
+TEST_F(ProgramTest, AScriptClicksTheSortHeaderAndTheTranscriptShowsItsMarks) {
+  fs::path script = dir_ / "header.txt";
+  std::ofstream(script) << R"(wait "Consulta de Oficios"
+click-header ?Browse:1 2
+expect-row ?Browse:1 1 CAFETERIA
+click-header ?Browse:1 "Descripción"
+expect-row ?Browse:1 1 SUPERVISOR
+click-header ?Browse:1 1 ctrl
+drag-header ?Browse:1 1 outside shift
+drag-header ?Browse:1 2 3
+expect-row ?Browse:1 1 SUPERVISOR
+click-header ?Browse:1 1 shift
+close
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:SLCOFI@F", "--request", "select", "--script", script.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const char* shown : {"2> click-header ?Browse:1 2\n   ?Browse:1: columns: Oficio | Descripción[+] | ",
+                            "4> click-header ?Browse:1 \"Descripción\"\n   ?Browse:1: columns: Oficio | Descripción[-] | ",
+                            "6> click-header ?Browse:1 1 ctrl\n   ?Browse:1: columns: Oficio[+2] | Descripción[-1] | ",
+                            "7> drag-header ?Browse:1 1 outside shift\n8> drag-header ?Browse:1 2 3\n9> ",
+                            "10> click-header ?Browse:1 1 shift\n   ?Browse:1: columns: Oficio | Descripción | "})
+    EXPECT_TRUE(has(r.out, shown)) << shown << "\n" << r.out;
 }
 
 // A scripted run's procedure thread starts as every procedure thread does, the general
@@ -521,6 +618,21 @@ sql "SELECT CONCEPTO FROM CPTV WHERE CONVENIO = 'C003' ORDER BY CONCEPTO"
                       "QT1CV:WNDDUPCNV@F", "--script", script.string()});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(has(r.out, "# QT1CV:WNDDUPCNV@F (none): GlobalResponse 2 cancelled\n")) << r.out;
+  // The six progress texts of each receiver, shown although the window closed in the same step.
+  std::string run = r.out.substr(r.out.find("> press ?BtnAcp"));
+  std::size_t at = 0;
+  for (const char* text : {"Un momento por favor..... Duplicando Cal", "Se Duplicaron 0 Registros de Calendarios",
+                           "Un momento por favor..... Duplicando Con", "Se Duplicaron 3 Registros de Conceptos P",
+                           "Un momento por favor..... Duplicando Var", "Se Duplicaron 3 Registros de Variables d",
+                           "Un momento por favor..... Duplicando Cal", "Se Duplicaron 0 Registros de Calendarios",
+                           "Un momento por favor..... Duplicando Con", "Se Duplicaron 2 Registros de Conceptos P",
+                           "Un momento por favor..... Duplicando Var", "Se Duplicaron 4 Registros de Variables d"}) {
+    at = run.find(std::string("in \"Duplicacion de Convenios\": ?LOC:DSCPRC: \"") , at);
+    ASSERT_NE(at, std::string::npos) << text << "\n" << run;
+    at = run.find(std::string("-> \"") + text + "\"\n", at);
+    ASSERT_NE(at, std::string::npos) << text << "\n" << run;
+  }
+  EXPECT_LT(at, run.find("closed \"Duplicacion de Convenios\"")) << run;
   // C003 kept its own concepts and received C001's of the range.
   EXPECT_TRUE(has(r.out, "sql: 5 rows\n   | 0001 |\n   | 0002 |\n   | 0010 |\n   | 0020 |\n   | 0200 |\n")) << r.out;
 }

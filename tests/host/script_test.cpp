@@ -88,7 +88,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"choose ?Browse:1 0", "a row counts from 1"},
                       BadScript{"answer Si", "is not a message button"},
                       BadScript{"scroll ?Browse:1 sideways", "is not a scroll"},
-                      BadScript{"expect-status 0 \"\"", "a zone counts from 1"}));
+                      BadScript{"expect-status 0 \"\"", "a zone counts from 1"},
+                      BadScript{"sql \"DELETE FROM CNV; SELECT 1\"", "a sql line runs one statement"},
+                      BadScript{"sql \"SELECT 1;; /* done */ DROP TABLE CNV\"", "a sql line runs one statement"},
+                      BadScript{"sql \"SELECT 1; 'x'\"", "a sql line runs one statement"},
+                      BadScript{"tab ?CurrentTab 0", "a tab counts from 1"},
+                      BadScript{"type-ahead press ?BtnAcp ; wait \"Otra\"", "not \"wait\""},
+                      BadScript{"type-ahead press ?BtnAcp ;", "none is empty"},
+                      BadScript{"type-ahead type ?A", "in type-ahead, write type CONTROL TEXT"},
+                      BadScript{"type-ahead key Alt+F13", "is not a key"},
+                      BadScript{"click-header ?Browse:1 2 alt", "is not ctrl or shift"},
+                      BadScript{"click-header ?Browse:1 0", "a column counts from 1"},
+                      BadScript{"drag-header ?Browse:1 2", "write drag-header LIST COLUMN COLUMN|outside"}));
+
+// One statement a sql line: a ';' that ends it, or one inside a text, a quoted name or a comment,
+// is no second statement.
+TEST(ScriptReading, ASqlLineMayEndWithASemicolonOrHoldOneInQuotesAndComments) {
+  for (const char* sql : {"SELECT 1;", "SELECT 1 ;  -- the end", "SELECT 'a;b' FROM CNV", "SELECT \"x;\" FROM T",
+                          "SELECT 1 /* ; */ + 1", "SELECT $$a;b$$", "SELECT 'it''s;' ; /* done */"}) {
+    std::string word;
+    for (const char* c = sql; *c; ++c) word += *c == '"' ? std::string("\\\"") : std::string(1, *c);
+    std::istringstream in("sql \"" + word + "\"\n");
+    EXPECT_NO_THROW(parseScript(in, "s.txt")) << sql;
+  }
+}
 
 TEST(ScriptReading, KeyNamesWithModifiers) {
   struct Case {

@@ -1,5 +1,6 @@
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
+#include "runtime/core/journal.h"
 #include "runtime/core/text.h"
 
 namespace qt1cv {
@@ -8,6 +9,9 @@ namespace qt1cv {
 // position stay as they were.
 std::string LEERVSV(const std::string& name, int, const std::string& description, const std::string& type,
                     const std::string& defaultValue) {
+  if (journal::on())
+    journal::call("LEERVSV", {journal::text(name), journal::number(0), journal::text(description), journal::text(type),
+                              journal::text(defaultValue)});
   VSVRecord own;
   FileManager file(own);
   file.open();

@@ -22,6 +22,7 @@ bool O_VERSELFSV(const std::string& kind, const std::string& code) {
 namespace qt1cv {
 
 SqlText O_VERSELFSV_condition(const std::string& kind, const std::string& table, const std::string& codeColumn) {
+  if (journal::on()) journal::call("O_VERSELFSV", {journal::text(kind), table + "." + codeColumn});
   const std::string hidden = krf::hiddenRowsLayout().prefix;
   return SqlText("NOT EXISTS (SELECT 1 FROM ") + hidden + " WHERE " + hidden + ".GRUPO = " +
          SqlText::literal(KRF.GRUPO.clip()) + " AND " + hidden + ".CLASE = " + SqlText::literal(clip(kind)) + " AND " +

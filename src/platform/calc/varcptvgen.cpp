@@ -1,5 +1,6 @@
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
+#include "runtime/core/journal.h"
 #include "runtime/core/text.h"
 
 namespace qt1cv {
@@ -7,6 +8,9 @@ namespace qt1cv {
 // Read through a buffer and file manager of its own: the caller's CVRV buffer, its position and
 // its key-order read stay as they were.
 std::string VARCPTVGEN(const std::string& agreement, const std::string& concept4, const std::string& variable, int) {
+  if (journal::on())
+    journal::call("VARCPTVGEN",
+                  {journal::text(agreement), journal::text(concept4), journal::text(variable), journal::number(0)});
   CVRVRecord own;
   FileManager file(own);
   file.open();

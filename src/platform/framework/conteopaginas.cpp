@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "platform/framework/page_count.h"
+#include "runtime/core/journal.h"
 
 namespace qt1cv {
 
@@ -11,6 +12,8 @@ thread_local std::vector<krf::CountedPage> pagesOfThread;
 }  // namespace
 
 void CONTEOPAGINAS(const std::string& pageFile, long pageCount, long pageNumber) {
+  if (journal::on())
+    journal::call("CONTEOPAGINAS", {journal::text(pageFile), journal::number(pageCount), journal::number(pageNumber)});
   ++counted;
   pagesOfThread.push_back({pageFile, pageCount, pageNumber});
 }

@@ -14,4 +14,7 @@ int message(const std::string& text, const std::string& caption = {}, Icon icon 
 int messageOf(Window& owner, const std::string& text, const std::string& caption = {}, Icon icon = Icon::None,
               int buttons = MessageButton::Ok, int defaultButton = 0);
 
+// "Ok", "Yes", ... for a MessageButton value; "none" for anything else.
+const char* messageButtonName(int button);
+
 }  // namespace qt1cv

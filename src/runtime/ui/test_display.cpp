@@ -47,10 +47,18 @@ TestDisplay::~TestDisplay() {
   setDisplay(previous_);
 }
 
+// The wait ends in failure only once the timeout has passed since it began and since the screen
+// last moved.
 template <typename Pred>
 void TestDisplay::waitFor(std::unique_lock<std::mutex>& lock, Pred pred, const std::string& what) {
-  if (!changed_.wait_for(lock, timeout_, pred))
-    throw TestDisplayError("timed out after " + std::to_string(timeout_.count()) + " ms " + what + "\n" + describe());
+  const auto began = std::chrono::steady_clock::now();
+  while (!pred()) {
+    auto deadline = std::max(began, lastProgress_) + timeout_;
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw TestDisplayError("timed out after " + std::to_string(timeout_.count()) + " ms without progress " + what +
+                             "\n" + describe());
+    changed_.wait_until(lock, deadline);
+  }
 }
 
 std::string TestDisplay::describe() const {
@@ -215,22 +223,27 @@ void TestDisplay::rememberTexts(const WindowState& state) {
   for (const auto& c : state.controls) last[c.id] = c.text;
 }
 
-void TestDisplay::noteTexts(const WindowRef& window) {
-  {
-    std::lock_guard lock(mutex_);
-    if (!recordTexts_) return;
-  }
-  WindowState state = window->snapshot();
-  std::lock_guard lock(mutex_);
+void TestDisplay::noteTexts(const WindowState& state) {
   if (!recordTexts_) return;
   if (!lastTexts_.count(state.id)) return rememberTexts(state);
   auto& last = lastTexts_[state.id];
   for (const auto& c : state.controls) {
     auto it = last.find(c.id);
     if (it == last.end() || it->second != c.text)
-      textChanges_.push_back({state.id, c.id, it == last.end() ? std::string() : it->second, c.text});
+      textChanges_.push_back(
+          {state.id, c.id, it == last.end() ? std::string() : it->second, c.text, state.caption, c.name, c.secret});
     last[c.id] = c.text;
   }
+}
+
+bool TestDisplay::moved(const WindowState& state) {
+  std::vector<std::pair<std::string, int>> shown;
+  shown.reserve(state.controls.size());
+  for (const auto& c : state.controls) shown.emplace_back(c.text, c.value);
+  auto& last = shownValues_[state.id];
+  bool changed = last != shown;
+  last = std::move(shown);
+  return changed;
 }
 
 // The window joins the open ones and, when texts are recorded, shows its first texts in one step:
@@ -239,20 +252,26 @@ void TestDisplay::windowOpened(const WindowRef& window) {
   WindowState state = window->snapshot();
   std::lock_guard lock(mutex_);
   if (recordTexts_) rememberTexts(state);
+  moved(state);
+  noteProgress();
   open_.push_back(window);
   history_.push_back(state.caption);
   changed_.notify_all();
 }
 
 void TestDisplay::windowChanged(const WindowRef& window) {
-  noteTexts(window);
+  WindowState state = window->snapshot();
   std::lock_guard lock(mutex_);
+  noteTexts(state);
+  if (moved(state)) noteProgress();
   changed_.notify_all();
 }
 
 void TestDisplay::windowClosed(const WindowRef& window) {
   std::lock_guard lock(mutex_);
   open_.erase(std::remove(open_.begin(), open_.end(), window), open_.end());
+  shownValues_.erase(window->id());
+  noteProgress();
   changed_.notify_all();
 }
 
@@ -640,6 +659,14 @@ void WindowDriver::setPageSize(const std::string& list, int rows) {
   in.control = idOf(list);
   in.row = rows;
   send(in, "resizing " + list);
+}
+
+void WindowDriver::typeAhead(std::vector<Input> inputs, const std::string& what) {
+  std::string doing = what + " in window " + quoted(caption());
+  int thread = state().thread;
+  std::unique_lock lock(ui_->mutex_);
+  if (model_->postAll(std::move(inputs)) == 0) throw TestDisplayError(doing + ": the window is closed");
+  ui_->waitFor(lock, [&] { return ui_->settled(thread); }, doing);
 }
 
 void WindowDriver::close() {

@@ -13,8 +13,10 @@
 //
 // Every action waits until the program has settled on the window's thread: the innermost open
 // window of that thread has handled all its input and waits for more, or a message box waits
-// for an answer, or the thread has no window left. Waiting longer than the timeout throws
-// TestDisplayError with what is on the screen, so a test fails instead of hanging.
+// for an answer, or the thread has no window left. Waiting longer than the timeout with nothing
+// moving on the screen (no window opened or closed, no text or progress value changed) throws
+// TestDisplayError with what is on the screen, so a test fails instead of hanging; a long run
+// that keeps showing its progress keeps the wait going.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -80,6 +82,11 @@ class WindowDriver {
   void mouse(const std::string& control, MouseAction action, int x = 0, int y = 0, int row = 0, int column = 0,
              ListZone zone = ListZone::None);
   void setPageSize(const std::string& list, int rows);
+  // Queues the inputs all at once, as keys typed ahead wait in the window's queue while the
+  // program is busy, then waits until the program has settled.
+  void typeAhead(std::vector<Input> inputs, const std::string& what);
+  // The id of a control, for inputs built by the caller.
+  int controlId(const std::string& control) const { return idOf(control); }
   void close();  // the close box
   void waitClosed();
 
@@ -168,6 +175,9 @@ class TestDisplay : public Display {
     int window = 0;   // WindowState::id
     int control = 0;  // ControlState::id
     std::string before, after;
+    std::string caption;  // the window's, when the text changed
+    std::string name;     // the control's
+    bool secret = false;  // a masked entry: its texts are never shown
   };
   void recordTextChanges(bool on);
   // The changes recorded since the last call, which forgets them.
@@ -214,8 +224,13 @@ class TestDisplay : public Display {
   std::vector<std::string> clipboard_;
   std::vector<bool> cursor_;
   bool windingUp_ = false;
-  void noteTexts(const WindowRef& window);  // mutex_ not held
+  void noteTexts(const WindowState& state);      // mutex_ held
   void rememberTexts(const WindowState& state);  // mutex_ held
+  // Notes what the window shows now; true when a text or a progress value moved (mutex_ held).
+  bool moved(const WindowState& state);
+  void noteProgress() { lastProgress_ = std::chrono::steady_clock::now(); }  // mutex_ held
+  std::map<int, std::vector<std::pair<std::string, int>>> shownValues_;  // by window, by control
+  std::chrono::steady_clock::time_point lastProgress_{};
   bool started_ = false;
   std::vector<DatePick> datesPicked_;
   std::function<PrintChoice(const PrintRequest&)> printDialog_;

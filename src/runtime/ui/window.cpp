@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "runtime/core/journal.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/display.h"
 #include "runtime/ui/message_box.h"
@@ -681,9 +682,17 @@ void Window::close() {
   Window* outer = current();
   if (outer) outer->changeState([](WindowState& s) { return s.active = true; });
   Display* d = qt1cv::display();
-  if (d && announced_) d->windowClosed(model_);
+  if (d && announced_) {
+    journalWindow("WINDOW:CLOSE");
+    d->windowClosed(model_);
+  }
   announced_ = false;
   if (outer) outer->publish();
+}
+
+// The journal's line of a window shown to the user or closed: its caption and its thread.
+void Window::journalWindow(const char* what) const {
+  if (journal::on()) journal::call(what, {journal::text(caption())}, "thread " + journal::number(threadNumber()));
 }
 
 void Window::publish(bool opened) {
@@ -696,6 +705,7 @@ void Window::publish(bool opened) {
   Display* d = qt1cv::display();
   if (!d || !open_) return;
   if (opened || !announced_) {
+    if (!announced_) journalWindow("WINDOW:OPEN");
     announced_ = true;
     d->windowOpened(model_);
   } else if (changed) {

@@ -441,6 +441,7 @@ class Window {
   void displayControl(int id);
   bool updateControl(int id);
   void publish(bool opened = false);
+  void journalWindow(const char* what) const;
   bool translate(const Input& in, Event& out);
   bool translateKey(const Input& in, ControlKind kind, Event& out);
   bool nextEvent(Event& out);

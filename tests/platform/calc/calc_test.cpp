@@ -1,10 +1,15 @@
 // The calculation library's reads of real tables.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
+#include "platform/framework/page_count.h"
 #include "platform/framework/tables.h"
+#include "runtime/core/journal.h"
 #include "runtime/data/database.h"
 #include "support/db_fixture.h"
 
@@ -133,6 +138,29 @@ TEST(Fnsqlfmt, TheTextFormEscapesTheDelimiterAndTheValueIsBound) {
   EXPECT_EQ(st.text(), "SELECT * FROM CNV  WHERE  CNV.CONVENIO  >= 'O''Neil'");
   EXPECT_EQ(st.parameterized(), "SELECT * FROM CNV  WHERE  CNV.CONVENIO  >= ?");
   EXPECT_EQ(st.parameters(), std::vector<std::string>{"O'Neil"});
+}
+
+// Every call of the library writes its journal line with its arguments, in call order; the
+// readers that use access of their own included.
+TEST_P(CalcTest, EachCallWritesItsJournalLineWithItsArgumentsInCallOrder) {
+  std::string file = (tempDir() / "journal.txt").string();
+  journal::start(file);
+  LEERVSV("CNVZ:Divisor", 0, "Divisor de Contizaciones", "Numerica", "0");
+  VARCPTVGEN("CNV1", "0001", "LCV:TIPOLIQ");
+  CONTEOPAGINAS("/tmp/pagina1.pdf", 2, 1);
+  krf::takeCountedPages();
+  O_VERSELFSV_condition("OFI", "OFI", "OFICIO");
+  FNSQLFMT("C001");
+  journal::stop();
+  std::ifstream in(file);
+  std::stringstream lines;
+  lines << in.rdbuf();
+  EXPECT_EQ(lines.str(),
+            "LEERVSV(\"CNVZ:Divisor\", 0, \"Divisor de Contizaciones\", \"Numerica\", \"0\")\n"
+            "VARCPTVGEN(\"CNV1\", \"0001\", \"LCV:TIPOLIQ\", 0)\n"
+            "CONTEOPAGINAS(\"/tmp/pagina1.pdf\", 2, 1)\n"
+            "O_VERSELFSV(\"OFI\", OFI.OFICIO)\n"
+            "FNSQLFMT(\"C001\")\n");
 }
 
 QT1CV_INSTANTIATE_DB_SUITE(CalcTest);
