@@ -1,0 +1,78 @@
+// A form saved while another process writes to the embedded database: the save waits with the
+// wait cursor, then tells the clerk so and keeps the form open with his edits, and saves them
+// once the other process is done.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "runtime/core/text.h"
+#include "runtime/data/database.h"
+#include "runtime/data/lock_wait.h"
+#include "runtime/ui/form/form_fixture.h"
+#include "runtime/ui/globals.h"
+#include "runtime/ui/stop_dialog.h"
+
+namespace qt1cv::formtest {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* kForm = "Registro de Prueba";
+
+class BusySaveTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    if (kind() != DbKind::SQLite) GTEST_SKIP() << "the write lock of the embedded database";
+    installStopDialog();
+    setLockWaitLimit(300ms);
+  }
+  void TearDown() override {
+    other.reset();
+    setLockWaitLimit(30s);
+    removeStopDialog();
+    FormTest::TearDown();
+  }
+  // Another process's write transaction on the same file.
+  void holdLock() {
+    other = openSqlite(Database::config().location);
+    other->execute("BEGIN IMMEDIATE");
+  }
+  void releaseLock() { other->execute("ROLLBACK"); }
+  std::unique_ptr<Connection> other;
+};
+
+TEST_P(BusySaveTest, ASaveUnderAHeldWriteLockKeepsTheFormAndItsEditsUntilItCanBeWritten) {
+  addRecord("R1", "", 10, "vieja");
+  auto run = openForm(ChangeRecord, "R1");
+  auto f = ui.waitWindow(kForm);
+  f.type("?FRM:AMOUNT", "250");
+  holdLock();
+  auto pressed = std::chrono::steady_clock::now();
+  f.press("?OK");
+  auto box = ui.waitMessage();
+  EXPECT_GE(std::chrono::steady_clock::now() - pressed, 300ms) << "the save waited for the lock first";
+  EXPECT_EQ(box.caption(), "Atencion");
+  EXPECT_EQ(box.lines(), (std::vector<std::string>{
+                             "Otro usuario esta grabando en la base de datos. Intente de nuevo en un momento.",
+                             "No se grabo el registro R1 del archivo UIFRM.", "UIFRM: database is locked"}));
+  EXPECT_EQ(ui.cursorChanges(), (std::vector<bool>{true, false})) << "the wait cursor while the save waited";
+  box.answer(MessageButton::Ok);
+  EXPECT_TRUE(f.isOpen());
+  EXPECT_EQ(trim(f.text("?FRM:AMOUNT")), "250.00");
+  ASSERT_TRUE(readRecord("R1"));
+  EXPECT_EQ(FRM.AMOUNT.num(), 10) << "nothing was written";
+
+  releaseLock();
+  f.press("?OK");
+  run.join();
+  EXPECT_EQ(response, RequestCompleted);
+  ASSERT_TRUE(readRecord("R1"));
+  EXPECT_EQ(FRM.AMOUNT.num(), 250);
+  EXPECT_EQ(FRM.NOTE.clip(), "vieja");
+}
+
+QT1CV_INSTANTIATE_DB_SUITE(BusySaveTest);
+
+}  // namespace
+}  // namespace qt1cv::formtest
