@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "module/frame/module.h"
 #include "module/frame/run_log.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
@@ -93,7 +94,8 @@ class ReceiverCopy {
       return true;
     } catch (const std::exception& e) {
       added_ = 0;
-      error_ = oneLine(e.what());
+      error_ = oneLine(failureText(e));
+      if (errorCodeOf(e) == ErrorCode::DatabaseBusy) moduleErrors().throwFailure(e, "CNV", shown_);
       return false;
     }
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "module/calendars/closing_policy.h"
+#include "module/frame/module.h"
 #include "module/frame/run_log.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
@@ -220,8 +221,8 @@ class ClosingRun {
     bool closed = false;
     bool notFinished = false;
     {
-      Transaction tx;
       try {
+        Transaction tx;
         lockPeriod();
         refused = validate();
         if (refused.empty()) {
@@ -249,7 +250,8 @@ class ClosingRun {
       } catch (const ProcedureAbort&) {
         throw;
       } catch (const std::exception& e) {
-        addRunLogLine("Periodo " + periodName() + " NO cerrado: " + e.what());
+        addRunLogLine("Periodo " + periodName() + " NO cerrado: " + failureText(e));
+        if (errorCodeOf(e) == ErrorCode::DatabaseBusy) moduleErrors().throwFailure(e, "CPV", periodName());
       }
     }
     for (const Notice& n : refused) say(n.text, n.caption);

@@ -115,13 +115,17 @@ void AprobarCotizacion() {
     hasItems = true;
   });
   if (!hasItems) return;
-  Transaction tx;
-  CNV.clear();
-  CNV.CONVENIO = owner;
-  if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) return;
-  CNV.ESTADO = "A";
-  if (Access.CNV.update() != Level::Benign) return;  // reported by the file's error manager
-  tx.commit();
+  try {
+    Transaction tx;
+    CNV.clear();
+    CNV.CONVENIO = owner;
+    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) return;
+    CNV.ESTADO = "A";
+    if (Access.CNV.update() != Level::Benign) return;  // reported by the file's error manager
+    tx.commit();
+  } catch (const DbError& e) {
+    moduleErrors().throwFailure(e, "CNV");  // nothing of it kept
+  }
 }
 
 void BorrarPresupuesto(EventPump& pump) {
@@ -134,13 +138,17 @@ void BorrarPresupuesto(EventPump& pump) {
     return;
   }
   GLO.HRAINI = clockTime();
-  Transaction tx;
-  if (!BorrarLineasPresupuesto(pump)) {
-    ErrorStatus failure = errorStatus();
-    moduleErrors().throwFileError(failure.code, "PTOM");
-    return;
+  try {
+    Transaction tx;
+    if (!BorrarLineasPresupuesto(pump)) {
+      ErrorStatus failure = errorStatus();
+      moduleErrors().throwFileError(failure.code, "PTOM");
+      return;
+    }
+    tx.commit();
+  } catch (const DbError& e) {
+    moduleErrors().throwFailure(e, "PTOM");  // nothing of it kept
   }
-  tx.commit();
 }
 
 void runQuoteOption(int option, const std::function<void()>& generate, EventPump& pump) {
@@ -153,18 +161,21 @@ void runQuoteOption(int option, const std::function<void()>& generate, EventPump
   }
 }
 
+// The budget in one transaction: a write that failed, or the database's write lock not had in
+// time, leaves nothing of it; the run log says so when the database was busy.
 void generateBudget(const std::function<void()>& generate) {
   std::optional<ErrorStatus> failure;
-  {
+  try {
     Transaction tx;
-    try {
-      generate();
-      tx.commit();
-    } catch (const BudgetWriteFailed& e) {
-      failure = e.status;
-    }
+    generate();
+    tx.commit();
+  } catch (const BudgetWriteFailed& e) {
+    failure = e.status;
+  } catch (const DbError& e) {
+    failure.emplace().set(e, "PTOM");
   }
   if (!failure) return;
+  if (failure->code == ErrorCode::DatabaseBusy) addRunLogLine(" PRESUPUESTO NO GENERADO: " + failure->text);
   errorStatus() = *failure;
   moduleErrors().throwFileError(failure->code, "PTOM");
 }
