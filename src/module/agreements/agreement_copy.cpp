@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "module/frame/module.h"
 #include "module/frame/run_log.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
@@ -94,8 +93,7 @@ class ReceiverCopy {
       return true;
     } catch (const std::exception& e) {
       added_ = 0;
-      error_ = oneLine(failureText(e));
-      if (errorCodeOf(e) == ErrorCode::DatabaseBusy) moduleErrors().throwFailure(e, "CNV", shown_);
+      error_ = oneLine(failureText(e));  // the write lock not had in time is said in Spanish
       return false;
     }
   }

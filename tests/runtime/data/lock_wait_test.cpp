@@ -11,6 +11,7 @@
 #include "runtime/data/file_manager.h"
 #include "runtime/data/lock_wait.h"
 #include "support/db_fixture.h"
+#include "support/held_lock.h"
 
 namespace qt1cv {
 namespace {
@@ -42,31 +43,23 @@ class LockWaitTest : public DbTest {
       std::lock_guard lock(m);
       told.push_back(waiting);
     });
-    other = openSqlite(Database::config().location);
   }
   void TearDown() override {
-    other.reset();
     setLockWaitObserver({});
-    setLockWaitLimit(30s);
     AccessLCK.close();
     DbTest::TearDown();
   }
-  // Another process's write transaction, holding the lock until it ends.
-  void holdLock() { other->execute("BEGIN IMMEDIATE"); }
-  void releaseLock() { other->execute("ROLLBACK"); }
   std::vector<bool> waits() {
     std::lock_guard lock(m);
     return told;
   }
 
-  std::unique_ptr<Connection> other;
   std::mutex m;
   std::vector<bool> told;
 };
 
 TEST_P(LockWaitTest, AWriteUnderAHeldLockWaitsTheLimitThenFailsBusyAndNamesTheRecord) {
-  setLockWaitLimit(300ms);
-  holdLock();
+  HeldWriteLock other(300ms);
   LCK.CODE = "K1";
   LCK.NAME = "uno";
   auto start = Clock::now();
@@ -78,15 +71,14 @@ TEST_P(LockWaitTest, AWriteUnderAHeldLockWaitsTheLimitThenFailsBusyAndNamesTheRe
   EXPECT_EQ(errorStatus().record, "K1");
   EXPECT_EQ(waits(), (std::vector<bool>{true, false}));
 
-  releaseLock();
+  other.release();
   EXPECT_EQ(AccessLCK.tryInsert(), Level::Benign);
   EXPECT_EQ(AccessLCK.records(), 1);
   EXPECT_EQ(waits().size(), 2u) << "a write that finds the lock free shows no wait";
 }
 
-TEST_P(LockWaitTest, ATransactionUnderAHeldLockIsRefusedAsBusyAndLeavesNothing) {
-  setLockWaitLimit(200ms);
-  holdLock();
+TEST_P(LockWaitTest, ATransactionUnderAHeldLockIsRefusedAsBusyAndTheConnectionStaysUsable) {
+  HeldWriteLock other(200ms);
   try {
     Transaction tx;
     ADD_FAILURE() << "the transaction began under another connection's lock";
@@ -94,7 +86,7 @@ TEST_P(LockWaitTest, ATransactionUnderAHeldLockIsRefusedAsBusyAndLeavesNothing) 
     EXPECT_EQ(errorCodeOf(e), ErrorCode::DatabaseBusy);
     EXPECT_EQ(failureText(e), "Otro usuario esta grabando en la base de datos. Intente de nuevo en un momento.");
   }
-  releaseLock();
+  other.release();
   Transaction tx;  // the connection is usable again
   LCK.CODE = "K2";
   EXPECT_EQ(AccessLCK.tryInsert(), Level::Benign);
@@ -102,11 +94,10 @@ TEST_P(LockWaitTest, ATransactionUnderAHeldLockIsRefusedAsBusyAndLeavesNothing) 
 }
 
 TEST_P(LockWaitTest, ALockGivenUpDuringTheWaitLetsTheWriteThrough) {
-  setLockWaitLimit(10s);
-  holdLock();
-  std::thread releaser([this] {
+  HeldWriteLock other(10s);
+  std::thread releaser([&other] {
     std::this_thread::sleep_for(200ms);
-    releaseLock();
+    other.release();
   });
   LCK.CODE = "K3";
   auto start = Clock::now();

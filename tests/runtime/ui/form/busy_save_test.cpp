@@ -7,10 +7,10 @@
 
 #include "runtime/core/text.h"
 #include "runtime/data/database.h"
-#include "runtime/data/lock_wait.h"
 #include "runtime/ui/form/form_fixture.h"
 #include "runtime/ui/globals.h"
 #include "runtime/ui/stop_dialog.h"
+#include "support/held_lock.h"
 
 namespace qt1cv::formtest {
 namespace {
@@ -25,21 +25,11 @@ class BusySaveTest : public FormTest {
     FormTest::SetUp();
     if (kind() != DbKind::SQLite) GTEST_SKIP() << "the write lock of the embedded database";
     installStopDialog();
-    setLockWaitLimit(300ms);
   }
   void TearDown() override {
-    other.reset();
-    setLockWaitLimit(30s);
     removeStopDialog();
     FormTest::TearDown();
   }
-  // Another process's write transaction on the same file.
-  void holdLock() {
-    other = openSqlite(Database::config().location);
-    other->execute("BEGIN IMMEDIATE");
-  }
-  void releaseLock() { other->execute("ROLLBACK"); }
-  std::unique_ptr<Connection> other;
 };
 
 TEST_P(BusySaveTest, ASaveUnderAHeldWriteLockKeepsTheFormAndItsEditsUntilItCanBeWritten) {
@@ -47,7 +37,7 @@ TEST_P(BusySaveTest, ASaveUnderAHeldWriteLockKeepsTheFormAndItsEditsUntilItCanBe
   auto run = openForm(ChangeRecord, "R1");
   auto f = ui.waitWindow(kForm);
   f.type("?FRM:AMOUNT", "250");
-  holdLock();
+  HeldWriteLock other(300ms);
   auto pressed = std::chrono::steady_clock::now();
   f.press("?OK");
   auto box = ui.waitMessage();
@@ -63,7 +53,7 @@ TEST_P(BusySaveTest, ASaveUnderAHeldWriteLockKeepsTheFormAndItsEditsUntilItCanBe
   ASSERT_TRUE(readRecord("R1"));
   EXPECT_EQ(FRM.AMOUNT.num(), 10) << "nothing was written";
 
-  releaseLock();
+  other.release();
   f.press("?OK");
   run.join();
   EXPECT_EQ(response, RequestCompleted);
