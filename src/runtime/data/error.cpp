@@ -44,6 +44,7 @@ void ErrorStatus::set(int c, std::string f, std::string driverMessage, std::stri
   file = std::move(f);
   fileError = std::move(driverMessage);
   fileErrorCode = std::move(driverCode);
+  record.clear();
 }
 
 void ErrorStatus::set(const std::exception& failure, std::string f) {

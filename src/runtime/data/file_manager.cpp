@@ -88,7 +88,7 @@ Level FileManager::close() {
 }
 
 Level FileManager::named(Level level) const {
-  if (level != Level::Benign) errorStatus().record = keyText(record_);
+  if (level != Level::Benign && errorStatus().record.empty()) errorStatus().record = keyText(record_);
   return level;
 }
 
@@ -223,6 +223,7 @@ Level FileManager::fetchByKey(const Key& key, bool reporting) {
     if (!st.step()) {
       st.reset();
       errorStatus().set(ErrorCode::RecordNotFound, prefix());
+      errorStatus().record = keyText(record_, key.index());
       return reporting ? report(Level::Notify) : Level::Notify;
     }
     loadRow(st, 1);

@@ -98,8 +98,8 @@ class FileManager {
   // database refuses leaves ErrorStatus set and returns Level::Notify; nothing is shown here.
   Level sql(const SqlText& statement);
 
-  // Names the record in the buffer (its first key) in the error status when `level` is not
-  // Benign; returns `level`.
+  // Names the record in the buffer (by its first key) in the error status when `level` is not
+  // Benign and the status names none yet; returns `level`.
   Level named(Level level) const;
 
   // Position of the record last read or added (its row id), 0 when none.
