@@ -68,6 +68,9 @@ struct ErrorReport {
 std::string fileErrorMessage(int code, const std::string& file, const ErrorStatus& status);
 // The caption of its box.
 std::string fileErrorCaption(int code);
+// What a clerk is told when a procedure ended on a failure that nothing in it handled (null: one
+// of no known kind): that it ended, what he can do, and the failure's own text for support.
+std::string procedureFailureMessage(const std::exception* failure);
 
 class ErrorClass {
  public:

@@ -59,6 +59,14 @@ std::string fileErrorMessage(int code, const std::string& file, const ErrorStatu
   return message;
 }
 
+std::string procedureFailureMessage(const std::exception* failure) {
+  const std::string unfinished = "El proceso termino antes de tiempo: lo que no alcanzo a grabar quedo como estaba.";
+  if (failure && errorCodeOf(*failure) == ErrorCode::DatabaseBusy)
+    return errorTextOf(ErrorCode::DatabaseBusy) + "|" + unfinished;
+  return unfinished + "|Vuelva a intentarlo; si se repite, avise a soporte con el texto de abajo.|" +
+         (failure ? std::string(failure->what()) : std::string("error desconocido"));
+}
+
 std::string fileErrorCaption(int code) { return code == ErrorCode::DatabaseBusy ? "Atencion" : "Error"; }
 
 }  // namespace qt1cv
