@@ -14,7 +14,6 @@ class BusyGenerationTest : public QuoteTest {
  protected:
   void SetUp() override {
     QuoteTest::SetUp();
-    if (kind() != DbKind::SQLite) GTEST_SKIP() << "the write lock of the embedded database";
     addAgreement("C001");
     for (int m = 1; m <= 4; ++m)
       addAgreementPeriod("C001", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
@@ -42,7 +41,8 @@ TEST_P(BusyGenerationTest, AGenerationUnderAHeldWriteLockWritesNoLineAndSaysSo) 
   EXPECT_EQ(lineCount("C001"), 4);
 }
 
-QT1CV_INSTANTIATE_DB_SUITE(BusyGenerationTest);
+// The write lock of the embedded database.
+INSTANTIATE_TEST_SUITE_P(Db, BusyGenerationTest, ::testing::Values(DbKind::SQLite), dbTestName);
 
 }  // namespace
 }  // namespace qt1cv

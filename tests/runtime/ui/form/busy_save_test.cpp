@@ -23,7 +23,6 @@ class BusySaveTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
-    if (kind() != DbKind::SQLite) GTEST_SKIP() << "the write lock of the embedded database";
     installStopDialog();
   }
   void TearDown() override {
@@ -62,7 +61,8 @@ TEST_P(BusySaveTest, ASaveUnderAHeldWriteLockKeepsTheFormAndItsEditsUntilItCanBe
   EXPECT_EQ(FRM.NOTE.clip(), "vieja");
 }
 
-QT1CV_INSTANTIATE_DB_SUITE(BusySaveTest);
+// The write lock of the embedded database.
+INSTANTIATE_TEST_SUITE_P(Db, BusySaveTest, ::testing::Values(DbKind::SQLite), dbTestName);
 
 }  // namespace
 }  // namespace qt1cv::formtest
