@@ -165,6 +165,18 @@ TEST_F(DatabaseRolesTest, AnAuditEntryIsTheSessionUsersAndAClerkOnlyAddsMissingS
   ASSERT_EQ(host(owner, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
   EXPECT_TRUE(serverAllows("UPDATE VSV SET VALOR = 'qt1cv_export2' WHERE IDVARIABLE = 'Qtcv:Storecnv'"));
   EXPECT_TRUE(serverAllows("DELETE FROM VSV WHERE IDVARIABLE = 'CNVZ:Nueva'"));
+  Database::closeThreadConnection();
+
+  // A database set up before the rules existed gets them at its owner's next start.
+  PgCluster::shared().administer("DROP TRIGGER qt1cv_setting_added ON " + schema + ".vsv");
+  PgCluster::shared().administer("ALTER TABLE " + schema + ".klog DROP COLUMN registrado CASCADE");
+  ASSERT_EQ(host(owner, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
+  Database::closeThreadConnection();
+  ASSERT_EQ(host(clerk, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
+  EXPECT_FALSE(serverAllows("INSERT INTO VSV (IDVARIABLE, VALOR) VALUES ('CNVZ:Tercera', 'elegido')"));
+  EXPECT_TRUE(serverAllows(auditEntry(clerk, "2000-01-01 00:00:00+00")));
+  EXPECT_EQ(serverSays("SELECT count(*) FROM KLOG WHERE REGISTRADO > now() - interval '1 hour'"), "1")
+      << "the entry added since is stamped";
 }
 
 TEST_F(DatabaseRolesTest, OnlyTheOwnerSetsTheDatabaseUp) {
