@@ -186,22 +186,7 @@ std::vector<std::string> closingQueue() {
   return entries;
 }
 
-std::string keyText(const Record& r) {
-  const FileLayout& layout = r.layout();
-  std::string out = layout.prefix + "=";
-  if (layout.keys.empty()) return out;
-  bool first = true;
-  for (int field : layout.keys.front().fields) {
-    const FieldDesc& f = layout.fields[static_cast<std::size_t>(field)];
-    std::string part;
-    if (f.type == FieldType::Date) part = datePicture().formatDate(r.integer(field));
-    else if (r.isTextField(field)) part = clip(r.text(field));
-    else part = valueToText(r.value(field));
-    out += (first ? "" : ",") + part;
-    first = false;
-  }
-  return out;
-}
+std::string bufferKey(const Record& r) { return r.layout().prefix + "=" + keyText(r, 0, ","); }
 
 std::vector<std::vector<unsigned char>> bufferImages() {
   std::vector<std::vector<unsigned char>> images;
@@ -274,9 +259,9 @@ CallOutcome makeCall(const PreparedCall& call) {
   if (call.request == SelectRecord) {
     // The files the caller positioned, then any other buffer the select changed.
     auto files = Access.all();
-    for (const auto& fetch : call.fetches) outcome.chosen.push_back(keyText(fileOf(fetch.file).buffer()));
+    for (const auto& fetch : call.fetches) outcome.chosen.push_back(bufferKey(fileOf(fetch.file).buffer()));
     for (std::size_t i = 0; i < files.size(); ++i) {
-      std::string key = keyText(files[i]->buffer());
+      std::string key = bufferKey(files[i]->buffer());
       bool listed = std::find(outcome.chosen.begin(), outcome.chosen.end(), key) != outcome.chosen.end();
       if (files[i]->buffer().image() != before[i] && !listed) outcome.chosen.push_back(key);
     }

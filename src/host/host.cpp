@@ -104,8 +104,8 @@ std::string databaseName(const DatabaseConfig& config) {
 
 // Opens the database and brings its tables up to date: only their owner changes them (the first
 // run of the administrator who owns a new PostgreSQL database, or --init-database); anybody
-// else starts without DDL. After a change every registered user gets the database rights of
-// the new tables.
+// else starts without DDL. The owner also makes the rules the server keeps when they are missing.
+// After a change every registered user gets the database rights of the new tables.
 void openDatabase(DatabaseConfig config, bool mustChangeSchema = false) {
   if (config.kind == DatabaseConfig::Kind::SQLite && config.location.empty()) config.location = defaultDatabaseFile();
   Database::configure(config);
@@ -114,7 +114,8 @@ void openDatabase(DatabaseConfig config, bool mustChangeSchema = false) {
   try {
     if (mustChangeSchema && !Database::connection().mayChangeSchema())
       throw std::runtime_error("only the owner of the database's tables sets them up or brings them up to date");
-    if (Database::ensureAllSchemas()) krf::refreshDatabaseRights();
+    bool changed = Database::ensureAllSchemas();
+    if (krf::keepDatabaseRules() || changed) krf::refreshDatabaseRights();
   } catch (const std::exception& e) {
     throw std::runtime_error("cannot open " + databaseName(config) + ": " + e.what());
   }

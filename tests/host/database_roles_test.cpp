@@ -11,6 +11,7 @@
 
 #include "host/fake_module.h"
 #include "host/host.h"
+#include "platform/calc/calc.h"
 #include "platform/datamodule/budget_keys.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -76,6 +77,17 @@ class DatabaseRolesTest : public ::testing::Test {
     }
   }
 
+  // The first column of the first row `sql` returns, as text, on the configured role's connection.
+  static std::string serverSays(const std::string& sql) {
+    auto st = Database::connection().prepare(sql);
+    return st->step() ? valueToText(st->column(0)) : std::string();
+  }
+  // An audit entry of the CNV log in the name of `user`, at the date and time stamp given.
+  static std::string auditEntry(const std::string& user, const std::string& stamp) {
+    return "INSERT INTO KLOG (LLAVE, ARCHIVO, ACCION, USUARIO, FECHA, HORA, REGISTRADO) VALUES ('CNVLOG', 'CNV', 2, '" +
+           user + "', 1, 1, '" + stamp + "')";
+  }
+
   std::string owner, admin, clerk, otherClerk, schema;
   std::filesystem::path config;
 };
@@ -118,6 +130,54 @@ TEST_F(DatabaseRolesTest, TheOwnerSetsItUpAndAClerkWorksButCannotChangeRightsOrA
   ASSERT_EQ(host(admin, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
   EXPECT_TRUE(serverAllows("UPDATE KDER SET A_VERONLY = 0"));
   EXPECT_TRUE(serverAllows("DELETE FROM KLOG"));
+}
+
+TEST_F(DatabaseRolesTest, AnAuditEntryIsTheSessionUsersAndAClerkOnlyAddsMissingSettingsWithTheirDefault) {
+  ASSERT_EQ(host(owner, {"--init-database"}).status, kExitOk);
+  ASSERT_EQ(host(owner, {"--add-user", admin, "--group", "ADM", "--admin"}).status, kExitOk);
+  ASSERT_EQ(host(owner, {"--add-user", clerk, "--group", "CAJA"}).status, kExitOk);
+  ASSERT_TRUE(serverAllows("INSERT INTO VSV (IDVARIABLE, DEFECTO, VALOR) VALUES ('Qtcv:Storecnv', '', 'qt1cv_export')"));
+  Database::closeThreadConnection();
+
+  ASSERT_EQ(host(clerk, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
+  // The clerk's entries are his own, stamped by the server whatever time they claim.
+  EXPECT_TRUE(serverAllows(auditEntry(clerk, "2000-01-01 00:00:00+00")));
+  EXPECT_FALSE(serverAllows(auditEntry(otherClerk, "2000-01-01 00:00:00+00")));
+  EXPECT_NE(MAKELOG("CNVLOG", "CNV", std::string(1500, ' '), 2, otherClerk, 80000, 100), Level::Benign);
+  EXPECT_EQ(MAKELOG("CNVLOG", "CNV", std::string(1500, ' '), 2, clerk, 80000, 100), Level::Benign);
+  EXPECT_EQ(serverSays("SELECT count(*) FROM KLOG WHERE USUARIO <> session_user"), "0");
+  EXPECT_EQ(serverSays("SELECT count(*) FROM KLOG WHERE REGISTRADO IS NULL OR REGISTRADO < now() - interval '1 hour'"),
+            "0");
+  // A missing variable is added with its default; an existing one is neither changed nor removed.
+  EXPECT_EQ(LEERVSV("CNVZ:Nueva", 0, "Nueva", "Numerica", "7"), "7");
+  EXPECT_EQ(serverSays("SELECT DEFECTO FROM VSV WHERE IDVARIABLE = 'CNVZ:Nueva'"), "7");
+  EXPECT_FALSE(serverAllows("INSERT INTO VSV (IDVARIABLE, VALOR) VALUES ('CNVZ:Otra', 'elegido')"));
+  EXPECT_FALSE(serverAllows("UPDATE VSV SET VALOR = 'otro_procedimiento' WHERE IDVARIABLE = 'Qtcv:Storecnv'"));
+  EXPECT_FALSE(serverAllows("DELETE FROM VSV WHERE IDVARIABLE = 'Qtcv:Storecnv'"));
+  EXPECT_EQ(LEERVSV("Qtcv:Storecnv", 0, "", "Alfanumerica", ""), "qt1cv_export");
+  Database::closeThreadConnection();
+
+  // The administrator and the owner keep every right on the settings.
+  ASSERT_EQ(host(admin, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
+  EXPECT_TRUE(serverAllows("INSERT INTO VSV (IDVARIABLE, VALOR) VALUES ('CNVZ:Otra', 'elegido')"));
+  EXPECT_TRUE(serverAllows("UPDATE VSV SET VALOR = '9' WHERE IDVARIABLE = 'CNVZ:Nueva'"));
+  EXPECT_TRUE(serverAllows("DELETE FROM VSV WHERE IDVARIABLE = 'CNVZ:Otra'"));
+  Database::closeThreadConnection();
+  ASSERT_EQ(host(owner, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
+  EXPECT_TRUE(serverAllows("UPDATE VSV SET VALOR = 'qt1cv_export2' WHERE IDVARIABLE = 'Qtcv:Storecnv'"));
+  EXPECT_TRUE(serverAllows("DELETE FROM VSV WHERE IDVARIABLE = 'CNVZ:Nueva'"));
+  Database::closeThreadConnection();
+
+  // A database set up before the rules existed gets them at its owner's next start.
+  PgCluster::shared().administer("DROP TRIGGER qt1cv_setting_added ON " + schema + ".vsv");
+  PgCluster::shared().administer("ALTER TABLE " + schema + ".klog DROP COLUMN registrado CASCADE");
+  ASSERT_EQ(host(owner, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
+  Database::closeThreadConnection();
+  ASSERT_EQ(host(clerk, {"--procedure", "QT1CV:QUIET", "--script", "-"}).status, kExitOk);
+  EXPECT_FALSE(serverAllows("INSERT INTO VSV (IDVARIABLE, VALOR) VALUES ('CNVZ:Tercera', 'elegido')"));
+  EXPECT_TRUE(serverAllows(auditEntry(clerk, "2000-01-01 00:00:00+00")));
+  EXPECT_EQ(serverSays("SELECT count(*) FROM KLOG WHERE REGISTRADO > now() - interval '1 hour'"), "1")
+      << "the entry added since is stamped";
 }
 
 TEST_F(DatabaseRolesTest, OnlyTheOwnerSetsTheDatabaseUp) {

@@ -525,10 +525,10 @@ void runProcedure(const std::function<void()>& procedure, Outcome& outcome) {
     // ended by the user from the stop dialog
   } catch (const std::exception& e) {
     outcome.code = 1;
-    defaultErrorManager().notify(e.what());
+    defaultErrorManager().notify(procedureFailureMessage(&e));
   } catch (...) {
     outcome.code = 1;
-    defaultErrorManager().notify("unknown error in the procedure");
+    defaultErrorManager().notify(procedureFailureMessage(nullptr));
   }
 }
 

@@ -93,7 +93,7 @@ class ReceiverCopy {
       return true;
     } catch (const std::exception& e) {
       added_ = 0;
-      error_ = oneLine(e.what());
+      error_ = oneLine(failureText(e));  // the write lock not had in time is said in Spanish
       return false;
     }
   }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "module/calendars/closing_policy.h"
+#include "module/frame/module.h"
 #include "module/frame/run_log.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
@@ -253,8 +254,8 @@ class ClosingRun {
     std::vector<Notice> after;    // once the policy ran, after its log was shown
     bool closed = false;
     {
-      Transaction tx;
       try {
+        Transaction tx;
         lockPeriod();
         refused = validate();
         if (refused.empty()) {
@@ -283,7 +284,8 @@ class ClosingRun {
       } catch (const ProcedureAbort&) {
         throw;
       } catch (const std::exception& e) {
-        addRunLogLine("Periodo " + periodName() + " NO cerrado: " + e.what());
+        addRunLogLine("Periodo " + periodName() + " NO cerrado: " + failureText(e));
+        if (errorCodeOf(e) == ErrorCode::DatabaseBusy) moduleErrors().throwFailure(e, "CPV", periodName());
       }
     }
     for (const Notice& n : refused) say(n.text, n.caption);

@@ -1,9 +1,11 @@
 #include "module/concepts/variable_copy.h"
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "module/frame/module.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/files.h"
 #include "runtime/core/text.h"
@@ -124,7 +126,13 @@ VariableCopyResult CopyVariables(const VariableCopy& c) {
   if (!loadRange(c, rows)) return refuse(VariableCopyResult::Outcome::Refused);
   result.read = static_cast<long>(rows.size());
 
-  Transaction tx;
+  std::optional<Transaction> tx;
+  try {
+    tx.emplace();
+  } catch (const DbError& e) {  // the database's write lock not had in time: nothing is written
+    moduleErrors().throwFailure(e, "CVRV", clip(c.agreement) + ", " + clip(c.target));
+    return refuse(VariableCopyResult::Outcome::Refused);
+  }
   Positions existing;
   if (!rows.empty() && !targetRows(c, existing)) return refuse(VariableCopyResult::Outcome::Refused);
   for (const Image& row : rows) {
@@ -140,7 +148,7 @@ VariableCopyResult CopyVariables(const VariableCopy& c) {
     result.written = 0;
     return refuse(VariableCopyResult::Outcome::Failed);
   }
-  tx.commit();
+  tx->commit();
   return result;
 }
 

@@ -130,13 +130,18 @@ void AprobarCotizacion() {
     hasItems = true;
   });
   if (!hasItems) return;
-  Transaction tx;
-  CNV.clear();
-  CNV.CONVENIO = owner;
-  if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) return;
-  CNV.ESTADO = "A";
-  if (Access.CNV.update() != Level::Benign) return;  // reported by the file's error manager
-  tx.commit();
+  try {
+    Transaction tx;
+    CNV.clear();
+    CNV.CONVENIO = owner;
+    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) return;
+    CNV.ESTADO = "A";
+    if (Access.CNV.update() != Level::Benign) return;  // reported by the file's error manager
+    tx.commit();
+  } catch (const DbError& e) {
+    UserWait telling;
+    moduleErrors().throwFailure(e, "CNV");  // nothing of it kept
+  }
 }
 
 void BorrarPresupuesto(EventPump& pump) {
@@ -154,10 +159,12 @@ void BorrarPresupuesto(EventPump& pump) {
   }
   GLO.HRAINI = clockTime();
   std::optional<ErrorStatus> failure;
-  {
+  try {
     Transaction tx;
     if (BorrarLineasPresupuesto(pump)) tx.commit();
     else failure = errorStatus();
+  } catch (const DbError& e) {
+    failure.emplace().set(e, "PTOM");  // nothing of it kept
   }
   if (!failure) return;
   UserWait telling;
@@ -175,28 +182,31 @@ void runQuoteOption(int option, const std::function<void()>& generate, EventPump
   }
 }
 
+// The budget in one transaction, its agreement held: a write that failed, or the database's
+// write lock not had in time, leaves nothing of it; the run log says so when the database was busy.
 void generateBudget(const std::string& agreement, const std::function<void()>& generate) {
   std::optional<ErrorStatus> failure;
   bool generatedMeanwhile = false;
-  {
+  try {
     BudgetKeyRun keys;
     Transaction tx;
-    try {
-      lockAgreement(agreement);
-      generatedMeanwhile = GenerationOfMissingBudget::expected() && ExistePresupuesto();
-      if (!generatedMeanwhile) {
-        generate();
-        tx.commit();
-      }
-    } catch (const BudgetWriteFailed& e) {
-      failure = e.status;
+    lockAgreement(agreement);
+    generatedMeanwhile = GenerationOfMissingBudget::expected() && ExistePresupuesto();
+    if (!generatedMeanwhile) {
+      generate();
+      tx.commit();
     }
+  } catch (const BudgetWriteFailed& e) {
+    failure = e.status;
+  } catch (const DbError& e) {
+    failure.emplace().set(e, "PTOM");
   }
   if (generatedMeanwhile) {
     UserWait telling;
     message("Otro usuario acaba de generar el presupuesto de este convenio.", "Atencion", Icon::Exclamation);
   }
   if (!failure) return;
+  if (failure->code == ErrorCode::DatabaseBusy) addRunLogLine(" PRESUPUESTO NO GENERADO: " + failure->text);
   UserWait telling;
   errorStatus() = *failure;
   moduleErrors().throwFileError(failure->code, "PTOM");

@@ -1,8 +1,10 @@
 // What a registered user may do in the database itself on PostgreSQL, given with the
 // registration: clerks read the framework's users, rights, rules and settings but cannot write
-// them, add audit entries but never change or delete one, and work with the data module's
-// tables; administrators may do all, and pass it on to the users they register. On SQLite the
-// file is the user's own and there is nothing to give.
+// them, add audit entries but never change or delete one, add a missing configuration variable
+// but never change or delete one (database_rules.cpp keeps what they add to its default), and
+// work with the data module's other tables; administrators may do all, and pass it on to the
+// users they register. On SQLite the file is the user's own and there is nothing to give.
+#include "platform/datamodule/files/vsv.h"
 #include "platform/framework/krf.h"
 #include "platform/framework/tables.h"
 #include "runtime/core/text.h"
@@ -34,10 +36,13 @@ bool readOnlyForClerks(const std::string& table) {
   return false;
 }
 
+// The tables a clerk reads and adds to, but never changes or deletes from.
+bool addOnlyForClerks(const std::string& table) { return table == auditLayout().prefix || table == vsvLayout().prefix; }
+
 std::string sequenceOf(const std::string& table) { return table + "__rid_seq"; }
 
 struct Tables {
-  std::vector<std::string> all, sequences, writable, writableSequences, readOnly;
+  std::vector<std::string> all, sequences, writable, writableSequences, readOnly, addOnly;
 };
 
 // The registered files whose tables exist in the schema.
@@ -54,7 +59,7 @@ Tables tablesByUse(Connection& c) {
     if (readOnlyForClerks(table)) {
       t.readOnly.push_back(table);
     } else {
-      if (table != auditLayout().prefix) t.writable.push_back(table);
+      (addOnlyForClerks(table) ? t.addOnly : t.writable).push_back(table);
       t.writableSequences.push_back(sequenceOf(table));
     }
   }
@@ -94,7 +99,7 @@ std::string giveDatabaseRights(const std::string& user, bool admin) {
   c.execute("GRANT USAGE ON SCHEMA " + schema + " TO " + role);
   if (!t.writable.empty()) c.execute("GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE " + listed(t.writable) + " TO " + role);
   if (!t.readOnly.empty()) c.execute("GRANT SELECT ON TABLE " + listed(t.readOnly) + " TO " + role);
-  c.execute("GRANT SELECT, INSERT ON TABLE " + auditLayout().prefix + " TO " + role);
+  if (!t.addOnly.empty()) c.execute("GRANT SELECT, INSERT ON TABLE " + listed(t.addOnly) + " TO " + role);
   c.execute("GRANT USAGE ON SEQUENCE " + listed(t.writableSequences) + " TO " + role);
   return {};
 }

@@ -80,6 +80,9 @@ bool currentUserIsAdmin();
 // when none) when the server has no role of that name yet, and nothing could be given.
 std::string giveDatabaseRights(const std::string& user, bool admin);
 void refreshDatabaseRights(const std::string& group = {});
+// On PostgreSQL, for the owner of the tables: the rules the server keeps whoever writes (see
+// database_rules.cpp), made when missing; true when any was made. Nothing elsewhere.
+bool keepDatabaseRules();
 
 struct AuditEntry {
   std::string key, fileTag, image, user;

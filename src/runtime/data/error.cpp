@@ -1,6 +1,8 @@
 #include "runtime/data/error.h"
 
 #include <atomic>
+
+#include "runtime/data/driver.h"
 #include <iostream>
 #include <mutex>
 
@@ -22,14 +24,16 @@ thread_local std::string threadProcedureName;
 std::string errorTextOf(int code) {
   switch (code) {
     case ErrorCode::NoError: return {};
-    case ErrorCode::RecordNotAvailable: return "Record Not Available";
-    case ErrorCode::RecordNotFound: return "Record Not Found";
-    case ErrorCode::FileNotOpen: return "File Not Open";
-    case ErrorCode::DuplicateKey: return "Creates Duplicate Key";
-    case ErrorCode::FileSystemError: return "File System Error";
+    case ErrorCode::RecordNotAvailable: return "Registro no disponible";
+    case ErrorCode::RecordNotFound: return "Registro no encontrado";
+    case ErrorCode::FileNotOpen: return "Archivo no abierto";
+    case ErrorCode::DuplicateKey: return "Clave duplicada";
+    case ErrorCode::FileSystemError: return "Error de la base de datos";
     case ErrorCode::StatementTooLong: return "Sentencia SQL demasiado larga";
-    case ErrorCode::NoCurrentRecord: return "No Record Has Been Read";
+    case ErrorCode::NoCurrentRecord: return "Ningun registro leido";
     case ErrorCode::NumbersExhausted: return "No quedan números libres";
+    case ErrorCode::DatabaseBusy: return "Otro usuario esta grabando en la base de datos. Intente de nuevo en un momento.";
+    case ErrorCode::RelatedRecords: return "Existen registros relacionados";
     default: return "Error " + std::to_string(code);
   }
 }
@@ -40,6 +44,27 @@ void ErrorStatus::set(int c, std::string f, std::string driverMessage, std::stri
   file = std::move(f);
   fileError = std::move(driverMessage);
   fileErrorCode = std::move(driverCode);
+  record.clear();
+}
+
+void ErrorStatus::set(const std::exception& failure, std::string f) {
+  auto* db = dynamic_cast<const DbError*>(&failure);
+  set(errorCodeOf(failure), std::move(f), failure.what(), db ? db->code() : std::string());
+}
+
+int errorCodeOf(const std::exception& failure) {
+  auto* db = dynamic_cast<const DbError*>(&failure);
+  if (!db) return ErrorCode::FileSystemError;
+  switch (db->kind()) {
+    case DbErrorKind::DuplicateKey: return ErrorCode::DuplicateKey;
+    case DbErrorKind::Busy: return ErrorCode::DatabaseBusy;
+    default: return ErrorCode::FileSystemError;
+  }
+}
+
+std::string failureText(const std::exception& failure) {
+  if (errorCodeOf(failure) == ErrorCode::DatabaseBusy) return errorTextOf(ErrorCode::DatabaseBusy);
+  return failure.what();
 }
 
 ErrorStatus& errorStatus() { return threadStatus; }
@@ -66,18 +91,21 @@ bool ErrorClass::present(ErrorReport report) {
 }
 
 Level ErrorClass::throwFileError(int code, const std::string& file) {
-  const ErrorStatus& st = errorStatus();
-  std::string message = errorTextOf(code) + " (" + file + ")";
-  if (!st.fileError.empty()) message += "|" + st.fileError;
-  present({code, message, {}, false});
+  present({code, fileErrorMessage(code, file, errorStatus()), {}, false, fileErrorCaption(code)});
   return Level::Notify;
 }
 
-void ErrorClass::stop(const std::string& message) {
-  if (!present({errorStatus().code, message, {}, true})) throw ProcedureAbort();
+Level ErrorClass::throwFailure(const std::exception& failure, const std::string& file, const std::string& record) {
+  errorStatus().set(failure, file);
+  errorStatus().record = record;
+  return throwFileError(errorStatus().code, file);
 }
 
-void ErrorClass::notify(const std::string& message) { present({errorStatus().code, message, {}, false}); }
+void ErrorClass::stop(const std::string& message) {
+  if (!present({errorStatus().code, message, {}, true, {}})) throw ProcedureAbort();
+}
+
+void ErrorClass::notify(const std::string& message) { present({errorStatus().code, message, {}, false, {}}); }
 
 namespace {
 ErrorClass runtimeErrorManager;

@@ -87,17 +87,21 @@ Level FileManager::close() {
   return Level::Benign;
 }
 
+Level FileManager::named(Level level) const {
+  if (level != Level::Benign && errorStatus().record.empty()) errorStatus().record = keyText(record_);
+  return level;
+}
+
 Level FileManager::report(Level level) {
+  named(level);
   if (level != Level::Benign && errors_) errors_->throwFileError(errorStatus().code, prefix());
   else if (level != Level::Benign) defaultErrorManager().throwFileError(errorStatus().code, prefix());
   return level;
 }
 
 Level FileManager::failed(const std::exception& e, bool reporting) {
-  auto* db = dynamic_cast<const DbError*>(&e);
-  int code = db && db->kind() == DbErrorKind::DuplicateKey ? ErrorCode::DuplicateKey : ErrorCode::FileSystemError;
-  errorStatus().set(code, prefix(), e.what(), db ? db->code() : std::string());
-  if (code == ErrorCode::DuplicateKey) return Level::Notify;
+  errorStatus().set(e, prefix());
+  if (errorStatus().code == ErrorCode::DuplicateKey) return Level::Notify;
   return reporting ? report(Level::Fatal) : Level::Fatal;
 }
 
@@ -219,6 +223,7 @@ Level FileManager::fetchByKey(const Key& key, bool reporting) {
     if (!st.step()) {
       st.reset();
       errorStatus().set(ErrorCode::RecordNotFound, prefix());
+      errorStatus().record = keyText(record_, key.index());
       return reporting ? report(Level::Notify) : Level::Notify;
     }
     loadRow(st, 1);
@@ -679,8 +684,8 @@ Level FileManager::doInsert(bool reporting) {
   }
 }
 
-Level FileManager::insert() { return doInsert(true); }
-Level FileManager::tryInsert() { return doInsert(false); }
+Level FileManager::insert() { return named(doInsert(true)); }
+Level FileManager::tryInsert() { return named(doInsert(false)); }
 
 Level FileManager::doUpdate(bool reporting) {
   try {
@@ -737,8 +742,8 @@ bool FileManager::writeFields(int slot, const std::vector<int>& fields) {
   return true;
 }
 
-Level FileManager::update() { return doUpdate(true); }
-Level FileManager::tryUpdate() { return doUpdate(false); }
+Level FileManager::update() { return named(doUpdate(true)); }
+Level FileManager::tryUpdate() { return named(doUpdate(false)); }
 
 Level FileManager::doRemove(bool reporting) {
   try {
@@ -759,8 +764,8 @@ Level FileManager::doRemove(bool reporting) {
   }
 }
 
-Level FileManager::remove() { return doRemove(true); }
-Level FileManager::tryRemove() { return doRemove(false); }
+Level FileManager::remove() { return named(doRemove(true)); }
+Level FileManager::tryRemove() { return named(doRemove(false)); }
 
 Level FileManager::sql(const SqlText& statement) {
   cursor_ = std::make_unique<Cursor>();
@@ -775,8 +780,7 @@ Level FileManager::sql(const SqlText& statement) {
     errorStatus().clear();
     return Level::Benign;
   } catch (const std::exception& e) {
-    auto* db = dynamic_cast<const DbError*>(&e);
-    errorStatus().set(ErrorCode::FileSystemError, prefix(), e.what(), db ? db->code() : std::string());
+    errorStatus().set(e, prefix());
     cursor_.reset();
     return Level::Notify;
   }
@@ -848,7 +852,7 @@ std::vector<std::int64_t> childRows(const RelationManager::Relation& relation, c
 }
 
 void refuseForChildren(const std::string& parent, const std::string& child) {
-  errorStatus().set(ErrorCode::FileSystemError, parent, "Existen registros relacionados en " + child);
+  errorStatus().set(ErrorCode::RelatedRecords, parent, "Existen registros relacionados en " + child);
 }
 
 }  // namespace
@@ -904,8 +908,8 @@ Level RelationManager::update(bool reporting) {
     if (l == Level::Benign) tx.commit();
     return l;
   } catch (const std::exception& e) {
-    errorStatus().set(ErrorCode::FileSystemError, file_.prefix(), e.what());
-    return Level::Fatal;
+    errorStatus().set(e, file_.prefix());
+    return file_.named(Level::Fatal);
   }
 }
 
@@ -926,8 +930,8 @@ Level RelationManager::remove(bool reporting) {
     if (l == Level::Benign) tx.commit();
     return l;
   } catch (const std::exception& e) {
-    errorStatus().set(ErrorCode::FileSystemError, file_.prefix(), e.what());
-    return Level::Fatal;
+    errorStatus().set(e, file_.prefix());
+    return file_.named(Level::Fatal);
   }
 }
 

@@ -98,6 +98,10 @@ class FileManager {
   // database refuses leaves ErrorStatus set and returns Level::Notify; nothing is shown here.
   Level sql(const SqlText& statement);
 
+  // Names the record in the buffer (by its first key) in the error status when `level` is not
+  // Benign and the status names none yet; returns `level`.
+  Level named(Level level) const;
+
   // Position of the record last read or added (its row id), 0 when none.
   std::int64_t position() const { return position_; }
   // Reads the record at a position again.

@@ -113,4 +113,9 @@ class Key {
   int index_;
 };
 
+// The values of the record's key `key` as a clerk reads them: "C001", or "C001, 2024, 01" for a
+// key of several parts (parted by `separator`), dates as dd/mm/yyyy; blank when the layout has no
+// such key or every part is blank.
+std::string keyText(const Record& record, int key = 0, std::string_view separator = ", ");
+
 }  // namespace qt1cv

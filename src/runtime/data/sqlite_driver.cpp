@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/data/driver.h"
+#include "runtime/data/lock_wait.h"
 
 namespace qt1cv {
 
@@ -24,9 +25,19 @@ namespace {
   throw DbError(kind, message, std::to_string(extended));
 }
 
+// Ends the lock wait of a call, if it waited, on every way out of it.
+struct WaitOver {
+  LockWait& wait;
+  ~WaitOver() { wait.over(); }
+};
+
+// SQLite's busy handler: the lock another connection holds is waited for up to the limit.
+int waitForLock(void* wait, int attempt) { return static_cast<LockWait*>(wait)->again(attempt) ? 1 : 0; }
+
 class SqliteStatement : public Statement {
  public:
-  SqliteStatement(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st) {}
+  SqliteStatement(sqlite3* db, sqlite3_stmt* st, std::shared_ptr<LockWait> wait)
+      : db_(db), st_(st), wait_(std::move(wait)) {}
   ~SqliteStatement() override { sqlite3_finalize(st_); }
 
   void bind(int index, const Value& v) override {
@@ -55,6 +66,7 @@ class SqliteStatement : public Statement {
   }
 
   bool step() override {
+    WaitOver over{*wait_};
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
@@ -107,6 +119,7 @@ class SqliteStatement : public Statement {
  private:
   sqlite3* db_;
   sqlite3_stmt* st_;
+  std::shared_ptr<LockWait> wait_;  // the connection's
   std::int64_t changed_ = 0;
 };
 
@@ -183,7 +196,7 @@ class SqliteConnection : public Connection {
       db_ = nullptr;
       throw DbError(DbErrorKind::Other, path + ": " + message, std::to_string(rc));
     }
-    sqlite3_busy_timeout(db_, 10000);
+    sqlite3_busy_handler(db_, waitForLock, wait_.get());
     sqlite3_extended_result_codes(db_, 1);
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
@@ -196,6 +209,7 @@ class SqliteConnection : public Connection {
   Dialect dialect() const override { return Dialect::SQLite; }
 
   void execute(const std::string& sql) override {
+    WaitOver over{*wait_};
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
@@ -204,10 +218,11 @@ class SqliteConnection : public Connection {
 
   std::unique_ptr<Statement> prepare(const std::string& sql) override {
     sqlite3_stmt* st = nullptr;
+    WaitOver over{*wait_};
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) fail(db_, rc);
     if (!st) throw DbError(DbErrorKind::Syntax, "empty statement");
-    auto inner = std::make_unique<SqliteStatement>(db_, st);
+    auto inner = std::make_unique<SqliteStatement>(db_, st, wait_);
     if (sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0 && !cursorStatement(sql))
       return std::make_unique<MaterializedStatement>(std::move(inner));
     return inner;
@@ -251,6 +266,7 @@ class SqliteConnection : public Connection {
   static bool cursorStatement(const std::string& sql) {
     return sql.rfind("/*page*/", 0) == 0 || sql.rfind("/*row*/", 0) == 0;
   }
+  std::shared_ptr<LockWait> wait_ = std::make_shared<LockWait>();
   sqlite3* db_ = nullptr;
 };
 

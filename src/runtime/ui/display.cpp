@@ -1,5 +1,6 @@
 #include "runtime/ui/display.h"
 #include "runtime/core/journal.h"
+#include "runtime/data/lock_wait.h"
 
 #include <atomic>
 
@@ -10,7 +11,14 @@ std::atomic<Display*> installed{nullptr};
 }
 
 Display* display() { return installed.load(); }
-void setDisplay(Display* d) { installed.store(d); }
+// A write that waits for another process's lock shows the wait cursor while it waits.
+void setDisplay(Display* d) {
+  installed.store(d);
+  if (!d) return setLockWaitObserver({});
+  setLockWaitObserver([](bool waiting) {
+    if (Display* shown = display()) shown->setWaitCursor(waiting);
+  });
+}
 
 WaitCursor::WaitCursor() {
   if (Display* d = display()) d->setWaitCursor(true);

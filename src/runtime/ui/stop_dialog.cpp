@@ -9,7 +9,8 @@ namespace {
 
 bool present(const ErrorReport& report) {
   if (!report.stop) {
-    message(report.message, "Error", Icon::Exclamation, MessageButton::Ok, MessageButton::Ok);
+    message(report.message, report.caption.empty() ? "Error" : report.caption, Icon::Exclamation, MessageButton::Ok,
+            MessageButton::Ok);
     return true;
   }
   int answer = message(report.message, "Error", Icon::Stop, MessageButton::Abort + MessageButton::Ignore,

@@ -48,9 +48,9 @@ void* runStarted(void* arg) {
   } catch (const ProcedureAbort&) {
     // The user ended the procedure from the stop dialog; the thread just ends.
   } catch (const std::exception& e) {
-    defaultErrorManager().notify(e.what());
+    defaultErrorManager().notify(procedureFailureMessage(&e));
   } catch (...) {
-    defaultErrorManager().notify("unknown error in a procedure thread");
+    defaultErrorManager().notify(procedureFailureMessage(nullptr));
   }
   start.reset();
   std::lock_guard lock(runningMutex);

@@ -22,6 +22,7 @@
 #include "platform/shell/shell.h"
 #include "runtime/data/database.h"
 #include "runtime/ui/globals.h"
+#include "support/held_lock.h"
 #include "support/module/module_fixture.h"
 
 extern char** environ;
@@ -420,6 +421,29 @@ TEST_P(WndDupCnvTest, AReceiverWhoseCopyFailsHalfWayIsLeftUntouchedAndTheOthersA
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[2].rfind(" NO SE DUPLICO EL CONVENIO D001 : ", 0), 0u) << log[2];
   EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_P(WndDupCnvTest, AReceiverThatCannotHaveTheWriteLockInTimeIsLeftUntouchedAndTheLogSaysSo) {
+  if (kind() != DbKind::SQLite) GTEST_SKIP() << "the write lock of the embedded database";
+  auto run = open();
+  auto w = ui.waitWindow(kDup);
+  fill(w, "A001", "B001", "D001");
+  periods(w, 1, 6);
+  HeldWriteLock other;  // another process writes during the run
+  w.press("?BtnAcp");
+  auto box = ui.waitMessage();
+  EXPECT_EQ(box.text(), "NO se Duplicaron 2 Convenios (B001, D001): quedaron como estaban. Revise el registro del proceso");
+  box.answer(MessageButton::Ok);
+  w.waitClosed();
+  run.join();
+  other.release();
+  EXPECT_EQ(countsOf("B001"), Counts{});
+  EXPECT_EQ(countsOf("D001"), Counts{});
+  const std::string busy = "Otro usuario esta grabando en la base de datos. Intente de nuevo en un momento.";
+  Lines log = logLines();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[2], " NO SE DUPLICO EL CONVENIO B001 : " + busy);
+  EXPECT_EQ(log[3], " NO SE DUPLICO EL CONVENIO D001 : " + busy);
 }
 
 TEST_P(WndDupCnvTest, CancelDuringTheRunStopsAfterTheAgreementInProgressAndARerunCompletesIt) {

@@ -257,7 +257,9 @@ TEST_P(FrmCnvTest, AnAgreementCodeInUseIsRefusedOnWritingAndTheFormStaysOpen) {
   f.type("?CNV:DESCRIPCION", "Otro");
   f.press("?OK");
   auto box = ui.waitMessage();
-  EXPECT_NE(box.text().find("Creates Duplicate Key"), std::string::npos) << box.text();
+  EXPECT_EQ(box.text().substr(0, box.text().find("|CNV: ")),
+            "Ya existe el registro C001 en el archivo CNV.|Cambie la clave y vuelva a grabar, o busque el registro "
+            "que ya existe.");
   box.answer(box.buttons().front());
   EXPECT_TRUE(f.isOpen());
   f.press("?Cancel");

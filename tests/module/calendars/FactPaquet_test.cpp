@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "runtime/core/text.h"
 #include "runtime/data/database.h"
 #include "runtime/ui/globals.h"
+#include "support/held_lock.h"
 #include "support/module/module_fixture.h"
 
 extern char** environ;
@@ -154,12 +156,13 @@ class FactPaquetTest : public ModuleTest {
     return out;
   }
 
-  // Opens the closing window, presses "Aceptar", answers every message with OK and gives their
-  // texts (with their captions), then closes the window.
-  Lines runClosing() {
+  // Opens the closing window, presses "Aceptar" (after `beforeOk`, when given), answers every
+  // message with OK and gives their texts (with their captions), then closes the window.
+  Lines runClosing(const std::function<void()>& beforeOk = {}) {
     auto run = ui.start([] { FactPaquet(); });
     auto w = ui.waitWindow("Proceso de Cierre de los Convenios");
     windowIcon = w.state().icon;
+    if (beforeOk) beforeOk();
     w.press("?Ok");
     Lines said;
     for (;;) {
@@ -224,6 +227,28 @@ TEST_P(FactPaquetTest, ClosesEveryQueuedPeriodSkipsMarkedEntriesAndFreesTheQueue
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].rfind("Para la Politica CLOSE ", 0), 0u);
   EXPECT_EQ(lines[2], "cerrado CRR:A001:2026011");
+}
+
+TEST_P(FactPaquetTest, APeriodThatCannotHaveTheWriteLockInTimeStaysOpenAndTheLogSaysSo) {
+  if (kind() != DbKind::SQLite) GTEST_SKIP() << "the write lock of the embedded database";
+  addAgreement("A001", "CLOSE");
+  addPeriod("A001", "01");
+  queue("A001", "01");
+  std::optional<HeldWriteLock> other;  // another process writes while the closing runs
+  Lines said = runClosing([&] { other.emplace(); });
+  other.reset();
+  const std::string busy = "Otro usuario esta grabando en la base de datos. Intente de nuevo en un momento.";
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.front(), busy + "|No se grabo el registro A001 2026/01/1 del archivo CPV.|CPV: database is locked|Atencion");
+  EXPECT_EQ(said.back(), "Proceso NO Terminado Satisfactoriamente |Revise");
+  EXPECT_EQ(state("A001", "01"), "");
+  EXPECT_FALSE(policyWrote("A001", "01"));
+  EXPECT_EQ(marks(), (Lines{"A001/01="})) << "the next run tries it again";
+  ASSERT_EQ(shown.size(), 1u);
+  std::ifstream log(shown[0]);
+  Lines lines;
+  for (std::string l; std::getline(log, l);) lines.push_back(clip(l));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Periodo A001 2026/01/1 NO cerrado: " + busy), lines.end());
 }
 
 TEST_P(FactPaquetTest, ChecksRaiseEveryMessageAndTheQueueIsKept) {

@@ -9,6 +9,7 @@
 #include "platform/datamodule/files.h"
 #include "runtime/data/database.h"
 #include "runtime/ui/globals.h"
+#include "support/held_lock.h"
 
 namespace qt1cv {
 namespace {
@@ -148,6 +149,26 @@ TEST_P(DupCvrvTest, ACopyThatFailsHalfWayLeavesTheTargetAsItWas) {
   EXPECT_EQ(valueOf("0300", "V010"), "propio");
   EXPECT_FALSE(storedConcept("C001", "0300"));
   EXPECT_EQ(variablesOf("C001", "0200").size(), 250u);
+}
+
+TEST_P(DupCvrvTest, ACopyThatCannotHaveTheWriteLockInTimeWritesNothingAndSaysSo) {
+  if (kind() != DbKind::SQLite) GTEST_SKIP() << "the write lock of the embedded database";
+  addVariable("C001", "0200", "DIAS", "Alfanumerica", "viejo");
+  auto run = open();
+  auto w = ui.waitWindow(kCopy);
+  HeldWriteLock other;  // another process writes meanwhile
+  copy(w, "DIAS", "TARIFA", "0200");
+  auto busy = ui.waitMessage();
+  EXPECT_EQ(busy.caption(), "Atencion");
+  EXPECT_EQ(busy.lines().at(0), "Otro usuario esta grabando en la base de datos. Intente de nuevo en un momento.");
+  EXPECT_EQ(busy.lines().at(1), "No se grabo el registro C001, 0200 del archivo CVRV.");
+  busy.answer(MessageButton::Ok);
+  EXPECT_NE(w.text("?LOC:DSCPRC"), "Duplicación Finalizada");
+  other.release();
+  w.press("?Cancel");
+  run.join();
+  EXPECT_EQ(variablesOf("C001", "0200"), Lines{"DIAS"});
+  EXPECT_EQ(valueOf("0200", "DIAS"), "viejo");
 }
 
 TEST_P(DupCvrvTest, TheWindowHandlesItsEventsEveryHundredRowsReadOrWrittenAcrossCopies) {

@@ -60,9 +60,9 @@ TEST_P(SqlLoopTest, ARefusedStatementIsReportedInItsVariantBeforeAnyRow) {
   std::vector<std::pair<std::string, std::string>> log;
   auto logger = [&](const std::string& driver, const std::string& statement) { log.emplace_back(driver, statement); };
   const VariantCase cases[] = {
-      {"A", SqlOnError::A("  UIAGR "), {"File System Error  UIAGR {D}"}, true, false, {}},
+      {"A", SqlOnError::A("  UIAGR "), {"Error de la base de datos  UIAGR {D}"}, true, false, {}},
       {"B", SqlOnError::B(), {"90 {D}"}, true, false, {}},
-      {"C", SqlOnError::C(), {"File System Error {D} {S}"}, true, true, {}},
+      {"C", SqlOnError::C(), {"Error de la base de datos {D} {S}"}, true, true, {}},
       {"D", SqlOnError::D("ERROR TABLA DTUP "), {"ERROR TABLA DTUP {D}", "{S}"}, false, true, {}},
       {"E", SqlOnError::E(), {}, false, false, {}},
       {"F", SqlOnError::F(logger), {}, false, false, {"{S}"}},

@@ -273,7 +273,8 @@ bool FormManager::WriteRecord() {
     save.commit();
     return true;
   } catch (const DbError& e) {
-    errorStatus().set(ErrorCode::FileSystemError, file().prefix(), e.what(), e.code());
+    errorStatus().set(e, file().prefix());
+    file().named(Level::Fatal);
     errors().throwFileError(errorStatus().code, file().prefix());
     return false;
   }

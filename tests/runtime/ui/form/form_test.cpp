@@ -241,7 +241,10 @@ TEST_P(FormConventionsTest, ADuplicateCodeIsShownByTheErrorManagerAndTheFormStay
   f.type("?FRM:CODE", "R1");
   f.press("?OK");
   auto box = ui.waitMessage();
-  EXPECT_NE(box.text().find("Creates Duplicate Key"), std::string::npos) << box.text();
+  // What happened to which record and what to do; the driver's text follows for support.
+  EXPECT_EQ(box.text().substr(0, box.text().find("|UIFRM: ")),
+            "Ya existe el registro R1 en el archivo UIFRM.|Cambie la clave y vuelva a grabar, o busque el registro "
+            "que ya existe.");
   box.answer(MessageButton::Ok);
   EXPECT_TRUE(f.isOpen());
   f.press("?Cancel");
