@@ -23,6 +23,10 @@ class DbTest : public ::testing::TestWithParam<DbKind> {
   std::filesystem::path tempDir_;
 };
 
+// Runs `statement` on a connection of its own, as another user working on the same database at
+// the same time would; throws what the database refused.
+void runAsOtherUser(const std::string& statement);
+
 // "SQLite" or "PostgreSQL", in test names and messages.
 const char* dbKindName(DbKind kind);
 std::string dbTestName(const ::testing::TestParamInfo<DbKind>& info);
