@@ -46,11 +46,13 @@ void DbTest::TearDown() {
   if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_, ec);
 }
 
-void runAsOtherUser(const std::string& statement) {
+void runAsOtherUser(const std::string& statement) { runAsOtherUser(std::vector<std::string>{statement}); }
+
+void runAsOtherUser(const std::vector<std::string>& statements) {
   std::exception_ptr failure;
   std::thread other([&] {
     try {
-      Database::connection().execute(statement);
+      for (const auto& statement : statements) Database::connection().execute(statement);
     } catch (...) {
       failure = std::current_exception();
     }
