@@ -269,6 +269,7 @@ Level FormManager::TakeCompleted() {
 // it was, and the file error is shown. A record another user changed meanwhile is shown to the
 // user once the transaction is over, so that nobody waits on the form.
 bool FormManager::WriteRecord() {
+  stored_.stored.clear();
   stored_.changed = false;
   bool written = WriteInTransaction();
   if (stored_.changed) TakeStoredChanges();
