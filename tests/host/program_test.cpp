@@ -166,6 +166,29 @@ press ?Close
   Database::closeThreadConnection();
 }
 
+// Another clerk changes the agreement on a connection of its own while the form is open: the
+// first "Aceptar" is refused and shows that clerk's description beside the form's own note; the
+// second saves both.
+TEST_F(ProgramTest, AScriptedSaveAfterAnotherClerksChangeKeepsBothChanges) {
+  fs::path script = dir_ / "other-clerk.txt";
+  std::ofstream(script) << R"(wait "Registro Convenios de Facturacion"
+type ?CNV:OBSERVACIONES "Nota de A"
+sql "UPDATE CNV SET DESCRIPCION = 'Descripcion de B' WHERE CONVENIO = 'C001'"
+press ?OK
+expect-message "Otro usuario modifico este registro despues de abrirlo. Se muestran sus cambios junto a los suyos: revise y pulse Aceptar para grabar."
+answer Ok
+expect ?CNV:DESCRIPCION "Descripcion de B"
+expect ?CNV:OBSERVACIONES "Nota de A"
+press ?OK
+sql "SELECT DESCRIPCION, OBSERVACIONES FROM CNV WHERE CONVENIO = 'C001'"
+)";
+  ProgramRun r = run({"--demo", "--procedure", "QT1CV:FRMCNV@F", "--fetch", "CNV=C001", "--request", "change",
+                      "--script", script.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(has(r.out, "   | Descripcion de B | Nota de A |\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "# QT1CV:FRMCNV@F (change): GlobalResponse 1 completed\n")) << r.out;
+}
+
 // The module's procedures called as their callers call them: the form with the agreement
 // positioned and the change request, then the select list on the same thread, each response shown.
 TEST_F(ProgramTest, AScriptedRunPositionsTheAgreementCallsProceduresWithRequestsAndShowsTheirResponses) {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include "runtime/data/database.h"
 #include "support/pg_cluster.h"
@@ -42,6 +44,22 @@ void DbTest::TearDown() {
   Database::resetSchemaCache();
   std::error_code ec;
   if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_, ec);
+}
+
+void runAsOtherUser(const std::string& statement) { runAsOtherUser(std::vector<std::string>{statement}); }
+
+void runAsOtherUser(const std::vector<std::string>& statements) {
+  std::exception_ptr failure;
+  std::thread other([&] {
+    try {
+      for (const auto& statement : statements) Database::connection().execute(statement);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    Database::closeThreadConnection();
+  });
+  other.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 const char* dbKindName(DbKind kind) { return kind == DbKind::SQLite ? "SQLite" : "PostgreSQL"; }

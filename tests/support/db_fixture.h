@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace qt1cv {
 
@@ -22,6 +23,12 @@ class DbTest : public ::testing::TestWithParam<DbKind> {
  private:
   std::filesystem::path tempDir_;
 };
+
+// Runs `statement` on a connection of its own, as another user working on the same database at
+// the same time would; throws what the database refused.
+void runAsOtherUser(const std::string& statement);
+// The same for statements run one after the other on that one connection.
+void runAsOtherUser(const std::vector<std::string>& statements);
 
 // "SQLite" or "PostgreSQL", in test names and messages.
 const char* dbKindName(DbKind kind);

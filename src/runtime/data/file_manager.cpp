@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kFirstPage = 32;
 // Slots of the prepared statements of a file manager.
-constexpr int kInsertSlot = 0, kUpdateSlot = 1, kDeleteSlot = 2, kRegetSlot = 3, kCountSlot = 4;
+constexpr int kInsertSlot = 0, kUpdateSlot = 1, kDeleteSlot = 2, kRegetSlot = 3, kCountSlot = 4, kLockedRegetSlot = 5;
 constexpr int kFetchSlot = 16;         // + key
 constexpr int kUpdateKeptSlot = 256;   // + key
 constexpr int kAutoNumberSlot = 512;   // + field
@@ -786,11 +786,16 @@ Level FileManager::sql(const SqlText& statement) {
   }
 }
 
-Level FileManager::reget(std::int64_t position) {
+Level FileManager::reget(std::int64_t position) { return readAt(position, false); }
+Level FileManager::regetForWrite(std::int64_t position) { return readAt(position, true); }
+
+Level FileManager::readAt(std::int64_t position, bool forWrite) {
   try {
     requireOpen();
-    Statement& st = prepared(kRegetSlot, [&] {
-      return "/*row*/SELECT " + columnList(record_.layout()) + " FROM " + prefix() + " WHERE _rid = ?";
+    bool locking = forWrite && Database::connection().dialect() == Dialect::PostgreSQL;
+    Statement& st = prepared(locking ? kLockedRegetSlot : kRegetSlot, [&] {
+      return "/*row*/SELECT " + columnList(record_.layout()) + " FROM " + prefix() + " WHERE _rid = ?" +
+             (locking ? " FOR UPDATE" : "");
     });
     st.bind(1, position);
     if (!st.step()) {
@@ -855,6 +860,14 @@ void refuseForChildren(const std::string& parent, const std::string& child) {
   errorStatus().set(ErrorCode::RelatedRecords, parent, "Existen registros relacionados en " + child);
 }
 
+// Keeps the stored record in the check; false when it is no longer the record expected.
+bool stillExpected(RelationManager::StoredCheck& check, const std::vector<unsigned char>& stored) {
+  check.stored = stored;
+  check.changed = !check.expected.empty() && stored != check.expected;
+  if (check.changed) errorStatus().clear();
+  return !check.changed;
+}
+
 }  // namespace
 
 bool RelationManager::hasChildren(const Relation& relation, const Record& parent) {
@@ -884,14 +897,17 @@ Level RelationManager::removeChildren(const Relation& relation) {
   return Level::Benign;
 }
 
-Level RelationManager::update(bool reporting) {
+// The stored record is read again, locked for the write, so that what another user wrote since
+// it was read is neither written over unseen nor missed by the relation rules.
+Level RelationManager::update(bool reporting, StoredCheck* check) {
   try {
     Transaction tx;
     Record& rec = file_.buffer();
     const std::vector<unsigned char> edited = rec.image();
-    if (file_.position() != 0 && file_.reget(file_.position()) == Level::Benign) {
+    if (file_.position() != 0 && file_.regetForWrite(file_.position()) == Level::Benign) {
       const Record stored = rec;
       rec.setImage(edited);
+      if (check && !stillExpected(*check, stored.image())) return Level::Notify;
       for (const auto& r : relations_) {
         if (!r.restrictKeyChange) continue;
         bool changed = false;
@@ -913,10 +929,17 @@ Level RelationManager::update(bool reporting) {
   }
 }
 
-Level RelationManager::remove(bool reporting) {
+Level RelationManager::remove(bool reporting, StoredCheck* check) {
   try {
     Transaction tx;
     std::int64_t position = file_.position();
+    if (check && position != 0) {
+      Record& rec = file_.buffer();
+      const std::vector<unsigned char> shown = rec.image();
+      bool unchanged = file_.regetForWrite(position) != Level::Benign || stillExpected(*check, rec.image());
+      rec.setImage(shown);
+      if (!unchanged) return Level::Notify;
+    }
     for (const auto& r : relations_) {
       if (r.onDelete == OnDelete::None) continue;
       Level l = removeChildren(r);

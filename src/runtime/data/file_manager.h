@@ -106,6 +106,9 @@ class FileManager {
   std::int64_t position() const { return position_; }
   // Reads the record at a position again.
   Level reget(std::int64_t position);
+  // The same for a write that follows in the caller's transaction: the row stays locked against
+  // other writers until the transaction ends (SQLite's write transaction holds every row already).
+  Level regetForWrite(std::int64_t position);
   // Number of records in the file.
   long records();
 
@@ -126,6 +129,7 @@ class FileManager {
   // UPDATE of `fields` of the record at position_ (the statement kept in `slot`).
   bool writeFields(int slot, const std::vector<int>& fields);
   Level doRemove(bool reporting);
+  Level readAt(std::int64_t position, bool forWrite);
   Level failed(const std::exception& e, bool reporting);
   void dropStale();
   Statement& prepared(int slot, const std::function<std::string()>& build);
@@ -152,6 +156,16 @@ class FileManager {
 // children exist).
 class RelationManager {
  public:
+  // A write of a record read earlier that must not undo another user's change: `expected` is the
+  // record as it was read (empty: written without comparing). The write reads the stored record
+  // again, locked, into `stored`; when it is no longer `expected`, nothing is written and
+  // `changed` says so.
+  struct StoredCheck {
+    std::vector<unsigned char> expected;
+    std::vector<unsigned char> stored;
+    bool changed = false;
+  };
+
   enum class OnDelete { None, Cascade, Restrict, Clear };
   struct Relation {
     RelationManager* child;
@@ -169,10 +183,10 @@ class RelationManager {
   Level open();   // this file and its related files
   Level close();  // closes what open opened
   // Deletes the record last read, applying the relation rules inside one transaction.
-  Level remove(bool reporting = true);
+  Level remove(bool reporting = true, StoredCheck* check = nullptr);
   // Writes the record last read back; refused (ErrorStatus set, Level::Notify) when it changes
   // the fields that children of a key-change-restricted relation hold.
-  Level update(bool reporting = true);
+  Level update(bool reporting = true, StoredCheck* check = nullptr);
 
  private:
   Level removeChildren(const Relation& relation);

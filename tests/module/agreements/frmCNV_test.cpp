@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 #include "module/agreements/agreements.h"
 #include "platform/datamodule/demo_data.h"
@@ -550,6 +551,45 @@ TEST_P(FrmCnvTest, AContractAddedFromTheContractLookupLeavesTheFormOnItsOwnAgree
   auto entries = audit();
   ASSERT_EQ(entries.size(), 2u);
   for (const auto& e : entries) EXPECT_EQ(e.image.substr(0, 5), std::string("C001\0", 5));
+}
+
+// Another clerk saves the agreement while the form is open: the form's save is refused once,
+// shows the other clerk's values beside its own edits, and the next "Aceptar" keeps both; an
+// approval (state 'A') saved meanwhile is not reset by the stale form.
+TEST_P(FrmCnvTest, ASaveNeverUndoesWhatAnotherClerkSavedMeanwhile) {
+  struct Case {
+    const char* other;
+    const char* control;
+    const char* typed;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases{
+      {"UPDATE CNV SET DESCRIPCION = 'Descripcion de B', CUPO = 4321 WHERE CONVENIO = 'C001'", "?CNV:OBSERVACIONES",
+       "Nota de A",
+       [] {
+         EXPECT_EQ(CNV.DESCRIPCION.clip(), "Descripcion de B");
+         EXPECT_EQ(CNV.CUPO.num(), 4321.0);
+         EXPECT_EQ(CNV.OBSERVACIONES.clip(), "Nota de A");
+       }},
+      {"UPDATE CNV SET ESTADO = 'A' WHERE CONVENIO = 'C001'", "?CNV:DESCRIPCION", "Descripcion de A",
+       [] {
+         EXPECT_EQ(CNV.ESTADO.clip(), "A");
+         EXPECT_EQ(CNV.DESCRIPCION.clip(), "Descripcion de A");
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(stored("C001"));
+    auto run = open(ChangeRecord, "C001");
+    auto f = ui.waitWindow(kForm);
+    f.type(c.control, c.typed);
+    runAsOtherUser(c.other);
+    refusedAsChangedMeanwhile(f);
+    f.press("?OK");
+    run.join();
+    EXPECT_EQ(response, RequestCompleted) << c.other;
+    ASSERT_TRUE(stored("C001"));
+    c.check();
+  }
 }
 
 QT1CV_INSTANTIATE_DB_SUITE(FrmCnvTest);

@@ -646,6 +646,36 @@ TEST_P(FactPaquetTest, TwoRunsAtOnceNeverCloseOnePeriodTwice) {
   }
 }
 
+// A clerk's period form opened before another clerk's closing: its save is refused once and then
+// writes the clerk's note onto the closed period, which stays closed.
+TEST_P(FactPaquetTest, ANoteSavedInAFormOpenedBeforeTheClosingLeavesThePeriodClosed) {
+  addAgreement("A001", "CLOSE");
+  addPeriod("A001", "01");
+  auto form = runRequest(
+      ChangeRecord,
+      [] {
+        Access.CPV.open();
+        state("A001", "01");
+      },
+      frmCPVCVN);
+  auto f = ui.waitWindow("Registro de Calendarios de Proceso");
+  f.type("?CPV:DESCRIPCION", "Nota del periodo");
+  queue("A001", "01");
+  EXPECT_EQ(runClosing().back(), "Proceso Terminado Satisfactoriamente |OK");
+  refusedAsChangedMeanwhile(f);
+  f.press("?OK");
+  form.join();
+  EXPECT_EQ(response, RequestCompleted);
+  CPV.clear();
+  CPV.CONVENIO = "A001";
+  CPV.ANO = "2026";
+  CPV.MES = "01";
+  CPV.PERIODO = " 1";  // the form writes a period of one character with its leading blank
+  ASSERT_EQ(Access.CPV.tryFetch(CPV.CPVLLAVE), Level::Benign);
+  EXPECT_EQ(CPV.ESTADO.clip(), "1");
+  EXPECT_EQ(CPV.DESCRIPCION.clip(), "Nota del periodo");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, FactPaquetTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL), dbTestName);
 
 }  // namespace

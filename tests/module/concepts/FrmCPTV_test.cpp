@@ -156,6 +156,21 @@ TEST_P(FrmCptvTest, AChosenBillingPolicyKeepsFiveCharactersAndEachTwinLeavesItsP
   }
 }
 
+// Another clerk saves the concept while the form is open: refused once, then both kept.
+TEST_P(FrmCptvTest, ASaveKeepsWhatAnotherClerkSavedMeanwhile) {
+  auto run = open(FrmCPTV, ChangeRecord, "0200");
+  auto f = ui.waitWindow("Changing a CPTV Record");
+  f.type("?CPTV:DESCRIPCION", "Descripcion de A");
+  runAsOtherUser("UPDATE CPTV SET PRIORIDAD = 77 WHERE CONVENIO = 'C001' AND CONCEPTO = '0200'");
+  refusedAsChangedMeanwhile(f);
+  f.press("?OK");
+  run.join();
+  EXPECT_EQ(response, RequestCompleted);
+  ASSERT_TRUE(storedConcept("C001", "0200"));
+  EXPECT_EQ(CPTV.DESCRIPCION.clip(), "Descripcion de A");
+  EXPECT_EQ(CPTV.PRIORIDAD.lng(), 77);
+}
+
 TEST_P(FrmCptvTest, TheAgreementLookupFlagIsUpOnlyWhileALookupRuns) {
   auto run = open(FrmCPTVg, InsertRecord);
   auto f = ui.waitWindow(kForm);

@@ -80,6 +80,23 @@ TEST_P(FrmCvrvTest, ANewVariableHasNoRelationAndIsText) {
   EXPECT_EQ(CVRV.DATO.clip(), "texto libre");
 }
 
+// Another clerk saves the variable while the form is open: refused once, then both kept.
+TEST_P(FrmCvrvTest, ASaveKeepsWhatAnotherClerkSavedMeanwhile) {
+  auto run = open(ChangeRecord, "TARIFA");
+  auto f = ui.waitWindow(kForm);
+  f.type("?CVRV:DESCRIPCION", "Tarifa de A");
+  runAsOtherUser("UPDATE CVRV SET DATO = 'T2', REGLA = 'regla de B' WHERE CONVENIO = 'C001' AND VARIABLE_ = 'TARIFA'");
+  refusedAsChangedMeanwhile(f);
+  EXPECT_EQ(f.text("?CVRV:DATO"), "T2");
+  f.press("?OK");
+  run.join();
+  EXPECT_EQ(response, RequestCompleted);
+  ASSERT_TRUE(storedVariable("C001", "0100", "TARIFA"));
+  EXPECT_EQ(CVRV.DESCRIPCION.clip(), "Tarifa de A");
+  EXPECT_EQ(CVRV.DATO.clip(), "T2");
+  EXPECT_EQ(CVRV.REGLA.clip(), "regla de B");
+}
+
 TEST_P(FrmCvrvTest, TheFormLoadsTheNamedLevelsOfTheUsersCompanyByName) {
   auto run = open(InsertRecord);
   ui.waitWindow(kForm).press("?Cancel");

@@ -94,6 +94,24 @@ TEST_P(FrmEmpzTest, AnIncompleteMasterIsWarnedOfBeforeTheWindowOpensAndTheRecord
   EXPECT_EQ(rotationsOf("1020", "C002").size(), 1u);
 }
 
+// Another clerk saves the rotation record while the form is open: refused once, then both kept.
+TEST_P(FrmEmpzTest, ASaveKeepsWhatAnotherClerkSavedMeanwhile) {
+  addRotation("1010", "C001");
+  auto run = open(ChangeRecord, 1);
+  auto f = ui.waitWindow(kForm);
+  f.type("?EMPZ:AREA", "A3");
+  runAsOtherUser("UPDATE EMPZ SET SALARIO = 1234, PROYECTO = 'P-B' WHERE EMPLEADO = '1010' AND CNSEMPZ = 1");
+  refusedAsChangedMeanwhile(f);
+  EXPECT_EQ(f.text("?EMPZ:PROYECTO"), "P-B");
+  f.press("?OK");
+  run.join();
+  EXPECT_EQ(response, RequestCompleted);
+  stored(1);
+  EXPECT_EQ(EMPZ.AREA.clip(), "A3");
+  EXPECT_EQ(EMPZ.SALARIO.num(), 1234);
+  EXPECT_EQ(EMPZ.PROYECTO.clip(), "P-B");
+}
+
 TEST_P(FrmEmpzTest, AStructureCodeFillsEveryCodeThatDependsOnItWhateverTheCaseOfTheLevelNames) {
   addRotation("1010", "C001");
   auto run = open(ChangeRecord, 1);

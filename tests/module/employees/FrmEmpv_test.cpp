@@ -192,6 +192,22 @@ TEST_P(FrmEmpvTest, TheWorkdayOptionTakesTheFieldHistoryLikeTheEntries) {
   EXPECT_EQ(EMPV.JORNADA.clip(), "P");
 }
 
+// Another clerk saves the assignment while the form is open: refused once, then both kept.
+TEST_P(FrmEmpvTest, ASaveKeepsWhatAnotherClerkSavedMeanwhile) {
+  auto run = open(ChangeRecord);
+  auto f = ui.waitWindow(kChange);
+  f.type("?EMPV:SECCION", "SEC1");
+  runAsOtherUser("UPDATE EMPV SET SALARIO = 950000, PROYECTO = 'P-B' WHERE EMPLEADO = '1010' AND CONVENIO = 'C001'");
+  refusedAsChangedMeanwhile(f);
+  f.press("?OK");
+  run.join();
+  EXPECT_EQ(response, RequestCompleted);
+  stored("1010", "C001");
+  EXPECT_EQ(EMPV.SECCION.clip(), "SEC1");
+  EXPECT_EQ(EMPV.SALARIO.num(), 950000);
+  EXPECT_EQ(EMPV.PROYECTO.clip(), "P-B");
+}
+
 TEST_P(FrmEmpvTest, TheContractTypeShowsOrHidesTheExpiryDate) {
   auto run = open(ChangeRecord);
   auto f = ui.waitWindow(kChange);

@@ -197,6 +197,22 @@ TEST_P(FrmCnvtTest, DeletingWithoutTheDeleteRightOnlyShowsTheContract) {
   EXPECT_FALSE(stored("CT-2024-003"));
 }
 
+// Another clerk saves the contract while the form is open: refused once, then both kept.
+TEST_P(FrmCnvtTest, ASaveKeepsWhatAnotherClerkSavedMeanwhile) {
+  auto run = open(ChangeRecord, "CT-2024-001");
+  auto f = ui.waitWindow(kForm);
+  f.type("?CNVT:OBSERVACIONES", "Nota de A");
+  runAsOtherUser("UPDATE CNVT SET INTERVENTOR = 'Interventor de B' WHERE NROCONTRATO = 'CT-2024-001'");
+  refusedAsChangedMeanwhile(f);
+  EXPECT_EQ(f.text("?CNVT:INTERVENTOR"), "Interventor de B");
+  f.press("?OK");
+  run.join();
+  EXPECT_EQ(response, RequestCompleted);
+  ASSERT_TRUE(stored("CT-2024-001"));
+  EXPECT_EQ(CNVT.OBSERVACIONES.clip(), "Nota de A");
+  EXPECT_EQ(CNVT.INTERVENTOR.clip(), "Interventor de B");
+}
+
 QT1CV_INSTANTIATE_DB_SUITE(FrmCnvtTest);
 
 }  // namespace

@@ -166,6 +166,26 @@ TEST_P(QuoteLinesTest, ChangingALineKeepsItsDescriptionAndLogsNothingWhileADelet
   EXPECT_EQ(auditEntries(), (Entries{{9, "A1"}, {DeleteRecord, "A1"}}));
 }
 
+// Another clerk saves the line while the form is open: refused once, then both kept.
+TEST_P(QuoteLinesTest, ASaveKeepsWhatAnotherClerkSavedMeanwhile) {
+  ItemRow row = blankLine("A1", "C");
+  row.code = "OF12";
+  row.quantity = 3;
+  long number = addItem(row);
+  auto run = form(ChangeRecord, "A1", number);
+  auto f = ui.waitWindow(kForm);
+  f.type("?CNVZ:DESCRIPCION", "Aseo nocturno");
+  runAsOtherUser("UPDATE CNVZ SET VALORTIPO = 7, OBSERVACIONES = 'de B' WHERE CNVCZ = " + std::to_string(number));
+  refusedAsChangedMeanwhile(f);
+  f.press("?OK");
+  run.join();
+  EXPECT_EQ(response, RequestCompleted);
+  ASSERT_TRUE(storedLine(number));
+  EXPECT_EQ(CNVZ.DESCRIPCION.clip(), "Aseo nocturno");
+  EXPECT_EQ(CNVZ.VALORTIPO.num(), 7);
+  EXPECT_EQ(CNVZ.OBSERVACIONES.clip(), "de B");
+}
+
 // The quantity a line gets when its code is accepted: 1 for supplies and services, the posts of
 // the agreement's trade for staff; a quantity above zero stays; a staff line with no trade read
 // keeps its quantity even after another trade was read on the form.

@@ -167,6 +167,27 @@ TEST_P(FileManagerTest, AChangeOfARecordRemovedSinceItWasReadFails) {
   EXPECT_EQ(AccessTST.tryUpdate(), Level::Benign) << "a record that is there is written as before";
 }
 
+// A record read again for a write stays as it was read until the write's transaction ends:
+// another writer of that row waits (here: is refused after a short wait) while it lasts, and
+// goes through after. On SQLite the write transaction itself holds the whole file.
+TEST_P(FileManagerTest, ARecordReadForAWriteIsLockedAgainstOtherWritersUntilTheTransactionEnds) {
+  if (kind() == DbKind::SQLite) GTEST_SKIP() << "the write transaction holds every row";
+  add("A1", "uno");
+  TST.CODE = "A1";
+  ASSERT_EQ(AccessTST.tryFetch(TST.TSTKEY), Level::Benign);
+  const std::vector<std::string> otherWrite{"SET lock_timeout = '100ms'",
+                                            "UPDATE TST SET NAME = 'de otro' WHERE CODE = 'A1'"};
+  {
+    Transaction write;
+    ASSERT_EQ(AccessTST.regetForWrite(AccessTST.position()), Level::Benign);
+    EXPECT_THROW(runAsOtherUser(otherWrite), DbError);
+    TST.NAME = "mio";
+    ASSERT_EQ(AccessTST.tryUpdate(), Level::Benign);
+    write.commit();
+  }
+  EXPECT_NO_THROW(runAsOtherUser(otherWrite));
+}
+
 // A run that adds what is missing and changes what exists, in one transaction: a duplicate on the
 // way neither ends the transaction nor loses what was added before or after it.
 TEST_P(FileManagerTest, ADuplicateInsideATransactionLeavesItGoingOn) {

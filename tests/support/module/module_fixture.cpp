@@ -90,6 +90,18 @@ void ModuleTest::chooseInLookup(const std::string& lookup, int row, const std::s
   ui.waitWindow(back);
 }
 
+void ModuleTest::refusedAsChangedMeanwhile(WindowDriver& form, const std::string& ok) {
+  form.press(ok);
+  auto box = ui.waitMessage();
+  EXPECT_EQ(box.text(),
+            "Otro usuario modifico este registro despues de abrirlo. Se muestran sus cambios junto a los suyos: "
+            "revise y pulse Aceptar para grabar.");
+  EXPECT_EQ(box.caption(), "Revise");
+  EXPECT_EQ(box.icon(), Icon::Information);
+  box.answer(MessageButton::Ok);
+  EXPECT_TRUE(form.isOpen());
+}
+
 void ModuleTest::actAsAdministrator() {
   KRF.USUARIO = administrator;
   KRF.GRUPO = "ADM";

@@ -40,6 +40,9 @@ class ModuleTest : public DbTest {
   // "&Seleccionar"; then waits until the window `back` that called it takes input again.
   void closeLookup(const std::string& lookup, const std::string& back);
   void chooseInLookup(const std::string& lookup, int row, const std::string& back);
+  // Presses "Aceptar" (`ok`) on a form whose record another user saved since the form read it:
+  // the save is refused with the message that says so, and the form stays open.
+  void refusedAsChangedMeanwhile(WindowDriver& form, const std::string& ok = "?OK");
 
   // Sets the configuration variable `name` (VSV) to `value`, as an administrator does.
   static void setVariable(const std::string& name, const std::string& value);

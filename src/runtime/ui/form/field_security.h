@@ -39,6 +39,8 @@ class ChangeLog {
   // With the save, after the record was written: false, with ErrorStatus set, when an entry
   // could not be written (the save must then fail).
   bool Write(const Record& audit, int request);
+  // The record a save replaces, as it was stored when the save read it: the entries' before image.
+  void replaces(const std::vector<unsigned char>& stored) { saved_ = stored; }
   const std::string& key() const { return key_; }
 
  private:

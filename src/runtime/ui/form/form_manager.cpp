@@ -1,10 +1,12 @@
 #include "runtime/ui/form/form_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/data/database.h"
+#include "runtime/ui/message_box.h"
 
 namespace qt1cv {
 
@@ -12,6 +14,10 @@ namespace {
 
 // Marks the Accepted events that the accept-all pass posts.
 constexpr int kAcceptAllPass = -1;
+
+constexpr const char* kChangedMeanwhile =
+    "Otro usuario modifico este registro despues de abrirlo. Se muestran sus cambios junto a los suyos: revise y "
+    "pulse Aceptar para grabar.";
 
 bool isEditable(ControlKind kind) { return kind == ControlKind::Entry || kind == ControlKind::TextBox; }
 
@@ -130,6 +136,8 @@ Level FormManager::OpenFiles() {
     changeLog_->Open(*audit_, request());
   }
   if (request() == InsertRecord) PrepareInsert();
+  if ((request() == ChangeRecord || request() == DeleteRecord) && file().position() != 0)
+    stored_.expected = file().buffer().image();
   return Level::Benign;
 }
 
@@ -258,14 +266,24 @@ Level FormManager::TakeCompleted() {
 }
 
 // The record and its audit entries in one transaction: a failure of either leaves the file as
-// it was, and the file error is shown.
+// it was, and the file error is shown. A record another user changed meanwhile is shown to the
+// user once the transaction is over, so that nobody waits on the form.
 bool FormManager::WriteRecord() {
+  stored_.stored.clear();
+  stored_.changed = false;
+  bool written = WriteInTransaction();
+  if (stored_.changed) TakeStoredChanges();
+  return written;
+}
+
+bool FormManager::WriteInTransaction() {
   try {
     Transaction save;
     if (WriteRequest() != Level::Benign) {
-      errors().throwFileError(errorStatus().code, file().prefix());
+      if (!stored_.changed) errors().throwFileError(errorStatus().code, file().prefix());
       return false;
     }
+    if (changeLog_ && audit_ == &file().buffer() && !stored_.stored.empty()) changeLog_->replaces(stored_.stored);
     if (changeLog_ && !changeLog_->Write(*audit_, request())) {
       errors().throwFileError(errorStatus().code, errorStatus().file);
       return false;
@@ -280,11 +298,28 @@ bool FormManager::WriteRecord() {
   }
 }
 
+// The stored record becomes the one the form read; the fields the form changed since it read the
+// last one keep their values, every other field takes the stored value.
+void FormManager::TakeStoredChanges() {
+  Record& record = file().buffer();
+  const std::vector<unsigned char>& current = record.image();
+  std::vector<unsigned char> merged = stored_.stored;
+  for (const FieldDesc& f : record.layout().fields) {
+    auto from = static_cast<std::ptrdiff_t>(f.offset), to = from + f.size;
+    if (!std::equal(current.begin() + from, current.begin() + to, stored_.expected.begin() + from))
+      std::copy(current.begin() + from, current.begin() + to, merged.begin() + from);
+  }
+  record.setImage(merged);
+  stored_.expected = stored_.stored;
+  window().display();
+  message(kChangedMeanwhile, "Revise", Icon::Information);
+}
+
 Level FormManager::WriteRequest() {
   switch (request()) {
     case InsertRecord: return file().tryInsert();
-    case ChangeRecord: return primary_.update(false);
-    case DeleteRecord: return primary_.remove(false);
+    case ChangeRecord: return primary_.update(false, &stored_);
+    case DeleteRecord: return primary_.remove(false, &stored_);
     default: return Level::Benign;
   }
 }

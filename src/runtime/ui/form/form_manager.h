@@ -18,7 +18,12 @@
 //    written back or deleted (through the relation manager) together with its audit entries in
 //    one transaction, the history copy refreshed, and the form answers completed. A write the
 //    file or the audit log refuses is shown by the error manager, nothing is written, and the
-//    form stays open.
+//    form stays open;
+//  - a change or delete never undoes another user's save: the stored record is read again,
+//    locked, inside the save's transaction. When it is no longer the record the form read,
+//    nothing is written; the form keeps the fields it changed since then, takes the stored
+//    value of every other field, says so and stays open, and the next "Aceptar" saves that.
+//    The audit entries' before image is the stored record the save replaces.
 //
 //   FormManager form(window, "Qt1cv:frmCNV", Relate.CNV);
 //   form.addFile(Relate.PLT);
@@ -114,7 +119,9 @@ class FormManager : public UpdateForm {
 
  private:
   class KeptRecords;
+  bool WriteInTransaction();
   Level WriteRequest();
+  void TakeStoredChanges();
   bool RequestGranted() const;
   void TakeOk();
   void TakeControl(const std::string& control);
@@ -128,6 +135,8 @@ class FormManager : public UpdateForm {
   Record* audit_;
   const FormMember* member_;
   std::optional<ChangeLog> changeLog_;
+  // The record as the form read it (a change or delete), and what its write found stored.
+  RelationManager::StoredCheck stored_;
   std::optional<FieldHistory> history_;
   std::function<void()> defaults_;
   ActionText actionText_;
