@@ -25,6 +25,7 @@
 #include "runtime/core/ini.h"
 #include "runtime/core/journal.h"
 #include "runtime/data/error.h"
+#include "runtime/report/private_files.h"
 #include "runtime/ui/test_display.h"
 
 #if defined(QT1CV_HAVE_QT_DISPLAY) && __has_include("display/qt/qt_display.h")
@@ -298,6 +299,7 @@ int run(const HostOptions& o, HostStreams io) {
   }
   if (!o.admin.empty()) return runAdminCommands(o.admin, io.out, io.err) ? kExitOk : kExitFailed;
   if (o.initDatabase) return kExitOk;
+  removeAbandonedReportFolders();
   if (o.demo) loadDemo(io.err);
 
   ModuleLibrary module = openModule(o);

@@ -78,11 +78,13 @@ void removeAbandonedReportFolders(const fs::path& base, std::chrono::seconds age
   }
 }
 
+void removeAbandonedReportFolders() { removeAbandonedReportFolders(temporaryFolder(), std::chrono::hours(24)); }
+
 const fs::path& privateReportFolder() {
   static std::once_flag once;
   std::call_once(once, [] {
     fs::path base = temporaryFolder();
-    removeAbandonedReportFolders(base, std::chrono::hours(24));
+    removeAbandonedReportFolders();
     std::string pattern = (base / ("qt1cv-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -22,6 +22,9 @@ void keepPrivateReportFolderFor(const std::string& path);
 // Removes the folders "qt1cv-<pid>-*" under `base` that belong to the calling user, whose process
 // no longer runs and that have not changed for `age`.
 void removeAbandonedReportFolders(const std::filesystem::path& base, std::chrono::seconds age);
+// The same, under the temporary folder for folders left for more than a day: what a program does
+// when it starts.
+void removeAbandonedReportFolders();
 // A base name (no extension) in that folder that no other report of the process uses: it names
 // the calling thread and a number of its own.
 std::filesystem::path newReportBase();
