@@ -32,7 +32,14 @@ struct ErrorStatus {
   std::string fileErrorCode;  // the driver's code
   std::string fileError;      // the driver's message
   std::string file;           // prefix of the file concerned
-  void clear() { *this = ErrorStatus{}; }
+  // In place, keeping the texts' room: every successful read and write clears it.
+  void clear() {
+    code = 0;
+    text.clear();
+    fileErrorCode.clear();
+    fileError.clear();
+    file.clear();
+  }
   void set(int code, std::string file, std::string driverMessage = {}, std::string driverCode = {});
 };
 ErrorStatus& errorStatus();  // the calling thread's

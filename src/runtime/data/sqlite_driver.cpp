@@ -54,7 +54,13 @@ class SqliteStatement : public Statement {
     if (rc != SQLITE_OK) fail(db_, rc);
   }
 
+  // A row's parameters in one call, each bound as bindView binds it.
+  void bindViews(int first, const ValueView* values, std::size_t count) override {
+    for (std::size_t i = 0; i < count; ++i) SqliteStatement::bindView(first + static_cast<int>(i), values[i]);
+  }
+
   bool step() override {
+    ran_ = true;
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
@@ -100,14 +106,20 @@ class SqliteStatement : public Statement {
     }
   }
 
-  // The values bound stay until bound again (views too: their holder keeps them).
-  void reset() override { sqlite3_reset(st_); }
+  // The values bound stay until bound again (views too: their holder keeps them). A statement
+  // that has not run since its last reset is ready as it is.
+  void reset() override {
+    if (!ran_) return;
+    sqlite3_reset(st_);
+    ran_ = false;
+  }
   std::int64_t rowsChanged() const override { return changed_; }
 
  private:
   sqlite3* db_;
   sqlite3_stmt* st_;
   std::int64_t changed_ = 0;
+  bool ran_ = false;  // stepped since it was prepared or last reset
 };
 
 // Rows of a statement taken whole before the caller sees the first one, so that the caller can
