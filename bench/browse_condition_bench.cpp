@@ -141,16 +141,17 @@ void BM_ConditionOpenAndPage(benchmark::State& state, Kind kind) {
   }
 }
 
-// The same two pages under the EXISTS, asked of sqlite3 as plain statements: the first page in
-// key order, then the next one after its last row.
+// The same two pages asked of sqlite3 as plain statements that walk the other file's key led by
+// the condition's column, as a developer would write them by hand: the first page in key order,
+// then the next one after its last row.
 class PlainExistsPages {
  public:
   explicit PlainExistsPages(const std::string& file) : db_(bench::openRawSqlite(file)) {
-    const char* exists = "EXISTS (SELECT 1 FROM BNCX WHERE BNCX.CODE = BNCC.CODE AND BNCX.LEVEL = 'CCOSTO')";
-    first_ = bench::rawPrepare(db_, std::string("SELECT _rid, CODE, NAME, STATE FROM BNCC WHERE ") + exists +
-                                        " ORDER BY CODE LIMIT 32");
-    next_ = bench::rawPrepare(db_, std::string("SELECT _rid, CODE, NAME, STATE FROM BNCC WHERE CODE > ? AND ") + exists +
-                                       " ORDER BY CODE LIMIT 32");
+    const char* walk =
+        "SELECT BNCC._rid, BNCC.CODE, BNCC.NAME, BNCC.STATE FROM BNCX JOIN BNCC ON BNCC.CODE = BNCX.CODE "
+        "WHERE BNCX.LEVEL = 'CCOSTO'";
+    first_ = bench::rawPrepare(db_, std::string(walk) + " ORDER BY BNCX.CODE LIMIT 32");
+    next_ = bench::rawPrepare(db_, std::string(walk) + " AND BNCX.CODE > ? ORDER BY BNCX.CODE LIMIT 32");
   }
   ~PlainExistsPages() {
     sqlite3_finalize(first_);

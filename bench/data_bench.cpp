@@ -213,10 +213,12 @@ class RawSqlite {
 // the file manager makes: values as text, the reserved bytes in binary, as the driver sends them.
 class RawPostgres {
  public:
-  RawPostgres() : db_(bench::openRawPostgres(PgCluster::shared().freshDatabase())) {
+  // `skipping`: the file manager's own statement, which skips a duplicate and returns the row id.
+  explicit RawPostgres(bool skipping = false)
+      : db_(bench::openRawPostgres(PgCluster::shared().freshDatabase())), skipping_(skipping) {
     bench::rawRun(db_, createTable(Dialect::PostgreSQL));
     bench::rawRun(db_, kCreateIndex);
-    bench::rawPrepare(db_, "add", kInsert, 16);
+    bench::rawPrepare(db_, "add", std::string(kInsert) + (skipping ? " ON CONFLICT DO NOTHING RETURNING _rid" : ""), 16);
   }
   ~RawPostgres() { PQfinish(db_); }
   [[gnu::noinline]] double add(long rows) {
@@ -237,7 +239,7 @@ class RawPostgres {
       std::snprintf(r1, sizeof r1, "%.17g", r1Of(i));
       std::snprintf(d1, sizeof d1, "%ld", d1Of(i));
       PGresult* res = PQexecPrepared(db_, "add", 16, values, lengths, formats, 0);
-      if (PQresultStatus(res) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(db_));
+      if (PQresultStatus(res) != (skipping_ ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) throw std::runtime_error(PQerrorMessage(db_));
       PQclear(res);
     }
     bench::rawRun(db_, "COMMIT");
@@ -247,6 +249,7 @@ class RawPostgres {
 
  private:
   PGconn* db_;
+  bool skipping_;
 };
 
 // The rows the file manager left, read back as the plain loop's are.
@@ -288,11 +291,12 @@ void BM_RawPostgresAdd(benchmark::State& state) {
 
 // The ratio itself: pairs of adds, the file manager's and the plain loop's, in turns (see
 // raw_baseline.h); after the pairs both tables are compared row for row.
-void BM_AddVersusRaw(benchmark::State& state, bool postgres) {
+// On PostgreSQL the plain loop sends a plain INSERT, or with `sameStatement` the file manager's.
+void BM_AddVersusRaw(benchmark::State& state, bool postgres, bool sameStatement = false) {
   const long rows = state.range(0);
   std::unique_ptr<RawSqlite> lite;
   std::unique_ptr<RawPostgres> pg;
-  if (postgres) pg = std::make_unique<RawPostgres>();
+  if (postgres) pg = std::make_unique<RawPostgres>(sameStatement);
   else lite = std::make_unique<RawSqlite>();
   bench::interleaved(
       state, [&] { return fileManagerAdd(postgres, rows); }, [&] { return postgres ? pg->add(rows) : lite->add(rows); });
@@ -383,6 +387,7 @@ BENCHMARK_CAPTURE(BM_FetchWide, sqlite, false)->Repetitions(5)->ReportAggregates
 BENCHMARK(BM_RawPostgresAdd)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FileManagerAdd, postgres, true)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AddVersusRaw, postgres, true)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddVersusRaw, postgres_same_statement, true, true)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FetchByKey, postgres, true)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetAndNext, postgres, true)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FetchWide, postgres, true)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 // (argument 0 SQLite, 1 PostgreSQL).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -150,13 +151,21 @@ void BM_RawDelete(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(kLines) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// The budget's lines as the generation leaves them, read through the database's own interface.
-const char* kBudgetLines = "WHERE PRESUPUESTO = 'B001' ORDER BY CNSPTOM";
+// The budget's lines in the order they were written, read through the database's own interface.
+const char* kBudgetLines = "WHERE PRESUPUESTO = 'B001' ORDER BY _rid";
+
+// The lines without their keys: each generation numbers its lines on from the last one's.
+bench::Rows unnumbered(bench::TableRows lines) {
+  auto key = std::find_if(lines.columns.begin(), lines.columns.end(),
+                          [](const std::string& c) { return c == "CNSPTOM" || c == "cnsptom"; });
+  for (bench::Row& row : lines.rows) row[static_cast<std::size_t>(key - lines.columns.begin())] = {};
+  return lines.rows;
+}
 
 // The generation against plain loops that write the lines it wrote, row for row, into the same
 // table in one transaction: sqlite3 prepare/bind/step; on PostgreSQL one PQexecPrepared a line
 // or the same in libpq's pipeline mode. Every run of either is checked against the lines of a
-// first generation.
+// first generation (all but their keys, which each generation numbers on).
 class PlainBudgetLoop {
  public:
   enum class Way { Sqlite, RowByRow, Pipelined };
@@ -182,7 +191,7 @@ class PlainBudgetLoop {
 
  private:
   void emptyBudget() { db_.run("DELETE FROM PTOM WHERE PRESUPUESTO = 'B001'"); }
-  void check(const char* who) { bench::requireSameRows(db_.rows("PTOM", kBudgetLines).rows, lines_.rows, who); }
+  void check(const char* who) { bench::requireSameRows(unnumbered(db_.rows("PTOM", kBudgetLines)), unnumbered(lines_), who); }
   void write() {
     if (way_ == Way::Pipelined) return db_.writePipelined(insert_, lines_.rows);
     db_.begin();

@@ -312,8 +312,15 @@ inline void requireSameRows(const Rows& managed, const Rows& raw, const std::str
   if (managed.size() != raw.size())
     throw std::runtime_error(what + ": " + std::to_string(managed.size()) + " rows against " + std::to_string(raw.size()) +
                              " of the plain loop");
+  auto shown = [](const Cell& c) {
+    return c.kind == Cell::Integer ? std::to_string(c.integer) : c.kind == Cell::Real ? std::to_string(c.real) : c.bytes;
+  };
   for (std::size_t i = 0; i < raw.size(); ++i)
-    if (managed[i] != raw[i]) throw std::runtime_error(what + ": row " + std::to_string(i) + " differs from the plain loop's");
+    for (std::size_t j = 0; j < raw[i].size(); ++j)
+      if (j >= managed[i].size() || managed[i][j] != raw[i][j])
+        throw std::runtime_error(what + ": row " + std::to_string(i) + ", column " + std::to_string(j) + ": \"" +
+                                 (j < managed[i].size() ? shown(managed[i][j]) : "") + "\" where the plain loop has \"" +
+                                 shown(raw[i][j]) + "\"");
 }
 
 // ---- runs in turns ----

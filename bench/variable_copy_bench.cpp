@@ -109,11 +109,14 @@ class PlainVariableCopy {
     for (const char* name : {"CONCEPTO", "VARIABLE_", "CONVENIO"}) column_[name] = columnOf(name);
     for (bench::Row& row : pattern_.rows) row[column_["CONCEPTO"]].bytes = kTarget;
     insert_ = db_.prepareInsert(pattern_);
+    // The columns the copy writes over: all but the key's.
     std::string sets;
     int n = 0;
-    for (const std::string& c : pattern_.columns) {
-      sets += (n ? ", " : "") + c + " = $" + std::to_string(n + 1);
+    for (std::size_t i = 0; i < pattern_.columns.size(); ++i) {
+      if (isKey(i)) continue;
+      sets += (n ? ", " : "") + pattern_.columns[i] + " = $" + std::to_string(n + 1);
       ++n;
+      written_.push_back(i);
     }
     update_ = db_.prepare("UPDATE CVRV SET " + sets + " WHERE CONVENIO = $" + std::to_string(n + 1) + " AND CONCEPTO = $" +
                               std::to_string(n + 2) + " AND VARIABLE_ = $" + std::to_string(n + 3),
@@ -140,8 +143,10 @@ class PlainVariableCopy {
     spoilTarget();
     return checked(bench::timed([&] {
                      db_.begin();
+                     bench::Row bound;
                      for (const bench::Row& row : pattern_.rows) {
-                       bench::Row bound = row;
+                       bound.clear();
+                       for (std::size_t i : written_) bound.push_back(row[i]);
                        for (const char* key : {"CONVENIO", "CONCEPTO", "VARIABLE_"}) bound.push_back(row[column_[key]]);
                        db_.write(update_, bound);
                      }
@@ -155,6 +160,11 @@ class PlainVariableCopy {
     for (std::size_t i = 0; i < pattern_.columns.size(); ++i)
       if (pattern_.columns[i] == name || pattern_.columns[i] == lower(name)) return i;
     throw std::runtime_error("CVRV has no column " + name);
+  }
+  bool isKey(std::size_t column) {
+    for (const auto& [name, at] : column_)
+      if (at == column) return true;
+    return false;
   }
   static std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -177,6 +187,7 @@ class PlainVariableCopy {
   bench::PlainDatabase db_;
   bench::TableRows pattern_;
   std::map<std::string, std::size_t> column_;
+  std::vector<std::size_t> written_;  // the columns an update writes
   int insert_ = 0, update_ = 0;
 };
 
