@@ -146,7 +146,7 @@ class PlainDuplication {
   }
 
  private:
-  void write() {
+  [[gnu::noinline]] void write() {
     for (int r = 1; r <= kReceivers; ++r) {
       std::string receiver = numbered("R", r);
       db_.begin();

@@ -133,7 +133,7 @@ class PlainClosing {
   }
 
  private:
-  void closeOne(const Key& k) {
+  [[gnu::noinline]] void closeOne(const Key& k) {
     bench::rawRun(db_, "BEGIN IMMEDIATE");
     for (sqlite3_stmt* st : {read_, mark_}) {
       sqlite3_bind_text(st, 1, "B001", -1, SQLITE_STATIC);

@@ -108,7 +108,7 @@ void rawDelete(const std::string& budget) {
   tx.commit();
 }
 
-void generate() { O_COTIZAR("N", 2, kBudget, 0); }
+[[gnu::noinline]] void generate() { O_COTIZAR("N", 2, kBudget, 0); }
 
 void BM_GenerateBudget(benchmark::State& state) {
   use(static_cast<int>(state.range(0)));
@@ -192,7 +192,7 @@ class PlainBudgetLoop {
  private:
   void emptyBudget() { db_.run("DELETE FROM PTOM WHERE PRESUPUESTO = 'B001'"); }
   void check(const char* who) { bench::requireSameRows(unnumbered(db_.rows("PTOM", kBudgetLines)), unnumbered(lines_), who); }
-  void write() {
+  [[gnu::noinline]] void write() {
     if (way_ == Way::Pipelined) return db_.writePipelined(insert_, lines_.rows);
     db_.begin();
     for (const bench::Row& row : lines_.rows) db_.write(insert_, row);
@@ -224,7 +224,8 @@ double statusMiB(const char* name) {
 }
 
 // The peak resident memory of the process while a generation of range(0) lines runs on SQLite
-// (the peak is reset when it starts); run each size in a process of its own, e.g.
+// (the peak is reset when it starts), and of it what SQLite itself took (its page cache); run
+// each size in a process of its own, e.g.
 //   bench_quote_bench --benchmark_filter='PeakMemory/6720000'
 void BM_GenerationPeakMemory(benchmark::State& state) {
   const long lines = state.range(0);
@@ -233,8 +234,11 @@ void BM_GenerationPeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     double before = statusMiB("VmRSS:");
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    sqlite3_memory_highwater(1);                    // and SQLite's own
     generate();
     state.counters["peak_MiB"] = statusMiB("VmHWM:");
+    state.counters["sqlite_peak_MiB"] = static_cast<double>(sqlite3_memory_highwater(0)) / (1 << 20);
+    state.counters["sqlite_end_MiB"] = static_cast<double>(sqlite3_memory_used()) / (1 << 20);
     state.counters["start_MiB"] = before;
     state.counters["end_anon_MiB"] = statusMiB("RssAnon:");
     state.counters["end_file_MiB"] = statusMiB("RssFile:");

@@ -3,7 +3,10 @@
 // of a table read back as typed cells, to bind again or to compare row for row; and runs of the
 // module's way and the plain way taken in turns, reported as median and spread.
 //
-// QT1CV_BENCH_REPS sets the number of interleaved pairs (5 by default, never fewer).
+// QT1CV_BENCH_REPS sets the number of interleaved pairs: 5 by default, the fewest for a timed
+// figure; 1 is enough to count instructions under callgrind, where every run costs the same, e.g.
+//   QT1CV_BENCH_REPS=1 valgrind --tool=callgrind bench_data_bench --benchmark_filter=AddVersusRaw/sqlite
+// and the inclusive costs of the module's call and of the plain loop's function compared.
 #pragma once
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -337,7 +340,7 @@ inline Spread spreadOf(std::vector<double> v) {
 
 inline int repetitions() {
   const char* r = std::getenv("QT1CV_BENCH_REPS");
-  return std::max(5, r ? std::atoi(r) : 5);
+  return r ? std::max(1, std::atoi(r)) : 5;
 }
 
 inline double loadNow() {
