@@ -212,7 +212,7 @@ void Record::load(int field, const ValueView& v) {
 
 namespace {
 
-// The value of a field as it lies in `image` (record.h, Record::view), with no call per field:
+// The value of a field as it lies in `image`, as Record::view gives it, with no call per field:
 // a file manager writes every field of every row through here. Texts that need converting, and
 // the highest text (`highest`, computed only then), go to `scratch`.
 template <typename Highest>
@@ -223,8 +223,8 @@ ValueView fieldView(const FieldDesc& f, const unsigned char* image, std::string&
     case FieldType::CString:
     case FieldType::String: {
       const auto size = static_cast<std::size_t>(f.size);
-      const std::size_t room = f.type == FieldType::CString ? size - 1 : size;
-      if (*bytes == 0xFF && room > 0 && std::all_of(bytes, bytes + room, [](unsigned char b) { return b == 0xFF; })) {
+      const int room = f.type == FieldType::CString ? f.size - 1 : f.size;
+      if (room > 0 && *bytes == 0xFF && std::all_of(bytes, bytes + room, [](unsigned char b) { return b == 0xFF; })) {
         scratch = highest();
         return ValueView::text(scratch);
       }
