@@ -1,18 +1,22 @@
 // The duplication of an agreement (a pattern of 120 periods, 50 concepts and 500 variables onto
-// 200 receiving agreements, 134,000 rows, one transaction per receiver) against a raw prepared
-// INSERT loop of the same rows with one transaction per agreement, in the same run, on either
-// database.
+// 200 receiving agreements, 134,000 rows, one transaction per receiver) against a plain prepared
+// INSERT loop on the database's own interface that writes the same rows with one transaction per
+// agreement, in turns in one run, on either database; both ways' copies are compared row for row.
 //
-//   bench_agreement_copy_bench
-// compares, per database (0 SQLite, 1 PostgreSQL), BM_Duplicate/<db> with BM_RawInserts/<db>.
+//   bench_agreement_copy_bench --benchmark_filter=VersusPlain
+// reports, per database (0 SQLite, 1 PostgreSQL), the ratio of the plain loop's time to the
+// duplication's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "module/agreements/agreement_copy.h"
 #include "module_bench_support.h"
+#include "raw_baseline.h"
 #include "platform/datamodule/files.h"
 #include "runtime/data/database.h"
 
@@ -79,8 +83,7 @@ void removeCopies() {
 
 constexpr long kRows = static_cast<long>(kReceivers) * (kPeriods + kConcepts + kConcepts * kVariablesPerConcept);
 
-void BM_Duplicate(benchmark::State& state) {
-  use(state);
+AgreementCopy everyReceiver() {
   AgreementCopy copy;
   copy.pattern = kPattern;
   copy.first = "R001";
@@ -89,79 +92,102 @@ void BM_Duplicate(benchmark::State& state) {
   copy.highPeriod = "99999999";
   copy.lowConcept = "C000";
   copy.highConcept = "C999";
+  return copy;
+}
+
+// Seconds the duplication onto every receiver takes.
+double duplicate() {
+  return bench::timed([] {
+    for (FileManager* f : {&Access.CNV, &Access.CPV, &Access.CPTV, &Access.CVRV, &Access.RRU}) f->open();
+    AgreementCopyResult r = DuplicarConvenios(everyReceiver());
+    for (FileManager* f : {&Access.CNV, &Access.CPV, &Access.CPTV, &Access.CVRV, &Access.RRU}) f->close();
+    if (r.rowsAdded != kRows || !r.failed.empty()) throw std::runtime_error("the duplication failed");
+  });
+}
+
+void BM_Duplicate(benchmark::State& state) {
+  use(state);
   for (auto _ : state) {
     state.PauseTiming();
     removeCopies();
     state.ResumeTiming();
-    for (FileManager* f : {&Access.CNV, &Access.CPV, &Access.CPTV, &Access.CVRV, &Access.RRU}) f->open();
-    AgreementCopyResult r = DuplicarConvenios(copy);
-    for (FileManager* f : {&Access.CNV, &Access.CPV, &Access.CPTV, &Access.CVRV, &Access.RRU}) f->close();
-    if (r.rowsAdded != kRows || !r.failed.empty()) state.SkipWithError("copy failed");
+    duplicate();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// One table's pattern rows with its column names (the row number left out).
-struct TableRows {
-  std::string insert;
-  int agreementColumn = -1;
-  std::vector<std::vector<Value>> rows;
-};
+const char* kTables[] = {"CPV", "CPTV", "CVRV"};
 
-TableRows patternRows(const std::string& table) {
-  TableRows out;
-  auto st = Database::connection().prepare("SELECT * FROM " + table + " WHERE CONVENIO = ?");
-  st->bind(1, Value{std::string(kPattern)});
-  std::vector<int> kept;
-  std::string names, marks;
-  while (st->step()) {
-    if (kept.empty()) {
-      for (int i = 0; i < st->columnCount(); ++i) {
-        std::string name = st->columnName(i);
-        if (name == "_rid") continue;
-        if (name == "CONVENIO" || name == "convenio") out.agreementColumn = static_cast<int>(kept.size());
-        kept.push_back(i);
-        names += (names.empty() ? "" : ", ") + name;
-        marks += marks.empty() ? "?" : ", ?";
-      }
+// The pattern's rows written onto every receiver by plain loops on the database's own interface,
+// one transaction per receiver as the duplication makes them; the copies of both ways are
+// compared table by table, in the order of all their columns.
+class PlainDuplication {
+ public:
+  PlainDuplication(bool postgres) : db_(Database::config().location, postgres) {
+    for (const char* t : kTables) {
+      bench::TableRows rows = db_.rows(t, std::string("WHERE CONVENIO = '") + kPattern + "' ORDER BY _rid");
+      agreementColumn_.push_back(static_cast<std::size_t>(
+          std::find(rows.columns.begin(), rows.columns.end(), postgres ? "convenio" : "CONVENIO") - rows.columns.begin()));
+      inserts_.push_back(db_.prepareInsert(rows));
+      patterns_.push_back(std::move(rows));
     }
-    std::vector<Value> row;
-    for (int i : kept) row.push_back(st->column(i));
-    out.rows.push_back(std::move(row));
   }
-  out.insert = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
-  return out;
-}
-
-void BM_RawInserts(benchmark::State& state) {
-  use(state);
-  std::vector<TableRows> tables = {patternRows("CPV"), patternRows("CPTV"), patternRows("CVRV")};
-  Connection& c = Database::connection();
-  for (auto _ : state) {
-    state.PauseTiming();
+  double duplication() {
     removeCopies();
-    state.ResumeTiming();
-    std::vector<std::unique_ptr<Statement>> inserts;
-    for (const TableRows& t : tables) inserts.push_back(c.prepare(t.insert));
+    double seconds = duplicate();
+    keepOrCompare("the duplication");
+    return seconds;
+  }
+  double plain() {
+    removeCopies();
+    double seconds = bench::timed([&] { write(); });
+    keepOrCompare("the plain loop");
+    return seconds;
+  }
+
+ private:
+  [[gnu::noinline]] void write() {
     for (int r = 1; r <= kReceivers; ++r) {
-      Value receiver{numbered("R", r)};
-      c.begin();
-      for (std::size_t t = 0; t < tables.size(); ++t) {
-        for (const auto& row : tables[t].rows) {
-          for (std::size_t i = 0; i < row.size(); ++i)
-            inserts[t]->bind(static_cast<int>(i) + 1, static_cast<int>(i) == tables[t].agreementColumn ? receiver : row[i]);
-          inserts[t]->step();
-          inserts[t]->reset();
+      std::string receiver = numbered("R", r);
+      db_.begin();
+      for (std::size_t t = 0; t < patterns_.size(); ++t) {
+        for (bench::Row row : patterns_[t].rows) {
+          row[agreementColumn_[t]].bytes = receiver;
+          db_.write(inserts_[t], row);
         }
       }
-      c.commit();
+      db_.commit();
     }
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  std::vector<bench::Rows> copies() {
+    std::vector<bench::Rows> out;
+    for (const char* t : kTables)
+      out.push_back(db_.rows(t, std::string("WHERE CONVENIO <> '") + kPattern + "' ORDER BY " + db_.columns(t)).rows);
+    return out;
+  }
+  // The first run's copies are what every later run must leave.
+  void keepOrCompare(const char* who) {
+    std::vector<bench::Rows> now = copies();
+    if (first_.empty()) first_ = std::move(now);
+    else
+      for (std::size_t t = 0; t < now.size(); ++t) bench::requireSameRows(now[t], first_[t], std::string(who) + ", " + kTables[t]);
+  }
+  bench::PlainDatabase db_;
+  std::vector<bench::TableRows> patterns_;
+  std::vector<std::size_t> agreementColumn_;
+  std::vector<int> inserts_;
+  std::vector<bench::Rows> first_;
+};
+
+void BM_DuplicateVersusPlain(benchmark::State& state) {
+  use(state);
+  PlainDuplication plain(state.range(0) != 0);
+  bench::interleaved(state, [&] { return plain.duplication(); }, [&] { return plain.plain(); });
+  state.counters["rows"] = static_cast<double>(kRows);
 }
 
 BENCHMARK(BM_Duplicate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_RawInserts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DuplicateVersusPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 }  // namespace qt1cv

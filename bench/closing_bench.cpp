@@ -1,6 +1,7 @@
 // The period closing's cost per queue entry (a policy that does nothing, each entry in its own
-// transaction) at 1,000 and 10,000 entries, against raw per-entry transactions that update the
-// same period rows through sqlite3 in the same run.
+// transaction) at 1,000 and 10,000 entries, against plain per-entry sqlite3 transactions that
+// read each period and mark it closed: BM_ClosingVersusPlain takes both in turns in one run and
+// compares the period rows they leave.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "browse_support.h"
 #include "module/calendars/closing_run.h"
 #include "module/frame/run_log.h"
+#include "raw_baseline.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 
@@ -99,47 +101,75 @@ void BM_ClosingRun(benchmark::State& state) {
   Database::closeThreadConnection();
 }
 
-// Raw: per entry, one write transaction that reads the period and marks it closed.
-void BM_RawPerEntryTransactions(benchmark::State& state) {
+// The closing of every entry against the plain per-entry transactions, in turns in one run on one
+// database file; after each run every period must be closed, and the periods' rows of both ways
+// must be the same.
+class PlainClosing {
+ public:
+  PlainClosing(long entries, const std::string& file) : entries_(entries), db_(bench::openRawSqlite(file)) {
+    read_ = bench::rawPrepare(db_, "SELECT * FROM CPV WHERE CONVENIO = ? AND ANO = ? AND MES = ? AND PERIODO = ?");
+    mark_ = bench::rawPrepare(db_, "UPDATE CPV SET ESTADO = '1' WHERE CONVENIO = ? AND ANO = ? AND MES = ? AND PERIODO = ?");
+  }
+  ~PlainClosing() {
+    sqlite3_finalize(read_);
+    sqlite3_finalize(mark_);
+    sqlite3_close(db_);
+  }
+  double closing() {
+    bench::rawRun(db_, "UPDATE CPV SET ESTADO = ''");
+    queueAll(entries_);
+    double seconds = bench::timed([] { closePeriods(ClosingSettings{}); });
+    if (GLO.QCNV.lock()->records() != 0) throw std::runtime_error("the run left periods open");
+    check("the closing");
+    return seconds;
+  }
+  double plain() {
+    bench::rawRun(db_, "UPDATE CPV SET ESTADO = ''");
+    double seconds = bench::timed([&] {
+      for (long i = 1; i <= entries_; ++i) closeOne(key(i));
+    });
+    check("the plain loop");
+    return seconds;
+  }
+
+ private:
+  [[gnu::noinline]] void closeOne(const Key& k) {
+    bench::rawRun(db_, "BEGIN IMMEDIATE");
+    for (sqlite3_stmt* st : {read_, mark_}) {
+      sqlite3_bind_text(st, 1, "B001", -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 2, k.year.c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 3, k.month.c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 4, k.period.c_str(), -1, SQLITE_STATIC);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+      }
+      sqlite3_reset(st);
+    }
+    bench::rawRun(db_, "COMMIT");
+  }
+  // Every period closed, and nothing else of the rows changed by either way.
+  void check(const char* who) {
+    bench::Rows now = bench::sqliteRows(db_, "SELECT * FROM CPV ORDER BY _rid");
+    if (first_.empty()) first_ = std::move(now);
+    else bench::requireSameRows(now, first_, who);
+    if (!bench::sqliteRows(db_, "SELECT 1 FROM CPV WHERE ESTADO <> '1'").empty())
+      throw std::runtime_error(std::string(who) + " left periods open");
+  }
+  long entries_;
+  sqlite3* db_;
+  sqlite3_stmt* read_ = nullptr;
+  sqlite3_stmt* mark_ = nullptr;
+  bench::Rows first_;
+};
+
+void BM_ClosingVersusPlain(benchmark::State& state) {
   long entries = state.range(0);
-  std::string file = prepare(entries);
+  {
+    PlainClosing plain(entries, prepare(entries));
+    bench::interleaved(state, [&] { return plain.closing(); }, [&] { return plain.plain(); });
+  }
+  state.counters["entries"] = static_cast<double>(entries);
   for (RelationManager* f : {&Relate.CNV, &Relate.CPV, &Relate.VSV, &Relate.PLT, &Relate.RRU}) f->close();
   Database::closeThreadConnection();
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);  // as the module's driver
-  sqlite3_stmt* read = nullptr;
-  sqlite3_stmt* mark = nullptr;
-  sqlite3_prepare_v2(db, "SELECT * FROM CPV WHERE CONVENIO = ? AND ANO = ? AND MES = ? AND PERIODO = ?", -1, &read,
-                     nullptr);
-  sqlite3_prepare_v2(db, "UPDATE CPV SET ESTADO = '1' WHERE CONVENIO = ? AND ANO = ? AND MES = ? AND PERIODO = ?", -1,
-                     &mark, nullptr);
-  for (auto _ : state) {
-    state.PauseTiming();
-    sqlite3_exec(db, "UPDATE CPV SET ESTADO = ''", nullptr, nullptr, nullptr);
-    state.ResumeTiming();
-    for (long i = 1; i <= entries; ++i) {
-      Key k = key(i);
-      sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-      for (sqlite3_stmt* st : {read, mark}) {
-        sqlite3_bind_text(st, 1, "B001", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, k.year.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, k.month.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, k.period.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-        }
-        sqlite3_reset(st);
-      }
-      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-  }
-  state.counters["us_per_entry"] =
-      benchmark::Counter(static_cast<double>(entries) / 1e6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
-  sqlite3_finalize(read);
-  sqlite3_finalize(mark);
-  sqlite3_close(db);
 }
 
 // The benchmark's own folder goes when the process ends.
@@ -148,7 +178,7 @@ struct RemoveFolder {
 } removeFolder;
 
 BENCHMARK(BM_ClosingRun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawPerEntryTransactions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClosingVersusPlain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 }  // namespace qt1cv

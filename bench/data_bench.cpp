@@ -1,10 +1,12 @@
-// The data runtime's costs: adding rows through the file manager against a raw prepared-statement
-// loop of the driver library (BM_AddVersusRaw reports the ratio), fetch by key and set-and-next
+// The data runtime's costs: adding rows through the file manager against a plain prepared-statement
+// loop on the database's own C interface (BM_AddVersusRaw reports the ratio and checks that both
+// wrote the same rows), fetch by key and set-and-next
 // on tables of 1,000 and 1,000,000 rows, and reads of the wide agreement record (32,302 bytes,
 // BM_FetchWide), on both databases.
 //
 //   bench_data_bench --benchmark_filter=AddVersusRaw
-// prints the median "ratio" of five repetitions for SQLite and PostgreSQL.
+// prints the median "ratio" of interleaved pairs (five unless QT1CV_BENCH_REPS says more), with
+// its spread, for SQLite and PostgreSQL.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -19,6 +21,7 @@
 #include "runtime/data/database.h"
 #include "platform/datamodule/files/cnv.h"
 #include "runtime/data/file_manager.h"
+#include "raw_baseline.h"
 #include "support/pg_cluster.h"
 
 namespace qt1cv {
@@ -64,14 +67,28 @@ std::string codeOf(long i) {
   return buf;
 }
 
+// The texts of row i, made the same way for the file manager and for the plain loops.
+struct RowTexts {
+  char code[24];
+  char name[64];
+  int codeLength, nameLength;
+  static constexpr const char* kText1 = "Texto libre del registro";
+  explicit RowTexts(long i)
+      : codeLength(std::snprintf(code, sizeof code, "K%09ld", i)),
+        nameLength(std::snprintf(name, sizeof name, "Convenio de prueba numero %ld", i)) {}
+};
+double r1Of(long i) { return static_cast<double>(i) * 1.5; }
+long d1Of(long i) { return 80000L + i % 1000; }
+
 void fill(BNCRecord& r, long i) {
+  RowTexts t(i);
   r.clear();
-  r.CODE = codeOf(i);
-  r.NAME = "Convenio de prueba numero " + std::to_string(i);
-  r.TEXT1 = "Texto libre del registro";
+  r.CODE = std::string_view(t.code, static_cast<std::size_t>(t.codeLength));
+  r.NAME = std::string_view(t.name, static_cast<std::size_t>(t.nameLength));
+  r.TEXT1 = RowTexts::kText1;
   r.L1 = i;
-  r.R1 = i * 1.5;
-  r.D1 = 80000L + i % 1000;
+  r.R1 = r1Of(i);
+  r.D1 = d1Of(i);
 }
 
 std::filesystem::path benchFolder() {
@@ -83,15 +100,21 @@ std::filesystem::path benchFolder() {
   return dir;
 }
 
-void useDatabase(bool postgres, const std::string& name) {
+std::map<std::string, std::string>& madeDatabases() {
   static std::map<std::string, std::string> made;
+  return made;
+}
+
+std::string useDatabase(bool postgres, const std::string& name) {
+  auto& made = madeDatabases();
   std::string id = (postgres ? "pg:" : "lite:") + name;
   if (!made.count(id))
     made[id] = postgres ? PgCluster::shared().freshDatabase() : (benchFolder() / (name + ".db")).string();
   Database::configure({postgres ? DatabaseConfig::Kind::PostgreSQL : DatabaseConfig::Kind::SQLite, made[id]});
+  return made[id];
 }
 
-void addRows(long from, long to) {
+[[gnu::noinline]] void addRows(long from, long to) {
   BNCRecord r;
   FileManager f(r);
   f.open();
@@ -111,7 +134,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 const char* emptyTable(bool postgres) { return postgres ? "TRUNCATE BNC" : "DELETE FROM BNC"; }
 
 // Seconds to add `rows` rows through the file manager, in one transaction, to the emptied table.
-double fileManagerAdd(bool postgres, long rows) {
+[[gnu::noinline]] double fileManagerAdd(bool postgres, long rows) {
   useDatabase(postgres, "add");
   BNCRecord r;
   FileManager f(r);
@@ -124,111 +147,125 @@ double fileManagerAdd(bool postgres, long rows) {
   return seconds;
 }
 
-// The same rows through a bare sqlite3 prepared INSERT in one transaction.
+// The table as the data runtime makes it: the row id, every field's column, the key's index.
+std::string createTable(Dialect dialect) {
+  std::string create = std::string("CREATE TABLE BNC (_rid ") + (dialect == Dialect::SQLite ? "INTEGER" : "BIGSERIAL") +
+                       " PRIMARY KEY";
+  for (const auto& f : benchLayout().fields) create += ", " + f.name + " " + Database::columnType(f, dialect);
+  return create + ")";
+}
+const char* kCreateIndex = "CREATE UNIQUE INDEX BNC_BNCKEY ON BNC (CODE)";
+const char* kInsert =
+    "INSERT INTO BNC (CODE, NAME, TEXT1, TEXT2, L1, L2, L3, L4, R1, R2, R3, R4, R5, D1, D2, RES) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16)";
+const char* kEveryColumn =
+    "SELECT CODE, NAME, TEXT1, TEXT2, L1, L2, L3, L4, R1, R2, R3, R4, R5, D1, D2, RES FROM BNC ORDER BY CODE";
+
+// The same rows through a bare sqlite3 prepared INSERT in one transaction, on a connection set up
+// as the driver sets up its own: each row's values bound as they are made, the untouched fields
+// as the cleared record holds them (empty texts, zeros, the reserved bytes all zero).
 class RawSqlite {
  public:
-  RawSqlite() {
-    // As the driver opens and sets up its connections, so that the ratio shows the file manager's
-    // own costs.
-    sqlite3_open_v2((benchFolder() / "raw.db").c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456",
-                 nullptr, nullptr, nullptr);
-    const FileLayout& l = benchLayout();
-    std::string cols, params, create = "CREATE TABLE IF NOT EXISTS BNC (_rid INTEGER PRIMARY KEY";
-    for (const auto& f : l.fields) {
-      cols += (cols.empty() ? "" : ", ") + f.name;
-      params += params.empty() ? "?" : ", ?";
-      create += ", " + f.name + " " + Database::columnType(f, Dialect::SQLite);
-    }
-    sqlite3_exec(db_, (create + ")").c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "CREATE UNIQUE INDEX IF NOT EXISTS BNC_BNCKEY ON BNC (CODE)", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db_, ("INSERT INTO BNC (" + cols + ") VALUES (" + params + ")").c_str(), -1, &st_, nullptr);
+  RawSqlite() : db_(bench::openRawSqlite((benchFolder() / "raw.db").string())) {
+    bench::rawRun(db_, "DROP TABLE IF EXISTS BNC");
+    bench::rawRun(db_, createTable(Dialect::SQLite));
+    bench::rawRun(db_, kCreateIndex);
+    st_ = bench::rawPrepare(db_, kInsert);
   }
   ~RawSqlite() {
     sqlite3_finalize(st_);
     sqlite3_close(db_);
   }
   double add(long rows) {
-    sqlite3_exec(db_, emptyTable(false), nullptr, nullptr, nullptr);
-    const FileLayout& l = benchLayout();
-    BNCRecord r;
+    bench::rawRun(db_, emptyTable(false));
     auto start = Clock::now();
-    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-    for (long i = 0; i < rows; ++i) {
-      fill(r, i);
-      for (int c = 0; c < static_cast<int>(l.fields.size()); ++c) {
-        Value v = r.value(c);
-        if (auto s = std::get_if<std::string>(&v)) sqlite3_bind_text(st_, c + 1, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-        else if (auto n = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(st_, c + 1, *n);
-        else if (auto d = std::get_if<double>(&v)) sqlite3_bind_double(st_, c + 1, *d);
-        else if (auto b = std::get_if<Blob>(&v)) sqlite3_bind_blob(st_, c + 1, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
-      }
-      if (sqlite3_step(st_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-      sqlite3_reset(st_);
-    }
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    write(rows);
     return secondsSince(start);
   }
+  [[gnu::noinline]] void write(long rows) {
+    static const unsigned char reserved[12] = {};
+    bench::rawRun(db_, "BEGIN IMMEDIATE");
+    for (long i = 0; i < rows; ++i) {
+      RowTexts t(i);
+      sqlite3_bind_text(st_, 1, t.code, t.codeLength, SQLITE_STATIC);
+      sqlite3_bind_text(st_, 2, t.name, t.nameLength, SQLITE_STATIC);
+      sqlite3_bind_text(st_, 3, RowTexts::kText1, -1, SQLITE_STATIC);
+      sqlite3_bind_text(st_, 4, "", 0, SQLITE_STATIC);
+      sqlite3_bind_int64(st_, 5, i);
+      for (int c = 6; c <= 8; ++c) sqlite3_bind_int64(st_, c, 0);
+      sqlite3_bind_double(st_, 9, r1Of(i));
+      for (int c = 10; c <= 13; ++c) sqlite3_bind_double(st_, c, 0);
+      sqlite3_bind_int64(st_, 14, d1Of(i));
+      sqlite3_bind_int64(st_, 15, 0);
+      sqlite3_bind_blob(st_, 16, reserved, sizeof reserved, SQLITE_STATIC);
+      bench::rawStep(db_, st_);
+    }
+    bench::rawRun(db_, "COMMIT");
+  }
+  bench::Rows rows() { return bench::sqliteRows(db_, kEveryColumn); }
 
  private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
 };
 
-// The same rows through a bare libpq prepared INSERT in one transaction: the table as the data
-// module makes it, values sent as text, the new row's id returned as the file manager takes it.
+// The same rows through a bare libpq prepared INSERT in one transaction, one round trip a row as
+// the file manager makes: values as text, the reserved bytes in binary, as the driver sends them.
 class RawPostgres {
  public:
-  RawPostgres() : db_(PQconnectdb(PgCluster::shared().freshDatabase().c_str())) {
-    const FileLayout& l = benchLayout();
-    std::string cols, params, create = "CREATE TABLE BNC (_rid BIGSERIAL PRIMARY KEY";
-    for (std::size_t i = 0; i < l.fields.size(); ++i) {
-      cols += (i ? ", " : "") + l.fields[i].name;
-      params += (i ? ", $" : "$") + std::to_string(i + 1);
-      create += ", " + l.fields[i].name + " " + Database::columnType(l.fields[i], Dialect::PostgreSQL);
-    }
-    run(create + ")");
-    run("CREATE UNIQUE INDEX BNC_BNCKEY ON BNC (CODE)");
-    PQclear(PQprepare(db_, "add", ("INSERT INTO BNC (" + cols + ") VALUES (" + params + ") RETURNING _rid").c_str(),
-                      static_cast<int>(l.fields.size()), nullptr));
+  // `skipping`: the file manager's own statement, which skips a duplicate and returns the row id.
+  explicit RawPostgres(bool skipping = false)
+      : db_(bench::openRawPostgres(PgCluster::shared().freshDatabase())), skipping_(skipping) {
+    bench::rawRun(db_, createTable(Dialect::PostgreSQL));
+    bench::rawRun(db_, kCreateIndex);
+    bench::rawPrepare(db_, "add", std::string(kInsert) + (skipping ? " ON CONFLICT DO NOTHING RETURNING _rid" : ""), 16);
   }
   ~RawPostgres() { PQfinish(db_); }
-  double add(long rows) {
-    run(emptyTable(true));
-    const FileLayout& l = benchLayout();
-    std::size_t n = l.fields.size();
-    std::vector<std::string> texts(n);
-    std::vector<const char*> values(n);
-    std::vector<int> lengths(n), formats(n);
-    BNCRecord r;
+  [[gnu::noinline]] double add(long rows) {
+    bench::rawRun(db_, emptyTable(true));
+    static const char reserved[12] = {};
+    const char* values[16] = {nullptr, nullptr, RowTexts::kText1, "", nullptr, "0", "0", "0", nullptr, "0", "0", "0", "0",
+                              nullptr, "0", reserved};
+    int lengths[16] = {}, formats[16] = {};
+    lengths[15] = sizeof reserved, formats[15] = 1;
+    char l1[24], r1[32], d1[24];
+    values[4] = l1, values[8] = r1, values[13] = d1;
     auto start = Clock::now();
-    run("BEGIN");
+    bench::rawRun(db_, "BEGIN");
     for (long i = 0; i < rows; ++i) {
-      fill(r, i);
-      for (std::size_t c = 0; c < n; ++c) {
-        Value v = r.value(static_cast<int>(c));
-        if (auto b = std::get_if<Blob>(&v)) {
-          texts[c].assign(b->bytes.begin(), b->bytes.end());
-          formats[c] = 1;
-        } else {
-          texts[c] = valueToText(v);
-        }
-        values[c] = texts[c].c_str();
-        lengths[c] = static_cast<int>(texts[c].size());
-      }
-      PGresult* res = PQexecPrepared(db_, "add", static_cast<int>(n), values.data(), lengths.data(), formats.data(), 0);
-      if (PQresultStatus(res) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(db_));
+      RowTexts t(i);
+      values[0] = t.code, values[1] = t.name;
+      std::snprintf(l1, sizeof l1, "%ld", i);
+      std::snprintf(r1, sizeof r1, "%.17g", r1Of(i));
+      std::snprintf(d1, sizeof d1, "%ld", d1Of(i));
+      PGresult* res = PQexecPrepared(db_, "add", 16, values, lengths, formats, 0);
+      if (PQresultStatus(res) != (skipping_ ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) throw std::runtime_error(PQerrorMessage(db_));
       PQclear(res);
     }
-    run("COMMIT");
+    bench::rawRun(db_, "COMMIT");
     return secondsSince(start);
   }
+  bench::Rows rows() { return bench::postgresRows(db_, kEveryColumn); }
 
  private:
-  void run(const std::string& sql) { PQclear(PQexec(db_, sql.c_str())); }
   PGconn* db_;
+  bool skipping_;
 };
+
+// The rows the file manager left, read back as the plain loop's are.
+bench::Rows managedRows(bool postgres) {
+  std::string where = useDatabase(postgres, "add");
+  if (postgres) {
+    PGconn* db = bench::openRawPostgres(where);
+    bench::Rows rows = bench::postgresRows(db, kEveryColumn);
+    PQfinish(db);
+    return rows;
+  }
+  sqlite3* db = bench::openRawSqlite(where);
+  bench::Rows rows = bench::sqliteRows(db, kEveryColumn);
+  sqlite3_close(db);
+  return rows;
+}
 
 // One add of `rows` rows a run, timed by hand: the emptying of the table stays out.
 template <typename Add>
@@ -252,30 +289,19 @@ void BM_RawPostgresAdd(benchmark::State& state) {
   timedAdds(state, [&](long rows) { return raw.add(rows); });
 }
 
-// The ratio itself: each run adds the rows both ways, one right after the other, so that the
-// machine's ups and downs fall on both; "ratio" is the file manager's speed over the raw loop's.
-void BM_AddVersusRaw(benchmark::State& state, bool postgres) {
+// The ratio itself: pairs of adds, the file manager's and the plain loop's, in turns (see
+// raw_baseline.h); after the pairs both tables are compared row for row.
+// On PostgreSQL the plain loop sends a plain INSERT, or with `sameStatement` the file manager's.
+void BM_AddVersusRaw(benchmark::State& state, bool postgres, bool sameStatement = false) {
   const long rows = state.range(0);
   std::unique_ptr<RawSqlite> lite;
   std::unique_ptr<RawPostgres> pg;
-  if (postgres) pg = std::make_unique<RawPostgres>();
+  if (postgres) pg = std::make_unique<RawPostgres>(sameStatement);
   else lite = std::make_unique<RawSqlite>();
-  double raw = 0, managed = 0;
-  bool rawFirst = true;
-  auto rawAdd = [&] { return postgres ? pg->add(rows) : lite->add(rows); };
-  for (auto _ : state) {
-    // Which goes first changes every run, so that neither always finds the caches as the other left them.
-    double r = rawFirst ? rawAdd() : 0;
-    double m = fileManagerAdd(postgres, rows);
-    if (!rawFirst) r = rawAdd();
-    rawFirst = !rawFirst;
-    raw += r;
-    managed += m;
-    state.SetIterationTime(r + m);
-  }
-  state.counters["ratio"] = raw / managed;
-  state.counters["raw_rows_per_s"] = static_cast<double>(state.iterations() * rows) / raw;
-  state.counters["manager_rows_per_s"] = static_cast<double>(state.iterations() * rows) / managed;
+  bench::interleaved(
+      state, [&] { return fileManagerAdd(postgres, rows); }, [&] { return postgres ? pg->add(rows) : lite->add(rows); });
+  bench::requireSameRows(managedRows(postgres), postgres ? pg->rows() : lite->rows(), "BNC");
+  state.counters["rows"] = static_cast<double>(rows);
 }
 
 // A table of `rows` rows, made once per database and size.
@@ -354,13 +380,14 @@ void BM_FetchWide(benchmark::State& state, bool postgres) {
 
 BENCHMARK(BM_RawSqliteAdd)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FileManagerAdd, sqlite, false)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AddVersusRaw, sqlite, false)->Arg(10000)->Iterations(20)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddVersusRaw, sqlite, false)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FetchByKey, sqlite, false)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetAndNext, sqlite, false)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FetchWide, sqlite, false)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawPostgresAdd)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FileManagerAdd, postgres, true)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AddVersusRaw, postgres, true)->Arg(10000)->Iterations(5)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddVersusRaw, postgres, true)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddVersusRaw, postgres_same_statement, true, true)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FetchByKey, postgres, true)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetAndNext, postgres, true)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FetchWide, postgres, true)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);

@@ -1,19 +1,24 @@
-// The copy of a concept's variables (one transaction, a savepoint per added row, a variable the
-// target has written over) against the raw prepared INSERT and UPDATE loops of the same rows in
-// one transaction, in the same run, on either database.
+// The copy of a concept's variables (one transaction, a variable the target has written over)
+// against plain prepared INSERT and UPDATE loops on the database's own interface that write the
+// same rows in one transaction, in turns in one run, on either database; the target's rows of
+// both ways are compared row for row.
 //
-//   bench_variable_copy_bench
-// compares, per database (0 SQLite, 1 PostgreSQL), BM_CopyIntoEmptyTarget/<db> with
-// BM_RawInserts/<db>, and BM_CopyOverEveryRow/<db> with BM_RawUpdates/<db> (10,000 rows each).
+//   bench_variable_copy_bench --benchmark_filter=VersusPlain
+// reports, per database (0 SQLite, 1 PostgreSQL), the ratio of the plain loop's time to the
+// copy's, into an empty target and over every row (10,000 rows each).
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <cstdio>
+#include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "module/concepts/variable_copy.h"
 #include "module_bench_support.h"
+#include "raw_baseline.h"
 #include "platform/datamodule/files.h"
 #include "runtime/data/database.h"
 
@@ -92,68 +97,117 @@ void BM_CopyOverEveryRow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// The pattern's rows, as the copy holds them before it writes.
-std::vector<std::vector<Value>> patternRows() {
-  std::vector<std::vector<Value>> rows;
-  Connection& c = Database::connection();
-  auto st = c.prepare("SELECT CONCEPTO, CONVENIO, RELACION, ARGUMENTO, VARIABLE_, TP_VARIABLE, DATO, DESCRIPCION, "
-                      "REGLA FROM CVRV WHERE CONVENIO = ? AND CONCEPTO = ?");
-  st->bind(1, Value{std::string(kAgreement)});
-  st->bind(2, Value{std::string(kPattern)});
-  while (st->step()) {
-    std::vector<Value> row;
-    for (int i = 0; i < st->columnCount(); ++i) row.push_back(st->column(i));
-    row[0] = Value{std::string("T002")};
-    rows.push_back(std::move(row));
+// The pattern's rows written into the target by plain loops on the database's own interface in
+// one transaction, against the copy, in turns; both ways' target rows are compared row for row.
+// Into an empty target the loop adds every row; over a target that holds every variable it
+// updates each by its key.
+class PlainVariableCopy {
+ public:
+  explicit PlainVariableCopy(bool postgres) : db_(Database::config().location, postgres) {
+    pattern_ = db_.rows("CVRV", std::string("WHERE CONVENIO = '") + kAgreement + "' AND CONCEPTO = '" + kPattern +
+                                    "' ORDER BY VARIABLE_");
+    for (const char* name : {"CONCEPTO", "VARIABLE_", "CONVENIO"}) column_[name] = columnOf(name);
+    for (bench::Row& row : pattern_.rows) row[column_["CONCEPTO"]].bytes = kTarget;
+    insert_ = db_.prepareInsert(pattern_);
+    // The columns the copy writes over: all but the key's.
+    std::string sets;
+    int n = 0;
+    for (std::size_t i = 0; i < pattern_.columns.size(); ++i) {
+      if (isKey(i)) continue;
+      sets += (n ? ", " : "") + pattern_.columns[i] + " = $" + std::to_string(n + 1);
+      ++n;
+      written_.push_back(i);
+    }
+    update_ = db_.prepare("UPDATE CVRV SET " + sets + " WHERE CONVENIO = $" + std::to_string(n + 1) + " AND CONCEPTO = $" +
+                              std::to_string(n + 2) + " AND VARIABLE_ = $" + std::to_string(n + 3),
+                          n + 3);
   }
-  return rows;
+  double copyIntoEmpty() {
+    removeConcept(kTarget);
+    return checked(bench::timed([] { copyOrThrow(); }), "the copy");
+  }
+  double plainIntoEmpty() {
+    removeConcept(kTarget);
+    return checked(bench::timed([&] {
+                     db_.begin();
+                     for (const bench::Row& row : pattern_.rows) db_.write(insert_, row);
+                     db_.commit();
+                   }),
+                   "the plain loop");
+  }
+  double copyOver() {
+    spoilTarget();
+    return checked(bench::timed([] { copyOrThrow(); }), "the copy");
+  }
+  double plainOver() {
+    spoilTarget();
+    return checked(bench::timed([&] {
+                     db_.begin();
+                     bench::Row bound;
+                     for (const bench::Row& row : pattern_.rows) {
+                       bound.clear();
+                       for (std::size_t i : written_) bound.push_back(row[i]);
+                       for (const char* key : {"CONVENIO", "CONCEPTO", "VARIABLE_"}) bound.push_back(row[column_[key]]);
+                       db_.write(update_, bound);
+                     }
+                     db_.commit();
+                   }),
+                   "the plain loop");
+  }
+
+ private:
+  std::size_t columnOf(const std::string& name) {
+    for (std::size_t i = 0; i < pattern_.columns.size(); ++i)
+      if (pattern_.columns[i] == name || pattern_.columns[i] == lower(name)) return i;
+    throw std::runtime_error("CVRV has no column " + name);
+  }
+  bool isKey(std::size_t column) {
+    for (const auto& [name, at] : column_)
+      if (at == column) return true;
+    return false;
+  }
+  static std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  }
+  static void copyOrThrow() {
+    Access.CVRV.open();
+    VariableCopyResult r = CopyVariables(copyOfRange());
+    Access.CVRV.close();
+    if (r.outcome != VariableCopyResult::Outcome::Copied || r.written != kRows) throw std::runtime_error("the copy failed");
+  }
+  void spoilTarget() {
+    db_.run(std::string("UPDATE CVRV SET DATO = '000000000001', DESCRIPCION = 'otra' WHERE CONCEPTO = '") + kTarget + "'");
+  }
+  double checked(double seconds, const char* who) {
+    bench::requireSameRows(db_.rows("CVRV", std::string("WHERE CONCEPTO = '") + kTarget + "' ORDER BY VARIABLE_").rows,
+                           pattern_.rows, who);
+    return seconds;
+  }
+  bench::PlainDatabase db_;
+  bench::TableRows pattern_;
+  std::map<std::string, std::size_t> column_;
+  std::vector<std::size_t> written_;  // the columns an update writes
+  int insert_ = 0, update_ = 0;
+};
+
+void BM_CopyIntoEmptyTargetVersusPlain(benchmark::State& state) {
+  use(state);
+  PlainVariableCopy plain(state.range(0) != 0);
+  bench::interleaved(state, [&] { return plain.copyIntoEmpty(); }, [&] { return plain.plainIntoEmpty(); });
 }
 
-void BM_RawInserts(benchmark::State& state) {
+void BM_CopyOverEveryRowVersusPlain(benchmark::State& state) {
   use(state);
-  auto rows = patternRows();
-  Connection& c = Database::connection();
-  for (auto _ : state) {
-    state.PauseTiming();
-    removeConcept("T002");
-    state.ResumeTiming();
-    c.begin();
-    auto st = c.prepare("INSERT INTO CVRV (CONCEPTO, CONVENIO, RELACION, ARGUMENTO, VARIABLE_, TP_VARIABLE, DATO, "
-                        "DESCRIPCION, REGLA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const auto& row : rows) {
-      for (std::size_t i = 0; i < row.size(); ++i) st->bind(static_cast<int>(i) + 1, row[i]);
-      st->step();
-      st->reset();
-    }
-    c.commit();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(rows.size()));
-}
-
-// On the rows the raw inserts left.
-void BM_RawUpdates(benchmark::State& state) {
-  use(state);
-  auto rows = patternRows();
-  Connection& c = Database::connection();
-  for (auto _ : state) {
-    c.begin();
-    auto st = c.prepare("UPDATE CVRV SET RELACION = ?, ARGUMENTO = ?, TP_VARIABLE = ?, DATO = ?, DESCRIPCION = ?, "
-                        "REGLA = ? WHERE CONCEPTO = ? AND CONVENIO = ? AND VARIABLE_ = ?");
-    for (const auto& row : rows) {
-      int n = 1;
-      for (int i : {2, 3, 5, 6, 7, 8, 0, 1, 4}) st->bind(n++, row[static_cast<std::size_t>(i)]);
-      st->step();
-      st->reset();
-    }
-    c.commit();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(rows.size()));
+  PlainVariableCopy plain(state.range(0) != 0);
+  plain.copyIntoEmpty();
+  bench::interleaved(state, [&] { return plain.copyOver(); }, [&] { return plain.plainOver(); });
 }
 
 BENCHMARK(BM_CopyIntoEmptyTarget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RawInserts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CopyIntoEmptyTargetVersusPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_CopyOverEveryRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RawUpdates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CopyOverEveryRowVersusPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 }  // namespace qt1cv

@@ -66,13 +66,11 @@ bool readPattern(const AgreementCopy& c, FileManager& file, const Record& buffer
 
 enum class Added { Yes, Held, Failed };
 
-// Adds the row in the file's buffer; a refusal leaves the receiver's transaction usable.
+// Adds the row in the file's buffer. A row the receiver holds already adds nothing and leaves the
+// receiver's transaction as it was (the add skips a duplicate key, with no savepoint of its own);
+// any other refusal ends the receiver's copy, whose transaction is then undone whole.
 Added add(FileManager& file) {
-  StatementGuard guard;
-  if (file.tryInsert() == Level::Benign) {
-    guard.keep();
-    return Added::Yes;
-  }
+  if (file.tryInsert() == Level::Benign) return Added::Yes;
   return errorStatus().code == ErrorCode::DuplicateKey ? Added::Held : Added::Failed;
 }
 

@@ -65,13 +65,9 @@ bool writeRow(const Positions& existing, std::string& error) {
     error = failure("No se pudo reemplazar la variable " + CVRV.VARIABLE_.clip());
     return false;
   }
-  {
-    StatementGuard add;  // a refused add leaves the copy's transaction usable
-    if (Access.CVRV.tryInsert() == Level::Benign) {
-      add.keep();
-      return true;
-    }
-  }
+  // A duplicate key adds nothing and leaves the copy's transaction as it was (the add skips it,
+  // with no savepoint of its own); any other refusal ends the copy, undone whole.
+  if (Access.CVRV.tryInsert() == Level::Benign) return true;
   if (errorStatus().code != ErrorCode::DuplicateKey) {
     error = failure("No se pudo grabar la variable " + CVRV.VARIABLE_.clip());
     return false;

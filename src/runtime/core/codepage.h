@@ -19,6 +19,8 @@ std::string fromCodePage(std::string_view image);
 void appendFromCodePage(std::string& out, std::string_view image);
 // True when `s` is well-formed UTF-8 throughout (no stray, overlong or surrogate sequence).
 bool isUtf8(std::string_view s);
+// The length of the leading run of plain ASCII bytes of `text` (the same in an image and in UTF-8).
+std::size_t asciiPrefix(std::string_view text);
 // The first character of `utf8` that an image cannot hold (a NUL, or one outside the code page),
 // as UTF-8; nullopt when every character fits.
 std::optional<std::string> firstUnstorable(std::string_view utf8);

@@ -44,6 +44,10 @@ class Statement {
   // Binds text and bytes where they lie, without a copy: they must stay as they are until the
   // statement has run.
   virtual void bindView(int index, const ValueView& value) = 0;
+  // The same for parameters first, first + 1, ... from `count` views, in one call.
+  virtual void bindViews(int first, const ValueView* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) bindView(first + static_cast<int>(i), values[i]);
+  }
   // Ready to bind and run again; every caller binds all parameters before a run.
   virtual void reset() = 0;
   // The rows its last run added, changed or removed (an INSERT, UPDATE or DELETE); 0 for others.

@@ -41,7 +41,15 @@ struct ErrorStatus {
   std::string fileError;      // the driver's message
   std::string file;           // prefix of the file concerned
   std::string record;         // the key of the record concerned, as a clerk reads it; may be blank
-  void clear() { *this = ErrorStatus{}; }
+  // In place, keeping the texts' room: every successful read and write clears it.
+  void clear() {
+    code = 0;
+    text.clear();
+    fileErrorCode.clear();
+    fileError.clear();
+    file.clear();
+    record.clear();
+  }
   void set(int code, std::string file, std::string driverMessage = {}, std::string driverCode = {});
   // The failure of a database call on `file`, with the code it stands for.
   void set(const std::exception& failure, std::string file);

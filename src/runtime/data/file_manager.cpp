@@ -135,7 +135,15 @@ Statement& kept(std::unordered_map<Id, std::unique_ptr<Statement>>& cache, const
 
 }  // namespace
 
-Statement& FileManager::prepared(int slot, const std::function<std::string()>& build) {
+Statement* FileManager::keptStatement(int slot) {
+  dropStale();
+  auto it = statements_.find(slot);
+  if (it == statements_.end()) return nullptr;
+  it->second->reset();
+  return it->second.get();
+}
+
+Statement& FileManager::prepareKept(int slot, const std::function<std::string()>& build) {
   dropStale();
   return kept(statements_, slot, build);
 }
@@ -165,6 +173,15 @@ void FileManager::loadRow(Statement& st, int firstColumn) {
 void FileManager::bindField(Statement& st, int index, int field) {
   if (scratch_.size() != record_.layout().fields.size()) scratch_.resize(record_.layout().fields.size());
   st.bindView(index, record_.view(field, scratch_[static_cast<std::size_t>(field)]));
+}
+
+// Every field as parameters 1..n, in one call to the driver: the add's binding, once a row.
+void FileManager::bindEveryField(Statement& st) {
+  const std::size_t n = record_.layout().fields.size();
+  if (scratch_.size() != n) scratch_.resize(n);
+  views_.resize(n);
+  record_.views(views_.data(), scratch_.data());
+  st.bindViews(1, views_.data(), n);
 }
 
 void FileManager::requireOpen() {
@@ -666,7 +683,7 @@ Level FileManager::doInsert(bool reporting) {
       return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
              (returning ? ") ON CONFLICT DO NOTHING RETURNING _rid" : ")");
     });
-    for (std::size_t i = 0; i < layout.fields.size(); ++i) bindField(st, static_cast<int>(i) + 1, static_cast<int>(i));
+    bindEveryField(st);
     bool added = st.step();
     if (returning && !added) {
       st.reset();

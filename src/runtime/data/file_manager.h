@@ -132,10 +132,19 @@ class FileManager {
   Level readAt(std::int64_t position, bool forWrite);
   Level failed(const std::exception& e, bool reporting);
   void dropStale();
-  Statement& prepared(int slot, const std::function<std::string()>& build);
+  // The statement kept in `slot`, reset for a new run, or built, prepared and kept now. The
+  // builder is only wrapped when it is called: a kept statement costs one lookup.
+  template <typename Build>
+  Statement& prepared(int slot, const Build& build) {
+    if (Statement* st = keptStatement(slot)) return *st;
+    return prepareKept(slot, build);
+  }
+  Statement* keptStatement(int slot);
+  Statement& prepareKept(int slot, const std::function<std::string()>& build);
   Statement& preparedWithCondition(int slot, const std::string& condition, const std::function<std::string()>& build);
   void loadRow(Statement& st, int firstColumn);
   void bindField(Statement& st, int index, int field);
+  void bindEveryField(Statement& st);
   void requireOpen();
 
   Record& record_;
@@ -146,6 +155,7 @@ class FileManager {
   std::unique_ptr<Cursor> cursor_;
   std::unordered_map<int, long> primed_;  // numbers shown by primeAutoNumber, by field
   std::vector<std::string> scratch_;      // by field: its text converted for binding
+  std::vector<ValueView> views_;          // by field: the values an add binds
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
   std::unordered_set<std::string> unjoinable_;  // key and condition of the joins the database refused

@@ -210,34 +210,58 @@ void Record::load(int field, const ValueView& v) {
   }
 }
 
-ValueView Record::view(int field, std::string& scratch) const {
-  const auto& f = desc(field);
-  const char* p = reinterpret_cast<const char*>(image_.data() + f.offset);
+namespace {
+
+// The value of a field as it lies in `image`, as Record::view gives it, with no call per field:
+// a file manager writes every field of every row through here. Texts that need converting, and
+// the highest text (`highest`, computed only then), go to `scratch`.
+template <typename Highest>
+ValueView fieldView(const FieldDesc& f, const unsigned char* image, std::string& scratch, const Highest& highest) {
+  const unsigned char* bytes = image + f.offset;
+  const char* p = reinterpret_cast<const char*>(bytes);
   switch (f.type) {
     case FieldType::CString:
     case FieldType::String: {
-      if (holdsHighest(field)) {
-        scratch = std::get<std::string>(value(field));
+      const auto size = static_cast<std::size_t>(f.size);
+      const int room = f.type == FieldType::CString ? f.size - 1 : f.size;
+      if (room > 0 && *bytes == 0xFF && std::all_of(bytes, bytes + room, [](unsigned char b) { return b == 0xFF; })) {
+        scratch = highest();
         return ValueView::text(scratch);
       }
-      const auto size = static_cast<std::size_t>(f.size);
       std::size_t n = f.type == FieldType::CString ? strnlen(p, size) : size;
       while (n > 0 && p[n - 1] == ' ') --n;
-      std::string_view image(p, n);
+      std::string_view text(p, n);
       // Plain ASCII reads the same in the image and in UTF-8.
-      if (std::all_of(image.begin(), image.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return ValueView::text(image);
+      if (asciiPrefix(text) == n) return ValueView::text(text);
       scratch.clear();
-      appendFromCodePage(scratch, image);
+      appendFromCodePage(scratch, text);
       return ValueView::text(scratch);
     }
     case FieldType::Reserved: return ValueView::bytesOf(p, static_cast<std::size_t>(f.size));
-    case FieldType::Real: return ValueView::of(real(field));
+    case FieldType::Real: return ValueView::of(fromBytes<double>(bytes));
     case FieldType::Decimal:
-      scratch = decimal(field).toString();
+      scratch = Decimal::fromPacked(bytes, f.precision, f.scale).toString();
       return ValueView::text(scratch);
-    default: return ValueView::of(static_cast<std::int64_t>(integer(field)));
+    case FieldType::Byte: return ValueView::of(std::int64_t{*bytes});
+    case FieldType::Short: return ValueView::of(std::int64_t{fromBytes<std::int16_t>(bytes)});
+    case FieldType::Long:
+    case FieldType::Date:
+    case FieldType::Time: return ValueView::of(std::int64_t{fromBytes<std::int32_t>(bytes)});
   }
+  return {};
+}
+
+}  // namespace
+
+ValueView Record::view(int field, std::string& scratch) const {
+  return fieldView(desc(field), image_.data(), scratch, [&] { return std::get<std::string>(value(field)); });
+}
+
+void Record::views(ValueView* out, std::string* scratch) const {
+  const auto& fields = layout_->fields;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    out[i] = fieldView(fields[i], image_.data(), scratch[i],
+                       [&] { return std::get<std::string>(value(static_cast<int>(i))); });
 }
 
 Field::Field(Record& record, std::string_view name) : record_(&record), index_(record.layout().fieldIndex(name)) {

@@ -52,6 +52,8 @@ class Record {
   // written into `scratch`. The view is good until the field or `scratch` changes.
   void load(int field, const ValueView& value);
   ValueView view(int field, std::string& scratch) const;
+  // view() of every field in one call: out and scratch hold one place per field.
+  void views(ValueView* out, std::string* scratch) const;
 
  private:
   const FieldDesc& desc(int field) const { return layout_->fields[static_cast<std::size_t>(field)]; }

@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
 
 #include "runtime/data/driver.h"
 #include "runtime/data/lock_wait.h"
@@ -65,8 +69,14 @@ class SqliteStatement : public Statement {
     if (rc != SQLITE_OK) fail(db_, rc);
   }
 
+  // A row's parameters in one call, each bound as bindView binds it.
+  void bindViews(int first, const ValueView* values, std::size_t count) override {
+    for (std::size_t i = 0; i < count; ++i) SqliteStatement::bindView(first + static_cast<int>(i), values[i]);
+  }
+
   bool step() override {
     WaitOver over{*wait_};
+    ran_ = true;
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
@@ -112,8 +122,13 @@ class SqliteStatement : public Statement {
     }
   }
 
-  // The values bound stay until bound again (views too: their holder keeps them).
-  void reset() override { sqlite3_reset(st_); }
+  // The values bound stay until bound again (views too: their holder keeps them). A statement
+  // that has not run since its last reset is ready as it is.
+  void reset() override {
+    if (!ran_) return;
+    sqlite3_reset(st_);
+    ran_ = false;
+  }
   std::int64_t rowsChanged() const override { return changed_; }
 
  private:
@@ -121,10 +136,14 @@ class SqliteStatement : public Statement {
   sqlite3_stmt* st_;
   std::shared_ptr<LockWait> wait_;  // the connection's
   std::int64_t changed_ = 0;
+  bool ran_ = false;  // stepped since it was prepared or last reset
 };
 
 // Rows of a statement taken whole before the caller sees the first one, so that the caller can
-// write to the same tables while it reads them.
+// write to the same tables while it reads them. They are kept compactly, as a reading of every
+// item of a large budget may hold tens of thousands of rows: a cell of 16 bytes per column, the
+// texts and bytes in blocks of their own. Neither ever moves once written (nothing is copied
+// when they grow, so a large result never needs twice its room).
 class MaterializedStatement : public Statement {
  public:
   explicit MaterializedStatement(std::unique_ptr<SqliteStatement> inner) : inner_(std::move(inner)) {}
@@ -132,36 +151,91 @@ class MaterializedStatement : public Statement {
   void bindView(int index, const ValueView& v) override { inner_->bindView(index, v); }
   bool step() override {
     if (!ran_) run();
-    if (next_ >= rows_.size()) return false;
+    if (next_ >= rows_) return false;
     current_ = next_++;
     return true;
   }
   int columnCount() const override { return inner_->columnCount(); }
   std::string columnName(int index) const override { return inner_->columnName(index); }
-  Value column(int index) const override { return rows_[current_][static_cast<std::size_t>(index)]; }
-  ValueView columnView(int index) const override { return viewOf(rows_[current_][static_cast<std::size_t>(index)]); }
+  Value column(int index) const override { return valueOf(columnView(index)); }
+  ValueView columnView(int index) const override {
+    const Cell& c = cells_[current_ * columns_ + static_cast<std::size_t>(index)];
+    switch (c.kind) {
+      case ValueView::Kind::Integer: return ValueView::of(c.integer);
+      case ValueView::Kind::Real: return ValueView::of(c.real);
+      case ValueView::Kind::Text: return ValueView::text(std::string_view(c.data, c.size));
+      case ValueView::Kind::Bytes: return ValueView::bytesOf(c.data, c.size);
+      case ValueView::Kind::Null: break;
+    }
+    return {};
+  }
   std::int64_t rowsChanged() const override { return 0; }  // reads only
   void reset() override {
     inner_->reset();
-    rows_.clear();
+    cells_ = {};
+    blocks_.clear();
+    free_ = nullptr;
+    room_ = 0;
     ran_ = false;
-    next_ = current_ = 0;
+    rows_ = next_ = current_ = 0;
   }
 
  private:
+  struct Cell {
+    ValueView::Kind kind;
+    std::uint32_t size;  // of a text or bytes
+    union {
+      std::int64_t integer;
+      double real;
+      const char* data;  // of a text or bytes, in blocks_
+    };
+  };
+  static constexpr std::size_t kBlock = 64 * 1024;
+
   void run() {
     ran_ = true;
-    int n = inner_->columnCount();
+    columns_ = static_cast<std::size_t>(inner_->columnCount());
     while (inner_->step()) {
-      std::vector<Value> row;
-      row.reserve(static_cast<std::size_t>(n));
-      for (int i = 0; i < n; ++i) row.push_back(inner_->column(i));
-      rows_.push_back(std::move(row));
+      for (std::size_t i = 0; i < columns_; ++i) cells_.push_back(cellOf(inner_->columnView(static_cast<int>(i))));
+      ++rows_;
     }
     inner_->reset();
   }
+
+  Cell cellOf(const ValueView& v) {
+    Cell c{v.kind, 0, {0}};
+    if (v.kind == ValueView::Kind::Integer) c.integer = v.integer;
+    else if (v.kind == ValueView::Kind::Real) c.real = v.real;
+    if (v.kind != ValueView::Kind::Text && v.kind != ValueView::Kind::Bytes) return c;
+    if (v.bytes.size() > UINT32_MAX) throw DbError(DbErrorKind::Other, "a value of more than 4 GiB in one column");
+    c.size = static_cast<std::uint32_t>(v.bytes.size());
+    c.data = kept(v.bytes);
+    return c;
+  }
+
+  // A copy of `bytes` that stays where it is: in the current block, or in a new one (of its own
+  // size when larger than a block).
+  const char* kept(std::string_view bytes) {
+    if (bytes.empty()) return "";
+    if (bytes.size() > room_) {
+      std::size_t size = std::max(kBlock, bytes.size());
+      blocks_.emplace_back(new char[size]);
+      free_ = blocks_.back().get();
+      room_ = size;
+    }
+    char* at = free_;
+    std::memcpy(at, bytes.data(), bytes.size());
+    free_ += bytes.size();
+    room_ -= bytes.size();
+    return at;
+  }
+
   std::unique_ptr<SqliteStatement> inner_;
-  std::vector<std::vector<Value>> rows_;
+  std::deque<Cell> cells_;  // columns_ per row
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;  // where the last block's room starts
+  std::size_t room_ = 0;  // left in the last block
+  std::size_t columns_ = 0, rows_ = 0;
   bool ran_ = false;
   std::size_t next_ = 0, current_ = 0;
 };

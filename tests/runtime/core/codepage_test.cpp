@@ -47,6 +47,23 @@ TEST(CodePageTest, OnlyWellFormedUtf8IsTakenForUtf8) {
   for (const auto& [text, wellFormed] : cases) EXPECT_EQ(isUtf8(text), wellFormed) << text;
 }
 
+// Plain ASCII is copied in runs of eight bytes: the first letter beyond ASCII may fall anywhere
+// in or after a run, and the room may end before, at or after it.
+TEST(CodePageTest, ALetterBeyondAsciiConvertsWhereverItFallsAndTheRoomCutsWhereItEnds) {
+  for (std::size_t before = 0; before <= 17; ++before) {
+    const std::string plain(before, 'a');
+    const std::string text = plain + "ñb" + std::string(9, 'c');
+    const std::string image = plain + "\xF1" "b" + std::string(9, 'c');
+    EXPECT_EQ(asciiPrefix(text), before);
+    EXPECT_EQ(asciiPrefix(image.substr(0, before)), before);
+    for (std::size_t room = 0; room <= image.size() + 1; ++room) {
+      std::string out(room, '#');
+      std::size_t n = toCodePageInto(text, out.data(), room);
+      EXPECT_EQ(out.substr(0, n), image.substr(0, room)) << before << " before, room " << room;
+    }
+  }
+}
+
 TEST(TextWidthTest, WidthsAndPositionsCountCharacters) {
   std::string accents;
   for (int i = 0; i < 30; ++i) accents += "é";

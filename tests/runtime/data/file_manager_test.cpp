@@ -96,6 +96,25 @@ TEST_P(FileManagerTest, EveryFieldTypeRoundTripsThroughTheTable) {
   EXPECT_TRUE(TST.sameImage(written));
 }
 
+// An add binds a text as it lies in the image while it is plain ASCII and converts it otherwise,
+// wherever its first letter beyond ASCII falls (the image is checked eight bytes at a time).
+TEST_P(FileManagerTest, ALetterBeyondAsciiAnywhereInATextIsStoredAndReadBack) {
+  const std::size_t places[] = {0, 7, 8, 9, 16, 39};
+  for (std::size_t place : places) {
+    std::string name = std::string(place, 'x') + "ñ";
+    std::string code = "N" + std::to_string(place);
+    add(code, name);
+    TST.clear();
+    TST.CODE = code;
+    ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+    EXPECT_EQ(TST.NAME.clip(), name) << place;
+    auto stored = Database::connection().prepare("SELECT NAME FROM TST WHERE CODE = ?");
+    stored->bind(1, Value(code));
+    ASSERT_TRUE(stored->step());
+    EXPECT_EQ(valueToText(stored->column(0)), name) << place;  // as UTF-8 in the table
+  }
+}
+
 // A read writes every field from the row: what the buffer held before (a longer text, other
 // numbers, other bytes) leaves nothing behind, so no clear is needed before it.
 TEST_P(FileManagerTest, AReadWritesEveryFieldOverWhatTheBufferHeld) {
