@@ -735,7 +735,7 @@ bool FileManager::writeFields(int slot, const std::vector<int>& fields) {
   st.reset();
   if (!written) {
     errorStatus().set(ErrorCode::RecordNotFound, prefix(),
-                      "the record of " + prefix() + " was removed since it was read");
+                      "otro usuario borro el registro despues de que se leyo; no se grabo nada.");
     return false;
   }
   errorStatus().clear();

@@ -109,6 +109,26 @@ TEST_P(OtherUserTest, ADeleteOfARecordRemovedMeanwhileIsRefusedAndLeavesTheNewRe
   EXPECT_EQ(FRM.NOTE.clip(), "nueva de otro");
 }
 
+TEST_P(OtherUserTest, AChangeOfARecordRemovedMeanwhileSaysInSpanishWhatHappenedAndWhatToDo) {
+  installStopDialog();
+  auto run = openForm(ChangeRecord, "R1");
+  auto f = ui.waitWindow(kForm);
+  f.type("?FRM:NOTE", "mia");
+  runAsOtherUser("DELETE FROM UIFRM WHERE CODE = 'R1'");
+  f.press("?OK");
+  auto box = ui.waitMessage();
+  EXPECT_EQ(box.lines(), (std::vector<std::string>{
+                             "No se encontro el registro R1 del archivo UIFRM: otro usuario pudo haberlo borrado.",
+                             "Cierre la ventana y vuelva a buscar el registro.",
+                             "UIFRM: otro usuario borro el registro despues de que se leyo; no se grabo nada."}));
+  box.answer(MessageButton::Ok);
+  EXPECT_TRUE(f.isOpen());
+  f.press("?Cancel");
+  run.join();
+  removeStopDialog();
+  EXPECT_FALSE(readRecord("R1"));
+}
+
 TEST_P(OtherUserTest, TheAuditBeforeImageIsTheStoredRecordTheSaveWritesOver) {
   ffw.settings("FRM", "LOGFRM");
   auto run = openForm(ChangeRecord, "R1");
