@@ -132,11 +132,11 @@ struct Reader {
     if (g.form == LongForm::Time) return v ? timePicture().formatTime(v) : "0";
     return std::to_string(v);
   }
+  // The shortest text that reads back as the same number, as --global takes it.
   std::string operator()(SharedReal* g) const {
-    std::string s = std::to_string(g->get());
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
+    char text[400];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, g->get(), std::chars_format::fixed);
+    return ec == std::errc() ? std::string(text, end) : std::string();
   }
 };
 
