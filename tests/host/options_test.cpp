@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--global", "GLO:MES=123"}, "GLO:MES holds 2 characters; '123' has 3"},
         BadLine{{"--global", "GLO:MESES=40000"}, "GLO:MESES is a whole number from -32768 to 32767, not '40000'"},
         BadLine{{"--global", "GLO:TREG=0x14"}, "not '0x14'"},
+        BadLine{{"--global", "GLO:CNSCNVZ=4294967297"},
+                "GLO:CNSCNVZ is a whole number from -2147483648 to 2147483647, not '4294967297'"},
         BadLine{{"--global", "GLO:HORAS=nan"}, "GLO:HORAS is a number such as 12.5, not 'nan'"},
         BadLine{{"--global", "GLO:HORAS=1e400"}, "not '1e400'"},
         BadLine{{"--global", "GLO:FECHA=31/02/2024"}, "GLO:FECHA is a date dd/mm/yyyy, not '31/02/2024'"},

@@ -193,7 +193,7 @@ class ContractQuotes : public WindowManager {
     Update();
     if (list_->rowCount() == 0) return;
     CNVZ.CNVCZ = 0;
-    if (Access.CNVZ.insert() != Level::Benign) moduleErrors().throwFileError(errorStatus().code, "CNVZ");
+    if (Access.CNVZ.tryInsert() != Level::Benign) moduleErrors().throwFileError(errorStatus().code, "CNVZ");
     window().display();
     Reset(true);
   }

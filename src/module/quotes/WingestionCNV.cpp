@@ -9,6 +9,8 @@
 // rights the buttons of the others are hidden, with none they stay in sight, disabled. While a
 // run is going on the engine buttons are disabled. A generation that finds the budget another
 // user has generated since the window offered it writes nothing and says so.
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "module/frame/exports.h"
@@ -112,6 +114,9 @@ class QuoteHub : public WindowManager {
   void TakeQuoteNumber() {
     const auto number = GLO.CNSCNVZ.get();
     auto stored = [number] {
+      // A line's number is a LONG: a larger one is no line, not the line of its low 32 bits.
+      if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
+        return false;
       CNVZ.CNVCZ = number;
       return Access.CNVZ.tryFetch(CNVZ.CNVZLLAVE0) == Level::Benign;
     };

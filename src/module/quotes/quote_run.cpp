@@ -130,18 +130,23 @@ void AprobarCotizacion() {
     hasItems = true;
   });
   if (!hasItems) return;
+  std::optional<ErrorStatus> failure;
   try {
     Transaction tx;
     CNV.clear();
     CNV.CONVENIO = owner;
     if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) return;
     CNV.ESTADO = "A";
-    if (Access.CNV.update() != Level::Benign) return;  // reported by the file's error manager
-    tx.commit();
+    if (Access.CNV.tryUpdate() == Level::Benign) tx.commit();
+    else failure = errorStatus();
   } catch (const DbError& e) {
-    UserWait telling;
-    moduleErrors().throwFailure(e, "CNV");  // nothing of it kept
+    failure.emplace().set(e, "CNV");  // nothing of it kept
   }
+  if (!failure) return;
+  // Told once the transaction is over, and with the run given up meanwhile.
+  UserWait telling;
+  errorStatus() = *failure;
+  moduleErrors().throwFileError(failure->code, "CNV");
 }
 
 void BorrarPresupuesto(EventPump& pump) {

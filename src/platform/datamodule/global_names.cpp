@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <variant>
 
@@ -90,19 +91,21 @@ struct Setter {
     if (apply) *g = value;
     return {};
   }
-  template <typename T>
-  std::string whole(SharedNumber<T>* g, const char* kind) const {
+  // A whole number within the range of `Declared`, the global's type in the data module (a LONG
+  // is 32 bits, whatever holds it here).
+  template <typename Declared, typename T>
+  std::string whole(SharedNumber<T>* g) const {
     auto n = wholeNumber<long long>(value);
-    if (!n || *n < std::numeric_limits<T>::min() || *n > std::numeric_limits<T>::max())
-      return name + " is " + kind + " from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-             std::to_string(std::numeric_limits<T>::max()) + ", not " + quoted(value);
+    if (!n || *n < std::numeric_limits<Declared>::min() || *n > std::numeric_limits<Declared>::max())
+      return name + " is a whole number from " + std::to_string(std::numeric_limits<Declared>::min()) + " to " +
+             std::to_string(std::numeric_limits<Declared>::max()) + ", not " + quoted(value);
     if (apply) *g = static_cast<T>(*n);
     return {};
   }
-  std::string operator()(SharedByte* g) const { return whole(g, "a whole number"); }
-  std::string operator()(SharedShort* g) const { return whole(g, "a whole number"); }
+  std::string operator()(SharedByte* g) const { return whole<unsigned char>(g); }
+  std::string operator()(SharedShort* g) const { return whole<short>(g); }
   std::string operator()(LongGlobal g) const {
-    if (g.form == LongForm::Number) return whole(g.value, "a whole number");
+    if (g.form == LongForm::Number) return whole<std::int32_t>(g.value);
     const bool date = g.form == LongForm::Date;
     auto read = date ? datePicture().parseDate(value) : timePicture().parseTime(value);
     if (!read) return name + " is " + (date ? "a date dd/mm/yyyy" : "a time hh:mm") + ", not " + quoted(value);
@@ -129,11 +132,11 @@ struct Reader {
     if (g.form == LongForm::Time) return v ? timePicture().formatTime(v) : "0";
     return std::to_string(v);
   }
+  // The shortest text that reads back as the same number, as --global takes it.
   std::string operator()(SharedReal* g) const {
-    std::string s = std::to_string(g->get());
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
+    char text[400];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, g->get(), std::chars_format::fixed);
+    return ec == std::errc() ? std::string(text, end) : std::string();
   }
 };
 

@@ -752,7 +752,7 @@ bool FileManager::writeFields(int slot, const std::vector<int>& fields) {
   st.reset();
   if (!written) {
     errorStatus().set(ErrorCode::RecordNotFound, prefix(),
-                      "the record of " + prefix() + " was removed since it was read");
+                      "otro usuario borro el registro despues de que se leyo; no se grabo nada.");
     return false;
   }
   errorStatus().clear();
@@ -951,10 +951,13 @@ Level RelationManager::remove(bool reporting, StoredCheck* check) {
     Transaction tx;
     std::int64_t position = file_.position();
     if (check && position != 0) {
+      // A record removed since it was read is refused like its update: its key may be another's now.
       Record& rec = file_.buffer();
       const std::vector<unsigned char> shown = rec.image();
-      bool unchanged = file_.regetForWrite(position) != Level::Benign || stillExpected(*check, rec.image());
+      Level found = file_.regetForWrite(position);
+      bool unchanged = found == Level::Benign && stillExpected(*check, rec.image());
       rec.setImage(shown);
+      if (found != Level::Benign) return file_.named(found);
       if (!unchanged) return Level::Notify;
     }
     for (const auto& r : relations_) {

@@ -204,6 +204,19 @@ TEST_P(WingestionTest, AQuoteNumberThatIsNoLineOpensTheLinesOfAgreementsInQuotat
   EXPECT_EQ(GLO.CNSCNVZ.get(), b2) << "kept after the window closed";
 }
 
+TEST_P(WingestionTest, AQuoteNumberBeyondTheLinesNumbersIsNoLineAndNotAnotherLinesNumber) {
+  long a1 = addItem(line("A1"));
+  auto run = hub("A1");
+  auto w = ui.waitWindow(kHub);
+  w.type("?GLO:CNSCNVZ", std::to_string(a1 + (1LL << 32)));  // the line's number in its low 32 bits
+  auto list = ui.waitWindow("Cotizaciones para el Convenio");
+  list.press("?Close");
+  ui.waitWindow(kHub);
+  EXPECT_EQ(w.focus(), "?GLO:CNSCNVZ");
+  w.press("?Close");
+  run.join();
+}
+
 TEST_P(WingestionTest, TheButtonsOpenTheQuoteLinesAndTheAgreementsTables) {
   struct Case {
     const char* button;

@@ -17,6 +17,7 @@
 #include "runtime/ui/globals.h"
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/sql_loop.h"
+#include "support/held_lock.h"
 
 namespace qt1cv {
 namespace {
@@ -241,6 +242,28 @@ TEST_P(ContractQuotesTest, ADuplicatedItemIsTheSameItemUnderANumberOfItsOwn) {
   EXPECT_NE(CNVZ.CNVCZ.lng(), original);
   CNVZ.CNVCZ = original;
   EXPECT_EQ(CNVZ.image(), items[0]) << "every other column as the original's";
+}
+
+TEST_P(ContractQuotesTest, ADuplicationTheDatabaseRefusesIsToldOnceAndAddsNothing) {
+  if (GetParam() != DbKind::SQLite) GTEST_SKIP() << "the write lock of the embedded database";
+  addItem(item("K1", 350));
+  auto run = quotes();
+  auto w = ui.waitWindow(kQuotes);
+  w.type("?GLO:CONVENIO", "K1");
+  std::size_t before = ui.messagesShown().size();
+  {
+    HeldWriteLock other;  // another process writes meanwhile
+    w.press("?Button13");
+    auto box = ui.waitMessage();
+    EXPECT_EQ(box.lines().at(0), "Otro usuario esta grabando en la base de datos. Intente de nuevo en un momento.");
+    box.answer(MessageButton::Ok);
+    ui.waitWindow(kQuotes);
+  }
+  EXPECT_EQ(ui.messagesShown().size(), before + 1);
+  EXPECT_EQ(w.column("?Browse:1", 1), Lines{"K1"});
+  w.press("?Close");
+  run.join();
+  EXPECT_EQ(storedItems("K1").size(), 1u);
 }
 
 // The reports read the item, the month count and the name as their device dialog opens; the

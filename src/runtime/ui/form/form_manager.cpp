@@ -266,26 +266,30 @@ Level FormManager::TakeCompleted() {
 }
 
 // The record and its audit entries in one transaction: a failure of either leaves the file as
-// it was, and the file error is shown. A record another user changed meanwhile is shown to the
-// user once the transaction is over, so that nobody waits on the form.
+// it was, and the file error is shown. The error, like a record another user changed meanwhile,
+// is shown to the user once the transaction is over, so that nobody waits on the form.
 bool FormManager::WriteRecord() {
   stored_.stored.clear();
   stored_.changed = false;
-  bool written = WriteInTransaction();
+  std::optional<std::string> failedFile;
+  bool written = WriteInTransaction(failedFile);
+  if (failedFile) errors().throwFileError(errorStatus().code, *failedFile);
   if (stored_.changed) TakeStoredChanges();
   return written;
 }
 
-bool FormManager::WriteInTransaction() {
+// False when nothing was written; `failedFile` then names the file whose error is to be shown,
+// unless the stored record had changed.
+bool FormManager::WriteInTransaction(std::optional<std::string>& failedFile) {
   try {
     Transaction save;
     if (WriteRequest() != Level::Benign) {
-      if (!stored_.changed) errors().throwFileError(errorStatus().code, file().prefix());
+      if (!stored_.changed) failedFile = file().prefix();
       return false;
     }
     if (changeLog_ && audit_ == &file().buffer() && !stored_.stored.empty()) changeLog_->replaces(stored_.stored);
     if (changeLog_ && !changeLog_->Write(*audit_, request())) {
-      errors().throwFileError(errorStatus().code, errorStatus().file);
+      failedFile = errorStatus().file;
       return false;
     }
     save.commit();
@@ -293,7 +297,7 @@ bool FormManager::WriteInTransaction() {
   } catch (const DbError& e) {
     errorStatus().set(e, file().prefix());
     file().named(Level::Fatal);
-    errors().throwFileError(errorStatus().code, file().prefix());
+    failedFile = file().prefix();
     return false;
   }
 }

@@ -119,7 +119,7 @@ class FormManager : public UpdateForm {
 
  private:
   class KeptRecords;
-  bool WriteInTransaction();
+  bool WriteInTransaction(std::optional<std::string>& failedFile);
   Level WriteRequest();
   void TakeStoredChanges();
   bool RequestGranted() const;

@@ -24,6 +24,7 @@ std::string FormFramework::fieldRule(const std::string& fileTag, const std::stri
 bool FormFramework::makeLog(const std::string& key, const std::string& fileTag, const std::vector<unsigned char>& image,
                             int action, long, long) {
   std::lock_guard l(m_);
+  if (refuseLogs_) return false;
   logs_.push_back({key, fileTag, image, action});
   return true;
 }

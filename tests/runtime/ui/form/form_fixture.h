@@ -35,6 +35,8 @@ class FormFramework : public uitest::FakeFramework {
   }
   void setGroup(const std::string& g) { std::lock_guard l(m_); group_ = g; }
   void answerDates(long day) { std::lock_guard l(m_); dateAnswer_ = day; }
+  // The audit log refuses every entry, as a log file that cannot be written would.
+  void refuseLogs() { std::lock_guard l(m_); refuseLogs_ = true; }
   // What was asked and written.
   std::vector<LogEntry> logs() const { std::lock_guard l(m_); return logs_; }
   std::vector<long> datesAsked() const { std::lock_guard l(m_); return datesAsked_; }
@@ -52,6 +54,7 @@ class FormFramework : public uitest::FakeFramework {
   std::map<std::tuple<std::string, std::string, std::string>, std::string> fieldRules_;
   std::string group_ = "GRP1";
   long dateAnswer_ = 0;
+  bool refuseLogs_ = false;
   std::vector<LogEntry> logs_;
   std::vector<long> datesAsked_;
 };

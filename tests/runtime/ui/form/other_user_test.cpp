@@ -6,6 +6,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/form/form_fixture.h"
 #include "runtime/ui/globals.h"
+#include "runtime/ui/stop_dialog.h"
 
 namespace qt1cv::formtest {
 namespace {
@@ -85,6 +86,46 @@ TEST_P(OtherUserTest, ADeleteOfARecordChangedMeanwhileShowsItAndDeletesOnlyWhenA
   f.press("?OK");
   run.join();
   EXPECT_EQ(response, RequestCompleted);
+  EXPECT_FALSE(readRecord("R1"));
+}
+
+TEST_P(OtherUserTest, ADeleteOfARecordRemovedMeanwhileIsRefusedAndLeavesTheNewRecordOfItsKey) {
+  installStopDialog();
+  addRecord("R2", "A1");  // so that the new R1 cannot take the row of the old one
+  auto run = openForm(DeleteRecord, "R1");
+  auto f = ui.waitWindow(kForm);
+  runAsOtherUser("DELETE FROM UIFRM WHERE CODE = 'R1'");
+  addRecord("R1", "A2", 30, "nueva de otro");
+  f.press("?OK");
+  auto box = ui.waitMessage();
+  EXPECT_EQ(box.lines().at(0), "No se encontro el registro R1 del archivo UIFRM: otro usuario pudo haberlo borrado.");
+  box.answer(MessageButton::Ok);
+  EXPECT_TRUE(f.isOpen());
+  f.press("?Cancel");
+  run.join();
+  removeStopDialog();
+  EXPECT_EQ(response, RequestCancelled);
+  ASSERT_TRUE(readRecord("R1"));
+  EXPECT_EQ(FRM.NOTE.clip(), "nueva de otro");
+}
+
+TEST_P(OtherUserTest, AChangeOfARecordRemovedMeanwhileSaysInSpanishWhatHappenedAndWhatToDo) {
+  installStopDialog();
+  auto run = openForm(ChangeRecord, "R1");
+  auto f = ui.waitWindow(kForm);
+  f.type("?FRM:NOTE", "mia");
+  runAsOtherUser("DELETE FROM UIFRM WHERE CODE = 'R1'");
+  f.press("?OK");
+  auto box = ui.waitMessage();
+  EXPECT_EQ(box.lines(), (std::vector<std::string>{
+                             "No se encontro el registro R1 del archivo UIFRM: otro usuario pudo haberlo borrado.",
+                             "Cierre la ventana y vuelva a buscar el registro.",
+                             "UIFRM: otro usuario borro el registro despues de que se leyo; no se grabo nada."}));
+  box.answer(MessageButton::Ok);
+  EXPECT_TRUE(f.isOpen());
+  f.press("?Cancel");
+  run.join();
+  removeStopDialog();
   EXPECT_FALSE(readRecord("R1"));
 }
 
