@@ -1,6 +1,7 @@
 #include "module/concepts/concept_form.h"
 
 #include "module/agreements/agreements.h"
+#include "module/concepts/policy_asking_form.h"
 #include "module/frame/module.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -41,18 +42,10 @@ void accountingTab(Window& w, const ConceptFormTwin& twin) {
   w.addButton("?CallLookup:3", "...").in(tab).hide();
 }
 
-class ConceptForm : public FormManager {
+class ConceptForm : public PolicyAskingForm {
  public:
-  ConceptForm(Window& w, const ConceptFormTwin& twin) : FormManager(w, twin.procedure, Relate.CPTV), twin_(twin) {}
-
-  // Every procedure the form calls is asked for policies.
-  int Run(int number, int request) override {
-    GLO.TIPOPLT = "Politica";
-    int response = FormManager::Run(number, request);
-    if (twin_.blankPolicyKindAfterCalls) GLO.TIPOPLT = "";
-    return response;
-  }
-  using FormManager::Run;
+  ConceptForm(Window& w, const ConceptFormTwin& twin)
+      : PolicyAskingForm(w, twin.procedure, Relate.CPTV, twin.blankPolicyKindAfterCalls), twin_(twin) {}
 
   // The agreement's field and its button are handled with the flag up, whatever ends them.
   Level TakeAccepted() override {

@@ -1,5 +1,6 @@
 #include "module/concepts/structure_code_form.h"
 
+#include "module/concepts/policy_asking_form.h"
 #include "module/concepts/structure_levels.h"
 #include "module/frame/module.h"
 #include "module/parameters/parameters.h"
@@ -27,21 +28,13 @@ void agreementAndRelation(Window& w, const StructureCodeFormTwin& twin, const st
   }
 }
 
-class StructureCodeForm : public FormManager {
+// Every procedure called by number is asked for policies, and the kind is blanked after it.
+class StructureCodeForm : public PolicyAskingForm {
  public:
   StructureCodeForm(Window& w, const StructureCodeFormTwin& twin)
-      : FormManager(w, twin.procedure, Relate.CCOV), twin_(twin) {}
+      : PolicyAskingForm(w, twin.procedure, Relate.CCOV, /*blankAfterCalls=*/true), twin_(twin) {}
 
   std::string codeText;  // LOC:DSCUNDORG
-
-  // Every procedure called by number is asked for policies, and the kind is blanked after it.
-  int Run(int number, int request) override {
-    GLO.TIPOPLT = "Politica";
-    int response = FormManager::Run(number, request);
-    GLO.TIPOPLT = "";
-    return response;
-  }
-  using FormManager::Run;
 
   // The code's prompt and level for relation `relation`: the level's caption, or
   // "Codigo de la Estructura :" when it has none.
