@@ -71,9 +71,7 @@ class AgreementSideForm : public AssignmentForm {
       if (target < EMPV.layout().fieldIndex("DATO_EMP")) continue;  // the assignment's own fields
       EMPV.setValue(target, EMP.value(EMP.layout().fieldIndex(f.name)));
     }
-    HSL.clear();
-    if (O_CNSHSL() != 0) HSL.clear();
-    EMPV.SALARIO = HSL.SALARIO.num();
+    EMPV.SALARIO = historySalary();
     if (upper(clip(busSalOsa_)) == "O")
       if (std::optional<double> salary = tradeSalary()) EMPV.SALARIO = *salary;
     window().display();

@@ -77,6 +77,12 @@ bool EmployeeMasterIncomplete() {
          isBlank(EMP.OFICIO.str()) || isBlank(EMP.CCOSTO.str());
 }
 
+double historySalary() {
+  HSL.clear();
+  if (O_CNSHSL() != 0) HSL.clear();
+  return HSL.SALARIO.num();
+}
+
 void CopyFromEmployeeInAgreement(AssignmentFields& target) {
   target.EMPLEADO = EMPV.EMPLEADO.clip();
   copyByName(recordOf(target), EMPV, copiedFields());
@@ -266,9 +272,7 @@ void AssignmentForm::PrimeFromEmployee() {
   if (copy && copy_) copy_(record_);
   record_.F_ULT_SALAR = EMP.F_ULT_SALAR.lng();
   record_.CLASE_EMP = EMP.CLASE_EMP.clip();
-  HSL.clear();
-  if (O_CNSHSL() != 0) HSL.clear();
-  record_.SALARIO = HSL.SALARIO.num();
+  record_.SALARIO = historySalary();
 }
 
 void AssignmentForm::OpeningRules() {

@@ -47,6 +47,9 @@ bool SetStructureFieldFromDependency(AssignmentFields& target);
 // True when the employee master in the EMP buffer lacks one of the data the priming requires.
 bool EmployeeMasterIncomplete();
 
+// The employee's salary in the salary history (O_CNSHSL, the HSL buffer), 0 when it holds none.
+double historySalary();
+
 // The copy routines of the priming. Both set F_FIN to 31/12/9999.
 // The rotation record from the employee's assignment in the EMPV buffer (fields by name).
 void CopyFromEmployeeInAgreement(AssignmentFields& target);
