@@ -66,11 +66,7 @@ class AgreementSideForm : public AssignmentForm {
     if (request() != InsertRecord) return;
     EMPV.F_INI = EMP.F_ANTIGUEDAD.lng();
     EMPV.F_ANTIGUEDAD = EMP.F_ANTIGUEDAD.lng();
-    for (const FieldDesc& f : EMP.layout().fields) {
-      int target = EMPV.layout().fieldIndex(f.name);
-      if (target < EMPV.layout().fieldIndex("DATO_EMP")) continue;  // the assignment's own fields
-      EMPV.setValue(target, EMP.value(EMP.layout().fieldIndex(f.name)));
-    }
+    CopyEmployeeData(EMPV);
     EMPV.SALARIO = historySalary();
     if (upper(clip(busSalOsa_)) == "O")
       if (std::optional<double> salary = tradeSalary()) EMPV.SALARIO = *salary;

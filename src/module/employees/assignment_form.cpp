@@ -35,13 +35,26 @@ Field* fieldOfLevel(AssignmentFields& r, const std::string& level) {
   return nullptr;
 }
 
-// The fields both copy routines fill besides the employee and the end date, by name.
-const std::vector<std::string>& copiedFields() {
+// The employee's data an assignment record shares with the employee master, by name.
+const std::vector<std::string>& employeeDataFields() {
   static const std::vector<std::string> names{
-      "F_ANTIGUEDAD", "DATO_EMP", "TIPO_NOM",  "CLASE_NOM",   "AREA",      "OFICIO",       "TURNO",
-      "HORARIO",      "REL_LABORAL", "REL_SINDICAL", "GRUPO", "SUBGRUPO", "DPTO",         "CCOSTO",
-      "TP_CONTR",     "F_VCMT_CONTR", "FACT_PREST",  "JORNADA", "N_HRS_P", "UBICACION",   "NIVEL",
-      "SECCION",      "SUC_CIA",   "DIVISION",  "SUBDIVISION", "PROYECTO"};
+      "DATO_EMP",  "TIPO_NOM",    "CLASE_NOM", "AREA",       "OFICIO",  "TURNO",   "HORARIO",
+      "REL_LABORAL", "REL_SINDICAL", "GRUPO",  "SUBGRUPO",   "DPTO",    "CCOSTO",  "TP_CONTR",
+      "F_VCMT_CONTR", "FACT_PREST", "JORNADA", "N_HRS_P",    "UBICACION", "NIVEL", "SECCION",
+      "SUC_CIA",   "DIVISION",    "SUBDIVISION", "PROYECTO", "F_ULT_SALAR", "CLASE_EMP"};
+  return names;
+}
+
+// The fields both copy routines of the priming fill besides the employee and the end date, by
+// name: the seniority date and the employee's data but for the last salary's date and the
+// employee class, which the priming always takes from the master.
+const std::vector<std::string>& copiedFields() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n{"F_ANTIGUEDAD"};
+    for (const std::string& name : employeeDataFields())
+      if (name != "F_ULT_SALAR" && name != "CLASE_EMP") n.push_back(name);
+    return n;
+  }();
   return names;
 }
 
@@ -82,6 +95,8 @@ double historySalary() {
   if (O_CNSHSL() != 0) HSL.clear();
   return HSL.SALARIO.num();
 }
+
+void CopyEmployeeData(AssignmentFields& target) { copyByName(recordOf(target), EMP, employeeDataFields()); }
 
 void CopyFromEmployeeInAgreement(AssignmentFields& target) {
   target.EMPLEADO = EMPV.EMPLEADO.clip();

@@ -50,6 +50,10 @@ bool EmployeeMasterIncomplete();
 // The employee's salary in the salary history (O_CNSHSL, the HSL buffer), 0 when it holds none.
 double historySalary();
 
+// The employee's data of an assignment record (DATO_EMP to CLASE_EMP, the fields it shares with
+// the employee master) from the master in the EMP buffer.
+void CopyEmployeeData(AssignmentFields& target);
+
 // The copy routines of the priming. Both set F_FIN to 31/12/9999.
 // The rotation record from the employee's assignment in the EMPV buffer (fields by name).
 void CopyFromEmployeeInAgreement(AssignmentFields& target);
