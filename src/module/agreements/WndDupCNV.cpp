@@ -19,6 +19,7 @@
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/browse.h"
 #include "runtime/ui/event_pump.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
@@ -57,11 +58,9 @@ const char* const kConceptControls[] = {"?LOC:CPTV_D", "?LOC:CPTV_D:Prompt", "?L
 bool sameAgreement(const std::string& a, const std::string& b) { return upper(clip(a)) == upper(clip(b)); }
 
 // The pattern into the agreement buffer (cleared when it does not exist), for the lookups that
-// list its periods and concepts.
-void loadPattern(const std::string& pattern) {
-  CNV.clear();
-  CNV.CONVENIO = pattern;
-  if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) CNV.clear();
+// list its periods and concepts and for the run; false when it does not exist.
+bool loadPattern(const std::string& pattern) {
+  return DisplayColumnLookup(Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, pattern);
 }
 
 class DupWindow : public WindowManager {
@@ -242,9 +241,7 @@ class DupWindow : public WindowManager {
     LogProceso log(" Para Qt1cv:WndDupCNV Version 200802 " + todayForLog(),
                    clip("        El Usuario " + GLO.USUARIO.get() + " De la Empresa " + GLO.EMPRESA.clip()));
     progress_.set("");
-    CNV.clear();
-    CNV.CONVENIO = copy.pattern;
-    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) {
+    if (!loadPattern(copy.pattern)) {
       message("Convenio Patron No existe ", "Revise " + copy.pattern, Icon::Stop);
       if (stopAsked()) window().post(EventKind::CloseWindow);
       return;
