@@ -198,8 +198,8 @@ void runStructureCodeForm(const StructureCodeFormTwin& twin) {
     });
   }
   form.addCall(policyCall, tpol::BRWPLT);
-  form.addLookup({"?CCOV:POL_CONTABLE", "?CallLookup:3", CCOV.POL_CONTABLE, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO,
-                  policyCall});
+  form.addLookup({.entry = "?CCOV:POL_CONTABLE", .button = "?CallLookup:3", .field = CCOV.POL_CONTABLE,
+                  .file = Access.PLT, .key = PLT.PLTLLAVE, .code = PLT.CODIGO, .call = policyCall});
   form.onAccepted("?CCOV:CODIGO", [&form] { form.TakeCode(); });
   form.onAccepted("?Button6", [&form] { form.TakeCodeButton(); });
   form.setActionText(twin.actionText);

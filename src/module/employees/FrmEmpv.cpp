@@ -262,7 +262,8 @@ void addLookups(AgreementSideForm& form) {
   int number = 0;
   for (const auto& l : lookups) {
     form.addCall(++number, l.procedure);
-    if (l.entry) form.addLookup({l.entry, l.button, l.field, l.file, l.key, l.code, number});
+    if (l.entry) form.addLookup({.entry = l.entry, .button = l.button, .field = l.field, .file = l.file, .key = l.key,
+                                 .code = l.code, .call = number});
   }
 }
 

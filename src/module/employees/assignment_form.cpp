@@ -192,7 +192,8 @@ void AssignmentForm::addStructureTabHandling(const std::string& prefix, const St
   addStructureEntry({p + "DIVISION", b.division, record_.DIVISION, divisionLevel, "Division", "Division"});
   checkDepartment(p + "DPTO");
   addCall(tradeCall, comun::BRWOFI);
-  addLookup({p + "OFICIO", "?CallLookup:5", record_.OFICIO, Access.OFI, OFI.OFILLAVE, OFI.OFICIO, tradeCall});
+  addLookup({.entry = p + "OFICIO", .button = "?CallLookup:5", .field = record_.OFICIO, .file = Access.OFI,
+             .key = OFI.OFILLAVE, .code = OFI.OFICIO, .call = tradeCall});
   cascadeOn(p + "OFICIO", "Oficio", record_.OFICIO);
   cascadeOn("?CallLookup:5", "Oficio", record_.OFICIO);
 }

@@ -48,8 +48,9 @@ void frmCNVO() {
   form.setControlNames({"?CallLookup", "?CNVO:OFICIO", "?CNVO:DESCRIPCION", "?CNVO:NRO_PLAZAS", "?CNVO:TARIFA",
                         "?CNVO:CPTCONVENIO", "?CallLookup:2", "?OK", "?Cancel", "?Help"});
   form.addCall(1, SLCOFI);
-  form.addLookup({"?CNVO:OFICIO", "?CallLookup", CNVO.OFICIO, Access.OFI, OFI.OFILLAVE, OFI.OFICIO, 1, {}, false,
-                  visibleTrade, [] { fillBlankDescription(CNVO.DESCRIPCION, OFI.DESCRIPCION); }});
+  form.addLookup({.entry = "?CNVO:OFICIO", .button = "?CallLookup", .field = CNVO.OFICIO, .file = Access.OFI,
+                  .key = OFI.OFILLAVE, .code = OFI.OFICIO, .call = 1, .admits = visibleTrade,
+                  .taken = [] { fillBlankDescription(CNVO.DESCRIPCION, OFI.DESCRIPCION); }});
   setUpAgreementLine(form, {CNVO.CONVENIO, CNVO.CPTCONVENIO, "?CNVO:CPTCONVENIO", "?CallLookup:2", 2});
   runProcedure(form);
 }
