@@ -313,17 +313,22 @@ void FrmEmpv() {
   form.cascadeOn("?EMPV:SUC_CIA", "Sucursal", EMPV.SUC_CIA);
   form.cascadeOn("?CallLookup:9", "Sucursal", EMPV.SUC_CIA);
   const StructureEntry entries[] = {
-      {"?EMPV:AREA", "?Button29", EMPV.AREA, "Area", "Area", {}},
-      {"?EMPV:GRUPO", "?Button16", EMPV.GRUPO, "Grupo", "Grupo", {}},
-      {"?EMPV:SUBGRUPO", "?Button17", EMPV.SUBGRUPO, "SUBGRUPO", "SubGrupo", {}},
-      {"?EMPV:DPTO", "?Button32", EMPV.DPTO, "Depto", "Depto", {}},
-      {"?EMPV:CCOSTO", "?Button31", EMPV.CCOSTO, "Ccosto", "Ccosto", {}},
-      {"?EMPV:UBICACION", "?Button19", EMPV.UBICACION, "UBICACION", "Ubicacion", {}},
-      {"?EMPV:NIVEL", "?Button18", EMPV.NIVEL, "NIVEL", "Nivel", {}},
-      {"?EMPV:DIVISION", "?Button22", EMPV.DIVISION, "DIVISION", "Division", {}},
-      {"?EMPV:SUBDIVISION", "?Button23", EMPV.SUBDIVISION, "SUBDIVISION", "Subdivision", {}},
-      {"?EMPV:PROYECTO", "?Button24", EMPV.PROYECTO, "PROYECTO", {}, {}},
-      {"?EMPV:CLASE_EMP", "?Button30", EMPV.CLASE_EMP, "CLASEEMPLEADO", {}, {}},
+      {.entry = "?EMPV:AREA", .button = "?Button29", .field = EMPV.AREA, .level = "Area", .cascadeLevel = "Area"},
+      {.entry = "?EMPV:GRUPO", .button = "?Button16", .field = EMPV.GRUPO, .level = "Grupo", .cascadeLevel = "Grupo"},
+      {.entry = "?EMPV:SUBGRUPO", .button = "?Button17", .field = EMPV.SUBGRUPO,
+       .level = "SUBGRUPO", .cascadeLevel = "SubGrupo"},
+      {.entry = "?EMPV:DPTO", .button = "?Button32", .field = EMPV.DPTO, .level = "Depto", .cascadeLevel = "Depto"},
+      {.entry = "?EMPV:CCOSTO", .button = "?Button31", .field = EMPV.CCOSTO,
+       .level = "Ccosto", .cascadeLevel = "Ccosto"},
+      {.entry = "?EMPV:UBICACION", .button = "?Button19", .field = EMPV.UBICACION,
+       .level = "UBICACION", .cascadeLevel = "Ubicacion"},
+      {.entry = "?EMPV:NIVEL", .button = "?Button18", .field = EMPV.NIVEL, .level = "NIVEL", .cascadeLevel = "Nivel"},
+      {.entry = "?EMPV:DIVISION", .button = "?Button22", .field = EMPV.DIVISION,
+       .level = "DIVISION", .cascadeLevel = "Division"},
+      {.entry = "?EMPV:SUBDIVISION", .button = "?Button23", .field = EMPV.SUBDIVISION,
+       .level = "SUBDIVISION", .cascadeLevel = "Subdivision"},
+      {.entry = "?EMPV:PROYECTO", .button = "?Button24", .field = EMPV.PROYECTO, .level = "PROYECTO"},
+      {.entry = "?EMPV:CLASE_EMP", .button = "?Button30", .field = EMPV.CLASE_EMP, .level = "CLASEEMPLEADO"},
   };
   for (const auto& e : entries) form.addStructureEntry(e);
   form.addFieldHistory("?EMPV:JORNADA");

@@ -186,10 +186,14 @@ void AssignmentForm::addStructureEntry(StructureEntry e) {
 void AssignmentForm::addStructureTabHandling(const std::string& prefix, const StructureTabButtons& b, int tradeCall,
                                              const std::string& divisionLevel) {
   std::string p = "?" + prefix + ":";
-  addStructureEntry({p + "DPTO", b.department, record_.DPTO, "Depto", "Depto", {}, /*departmentCheck=*/true});
-  addStructureEntry({p + "AREA", b.area, record_.AREA, "Area", "Area", {}});
-  addStructureEntry({p + "CCOSTO", b.costCentre, record_.CCOSTO, "Ccosto", "Ccosto", {}});
-  addStructureEntry({p + "DIVISION", b.division, record_.DIVISION, divisionLevel, "Division", "Division"});
+  addStructureEntry({.entry = p + "DPTO", .button = b.department, .field = record_.DPTO, .level = "Depto",
+                     .cascadeLevel = "Depto", .departmentCheck = true});
+  addStructureEntry({.entry = p + "AREA", .button = b.area, .field = record_.AREA, .level = "Area",
+                     .cascadeLevel = "Area"});
+  addStructureEntry({.entry = p + "CCOSTO", .button = b.costCentre, .field = record_.CCOSTO, .level = "Ccosto",
+                     .cascadeLevel = "Ccosto"});
+  addStructureEntry({.entry = p + "DIVISION", .button = b.division, .field = record_.DIVISION, .level = divisionLevel,
+                     .cascadeLevel = "Division", .buttonLevel = "Division"});
   checkDepartment(p + "DPTO");
   addCall(tradeCall, comun::BRWOFI);
   addLookup({.entry = p + "OFICIO", .button = "?CallLookup:5", .field = record_.OFICIO, .file = Access.OFI,
