@@ -281,7 +281,8 @@ class VariableForm : public FormManager {
     std::vector<unsigned char> keptConcept = CPTV.image();
     bool completed = Run(callNumberOf(rule), SelectRecord) == RequestCompleted;
     if (completed) rule.chosen();
-    if (rule.movesConcept) readConceptAgain(keptConcept, /*report=*/upper(rule.code) == "HO" || onArgument && upper(rule.code) == "AG");
+    bool reportsFailure = upper(rule.code) == "HO" || (onArgument && upper(rule.code) == "AG");
+    if (rule.movesConcept) readConceptAgain(keptConcept, reportsFailure);
     return completed;
   }
 
