@@ -43,7 +43,8 @@ void frmCNVA() {
   form.addLookup({.entry = "?CNVA:ARTICULO", .button = "?CallLookup", .field = CNVA.ARTICULO, .file = Access.ART,
                   .key = ART.ARTLLAVE, .code = ART.ARTICULO, .call = 1, .prepare = primeArticleKey,
                   .prepareOnAccept = true, .taken = [] { fillBlankDescription(CNVA.DESCRIPCION, ART.DESCRIPCION); }});
-  setUpAgreementLine(form, {CNVA.CONVENIO, CNVA.CPTCONVENIO, "?CNVA:CPTCONVENIO", "?CallLookup:2", 2});
+  setUpAgreementLine(form, {.agreement = CNVA.CONVENIO, .conceptCode = CNVA.CPTCONVENIO,
+                            .conceptEntry = "?CNVA:CPTCONVENIO", .conceptButton = "?CallLookup:2", .conceptCall = 2});
   runProcedure(form);
 }
 

@@ -51,7 +51,8 @@ void frmCNVO() {
   form.addLookup({.entry = "?CNVO:OFICIO", .button = "?CallLookup", .field = CNVO.OFICIO, .file = Access.OFI,
                   .key = OFI.OFILLAVE, .code = OFI.OFICIO, .call = 1, .admits = visibleTrade,
                   .taken = [] { fillBlankDescription(CNVO.DESCRIPCION, OFI.DESCRIPCION); }});
-  setUpAgreementLine(form, {CNVO.CONVENIO, CNVO.CPTCONVENIO, "?CNVO:CPTCONVENIO", "?CallLookup:2", 2});
+  setUpAgreementLine(form, {.agreement = CNVO.CONVENIO, .conceptCode = CNVO.CPTCONVENIO,
+                            .conceptEntry = "?CNVO:CPTCONVENIO", .conceptButton = "?CallLookup:2", .conceptCall = 2});
   runProcedure(form);
 }
 

@@ -53,7 +53,8 @@ void frmCNVS() {
   form.addLookup({.entry = "?CNVS:SERVICIO", .button = "?CallLookup:2", .field = CNVS.SERVICIO, .file = Access.MTD,
                   .key = MTD.MTDLLAVE, .code = MTD.CODIGO, .call = 1,
                   .prepare = [] { MTD.INDICE = GLO.INDICEMTD.clip(); }});
-  setUpAgreementLine(form, {CNVS.CONVENIO, CNVS.CPTCONVENIO, "?CNVS:CPTCONVENIO", "?CallLookup", 2});
+  setUpAgreementLine(form, {.agreement = CNVS.CONVENIO, .conceptCode = CNVS.CPTCONVENIO,
+                            .conceptEntry = "?CNVS:CPTCONVENIO", .conceptButton = "?CallLookup", .conceptCall = 2});
   form.onOpened(readServicesTable);
   runProcedure(form);
 }
