@@ -131,7 +131,7 @@ class StructureCodeForm : public PolicyAskingForm {
   // the form inside a relation under the level's name.
   StructureCode codeOfRecord() const {
     std::string level = twin_.agreementEntry ? CCOV.INDICETRC.clip() : levelName_;
-    return {level, CCOV.CODIGO.clip(), perCompany_, {}};
+    return {.level = level, .code = CCOV.CODIGO.clip(), .perCompany = perCompany_};
   }
 
   void CopiarDescripcionCodigo() {
