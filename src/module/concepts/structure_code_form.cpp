@@ -9,6 +9,7 @@
 #include "platform/datamodule/globals.h"
 #include "platform/siblings/lookups.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
 
 namespace qt1cv {
@@ -141,9 +142,7 @@ class StructureCodeForm : public PolicyAskingForm {
   }
 
   void fetchAgreement() {
-    CNV.clear();
-    CNV.CONVENIO = CCOV.CONVENIO;
-    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) CNV.clear();
+    DisplayColumnLookup(Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, CCOV.CONVENIO);
   }
 
   void agreementChanged() {

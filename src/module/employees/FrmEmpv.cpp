@@ -11,6 +11,7 @@
 #include "platform/datamodule/globals.h"
 #include "platform/siblings/lookups.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
 #include "runtime/ui/message_box.h"
 
@@ -40,16 +41,12 @@ const std::vector<LevelButton>& levelButtons() {
 // above 0 for the employee's trade (and union relation, when the trade's salaries differ by it)
 // and the payroll type has a first factor; nullopt otherwise.
 std::optional<double> tradeSalary() {
-  OFI.clear();
-  OFI.OFICIO = EMP.OFICIO.clip();
-  if (Access.OFI.tryFetch(OFI.OFILLAVE) != Level::Benign) OFI.clear();
+  DisplayColumnLookup(Access.OFI, OFI.OFILLAVE, OFI.OFICIO, EMP.OFICIO.clip());
   OSA.clear();
   OSA.OFICIO = EMP.OFICIO.clip();
   if (upper(OFI.INDSALARIO.clip()) == upper("Rel_SINDICAL")) OSA.REL_SINDICAL = EMP.REL_SINDICAL.clip();
   if (Access.OSA.tryFetch(OSA.OSALLAVE) != Level::Benign || OSA.SALARIO.num() <= 0) return std::nullopt;
-  TNM.clear();
-  TNM.TIPO = EMP.TIPO_NOM.clip();
-  if (Access.TNM.tryFetch(TNM.TNMLLAVE) != Level::Benign) TNM.clear();
+  DisplayColumnLookup(Access.TNM, TNM.TNMLLAVE, TNM.TIPO, EMP.TIPO_NOM.clip());
   // A payroll type without a row or a first factor cannot convert: the history's salary stays.
   if (TNM.FACTOR1.num() == 0) return std::nullopt;
   return OSA.SALARIO.num() / TNM.FACTOR1.num() * TNM.FACTOR2.num() * TNM.FACTOR3.num();
@@ -137,9 +134,7 @@ class AgreementSideForm : public AssignmentForm {
   // assignment is saved all the same.
   Level TakeCompleted() override {
     if (isBlank(EMPV.CLASE_NOM.str())) {
-      EMP.clear();
-      EMP.EMPLEADO = EMPV.EMPLEADO.clip();
-      if (Access.EMP.tryFetch(EMP.EMPLLAVE) != Level::Benign) EMP.clear();
+      DisplayColumnLookup(Access.EMP, EMP.EMPLLAVE, EMP.EMPLEADO, EMPV.EMPLEADO.clip());
       EMPV.CLASE_NOM = EMP.CLASE_NOM.clip();
     }
     if (isBlank(EMPV.CLASE_NOM.str())) message("Empleado sin clase de Nomina", "Atencion", Icon::Information);
