@@ -5,8 +5,10 @@
 // the agreement in progress is copied whole, and close the window. A run that reached at least
 // one receiving agreement closes the window.
 #include <cstdlib>
-#include <initializer_list>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "module/agreements/agreement_copy.h"
 #include "module/agreements/agreements.h"
@@ -19,6 +21,7 @@
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/browse.h"
 #include "runtime/ui/event_pump.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message_box.h"
@@ -57,11 +60,9 @@ const char* const kConceptControls[] = {"?LOC:CPTV_D", "?LOC:CPTV_D:Prompt", "?L
 bool sameAgreement(const std::string& a, const std::string& b) { return upper(clip(a)) == upper(clip(b)); }
 
 // The pattern into the agreement buffer (cleared when it does not exist), for the lookups that
-// list its periods and concepts.
-void loadPattern(const std::string& pattern) {
-  CNV.clear();
-  CNV.CONVENIO = pattern;
-  if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) CNV.clear();
+// list its periods and concepts and for the run; false when it does not exist.
+bool loadPattern(const std::string& pattern) {
+  return DisplayColumnLookup(Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, pattern);
 }
 
 class DupWindow : public WindowManager {
@@ -77,32 +78,39 @@ class DupWindow : public WindowManager {
 
   Level TakeAccepted() override {
     Level l = WindowManager::TakeAccepted();
-    if (accepted("?loc:VrbIni")) TakeAgreement(d_.pattern, "?loc:VrbIni", d_.patternText, false);
-    else if (accepted("?loc:VrbFnl")) TakeAgreement(d_.first, "?loc:VrbFnl", d_.firstText, true);
-    else if (accepted("?LOC:CNV_H")) TakeAgreement(d_.last, "?LOC:CNV_H", d_.lastText, false);
-    else if (accepted("?CallLookup")) TakeAgreementButton(d_.pattern, d_.patternText, false);
-    else if (accepted("?CallLookup:2")) TakeAgreementButton(d_.first, d_.firstText, true);
-    else if (accepted("?CallLookup:7")) TakeAgreementButton(d_.last, d_.lastText, false);
-    else if (accepted("?LOC:PRDD")) TakePeriod(lowerSide());
-    else if (accepted("?LOC:PRDh")) TakePeriod(upperSide());
-    else if (accepted("?CallLookup:3")) TakePeriodButton(lowerSide());
-    else if (accepted("?CallLookup:4")) TakePeriodButton(upperSide());
-    else if (accepted("?LOC:CPTV_D")) TakeConcept(d_.conceptFrom, "?LOC:CPTV_D");
-    else if (accepted("?LOC:CPTV_H")) TakeConcept(d_.conceptTo, "?LOC:CPTV_H");
-    else if (accepted("?CallLookup:5")) TakeConceptButton(d_.conceptFrom);
-    else if (accepted("?CallLookup:6")) TakeConceptButton(d_.conceptTo);
-    else if (accepted("?BtnAcp")) ProcesarDuplicacion();
-    else if (acceptedAny({"?LOC:DUPCPV", "?LOC:DUPCPTV", "?loc:anod", "?LOC:MESD", "?loc:anoh", "?LOC:MESh"}))
-      ValidarParametros();
+    for (const auto& [control, take] : handlings_)
+      if (accepted(control)) {
+        take();
+        break;
+      }
     return l;
   }
 
  private:
-  bool acceptedAny(std::initializer_list<const char*> controls) const {
-    for (const char* c : controls)
-      if (accepted(c)) return true;
-    return false;
-  }
+  // What accepting each control does.
+  const std::vector<std::pair<const char*, std::function<void()>>> handlings_{
+      {"?loc:VrbIni", [this] { TakeAgreement(d_.pattern, "?loc:VrbIni", d_.patternText, false); }},
+      {"?loc:VrbFnl", [this] { TakeAgreement(d_.first, "?loc:VrbFnl", d_.firstText, true); }},
+      {"?LOC:CNV_H", [this] { TakeAgreement(d_.last, "?LOC:CNV_H", d_.lastText, false); }},
+      {"?CallLookup", [this] { TakeAgreementButton(d_.pattern, d_.patternText, false); }},
+      {"?CallLookup:2", [this] { TakeAgreementButton(d_.first, d_.firstText, true); }},
+      {"?CallLookup:7", [this] { TakeAgreementButton(d_.last, d_.lastText, false); }},
+      {"?LOC:PRDD", [this] { TakePeriod(lowerSide()); }},
+      {"?LOC:PRDh", [this] { TakePeriod(upperSide()); }},
+      {"?CallLookup:3", [this] { TakePeriodButton(lowerSide()); }},
+      {"?CallLookup:4", [this] { TakePeriodButton(upperSide()); }},
+      {"?LOC:CPTV_D", [this] { TakeConcept(d_.conceptFrom, "?LOC:CPTV_D"); }},
+      {"?LOC:CPTV_H", [this] { TakeConcept(d_.conceptTo, "?LOC:CPTV_H"); }},
+      {"?CallLookup:5", [this] { TakeConceptButton(d_.conceptFrom); }},
+      {"?CallLookup:6", [this] { TakeConceptButton(d_.conceptTo); }},
+      {"?BtnAcp", [this] { ProcesarDuplicacion(); }},
+      {"?LOC:DUPCPV", [this] { ValidarParametros(); }},
+      {"?LOC:DUPCPTV", [this] { ValidarParametros(); }},
+      {"?loc:anod", [this] { ValidarParametros(); }},
+      {"?LOC:MESD", [this] { ValidarParametros(); }},
+      {"?loc:anoh", [this] { ValidarParametros(); }},
+      {"?LOC:MESh", [this] { ValidarParametros(); }},
+  };
 
   PeriodSide lowerSide() { return {d_.yearFrom, d_.monthFrom, d_.periodFrom, "?LOC:PRDD", true}; }
   PeriodSide upperSide() { return {d_.yearTo, d_.monthTo, d_.periodTo, "?LOC:PRDh", false}; }
@@ -242,9 +250,7 @@ class DupWindow : public WindowManager {
     LogProceso log(" Para Qt1cv:WndDupCNV Version 200802 " + todayForLog(),
                    clip("        El Usuario " + GLO.USUARIO.get() + " De la Empresa " + GLO.EMPRESA.clip()));
     progress_.set("");
-    CNV.clear();
-    CNV.CONVENIO = copy.pattern;
-    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) {
+    if (!loadPattern(copy.pattern)) {
       message("Convenio Patron No existe ", "Revise " + copy.pattern, Icon::Stop);
       if (stopAsked()) window().post(EventKind::CloseWindow);
       return;

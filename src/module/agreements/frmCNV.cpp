@@ -106,15 +106,18 @@ void frmCNV() {
   form.addCall(2, pwlc0::BRWPRO);
   for (int number : {3, 4, 5}) form.addCall(number, tpol::BRWPLT);
 
-  form.addLookup({"?CNV:NROCONTRATO", "?CallLookup:5", CNV.NROCONTRATO, Access.CNVT, CNVT.CNVTLLAVE,
-                  CNVT.NROCONTRATO, 1});
-  form.addLookup({"?CNV:IDTERCERO", "?CallLookup:3", CNV.IDTERCERO, Access.PRO, PRO.PROLLAVE, PRO.IDTERCERO, 2});
-  form.addLookup({"?CNV:POLITICA", "?CallLookup", CNV.POLITICA, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO, 3,
-                  billingPolicies, /*prepareOnAccept=*/true});
-  form.addLookup({"?CNV:FORMATO", "?CallLookup:2", CNV.FORMATO, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO, 3,
-                  documentFormats});
-  form.addLookup({"?CNV:PLTFCT", "?CallLookup:4", CNV.PLTFCT, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO, 3,
-                  billingPolicies, /*prepareOnAccept=*/true});
+  form.addLookup({.entry = "?CNV:NROCONTRATO", .button = "?CallLookup:5", .field = CNV.NROCONTRATO, .file = Access.CNVT,
+                  .key = CNVT.CNVTLLAVE, .code = CNVT.NROCONTRATO, .call = 1});
+  form.addLookup({.entry = "?CNV:IDTERCERO", .button = "?CallLookup:3", .field = CNV.IDTERCERO, .file = Access.PRO,
+                  .key = PRO.PROLLAVE, .code = PRO.IDTERCERO, .call = 2});
+  form.addLookup({.entry = "?CNV:POLITICA", .button = "?CallLookup", .field = CNV.POLITICA, .file = Access.PLT,
+                  .key = PLT.PLTLLAVE, .code = PLT.CODIGO, .call = 3, .prepare = billingPolicies,
+                  .prepareOnAccept = true});
+  form.addLookup({.entry = "?CNV:FORMATO", .button = "?CallLookup:2", .field = CNV.FORMATO, .file = Access.PLT,
+                  .key = PLT.PLTLLAVE, .code = PLT.CODIGO, .call = 3, .prepare = documentFormats});
+  form.addLookup({.entry = "?CNV:PLTFCT", .button = "?CallLookup:4", .field = CNV.PLTFCT, .file = Access.PLT,
+                  .key = PLT.PLTLLAVE, .code = PLT.CODIGO, .call = 3, .prepare = billingPolicies,
+                  .prepareOnAccept = true});
   form.addDateButton("?Button7", CNV.FECHA_INI);
   form.addDateButton("?Button8", CNV.FECHA_FIN);
 

@@ -10,6 +10,7 @@
 #include "platform/datamodule/globals.h"
 #include "runtime/core/date.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
 #include "runtime/ui/framework_services.h"
 #include "runtime/ui/message_box.h"
@@ -55,9 +56,7 @@ class ClosingWindow : public WindowManager {
 
   // The agreement of the contract on the screen into the CNV buffer (cleared when there is none).
   static void loadContractAgreement() {
-    CNV.clear();
-    CNV.CONVENIO = CNVT.NIT.clip();
-    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) CNV.clear();
+    DisplayColumnLookup(Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, CNVT.NIT.clip());
   }
 
   void TakeContract() {

@@ -50,13 +50,15 @@ std::optional<int> smallNumber(const std::string& text) {
   return n <= 255 ? std::optional<int>(n) : std::nullopt;
 }
 
-bool wholeNumber(const std::string& text) {
+// The number a text of an optional "-" and one to eighteen digits holds (trailing blanks allowed,
+// no leading ones); none for any other text, so that no value is ever out of range.
+std::optional<long long> signedWholeNumber(const std::string& text) {
   std::string t = clip(text);
-  if (!t.empty() && t.front() == '-') t.erase(t.begin());
-  if (t.empty() || t.size() > 18) return false;
-  for (unsigned char c : t)
-    if (!std::isdigit(c)) return false;
-  return true;
+  std::string digits = !t.empty() && t.front() == '-' ? t.substr(1) : t;
+  if (digits.empty() || digits.size() > 18) return std::nullopt;
+  for (unsigned char c : digits)
+    if (!std::isdigit(c)) return std::nullopt;
+  return std::stoll(t);
 }
 
 struct Setting {
@@ -354,12 +356,12 @@ class ClosingRun {
     } else if (!std::regex_match(s_.procedure, procedureName)) {
       driverError = "nombre de procedimiento no valido";
       statementText = s_.procedure;
-    } else if (!wholeNumber(s_.currency)) {
+    } else if (std::optional<long long> currency = signedWholeNumber(s_.currency); !currency) {
       driverError = "Qtlg:CodMoneda no es un numero entero: " + s_.currency;
     } else {
       SqlText call = SqlText("CALL " + s_.procedure + "(") + FNSQLFMT(GLO.CONVENIO.get()) + ", " + FNSQLFMT(year) + ", " +
                      FNSQLFMT(month) + ", " + FNSQLFMT(GLO.PRD.get()) + ", " + FNSQLFMT(s_.batch) + ", " +
-                     SqlText::integer(std::stoll(clip(s_.currency))) + ", " + FNSQLFMT(s_.databaseUser) + ", " +
+                     SqlText::integer(*currency) + ", " + FNSQLFMT(s_.databaseUser) + ", " +
                      FNSQLFMT(s_.checkbook) + ", " + FNSQLFMT(s_.databaseName) + ", " + FNSQLFMT(s_.prefix) + ", " +
                      SqlText::integer(s_.updateBatch) + ", " + FNSQLFMT(s_.document) + ", " +
                      FNSQLFMT(clip(s_.dateType)) + ")";

@@ -25,7 +25,8 @@ void frmCPV() {
                         "?CPV:VAR_PER_06",  "?CPV:VAR_PER_07", "?CPV:VAR_PER_08", "?CPV:VAR_PER_09", "?CPV:VAR_PER_10",
                         "?OK",              "?Cancel",        "?Help"});
   form.addCall(1, BrwCNVCPV);
-  form.addLookup({"?CPV:CONVENIO", "?CallLookup", CPV.CONVENIO, Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, 1});
+  form.addLookup({.entry = "?CPV:CONVENIO", .button = "?CallLookup", .field = CPV.CONVENIO, .file = Access.CNV,
+                  .key = CNV.CNVLLAVE, .code = CNV.CONVENIO, .call = 1});
   runProcedure(form);
 }
 

@@ -10,8 +10,9 @@ namespace qt1cv {
 
 namespace {
 
-// The whole number a text holds (blanks around it allowed), none for any other text.
-std::optional<int> wholeNumber(const std::string& text) {
+// The number a text of digits holds (blanks around it allowed, no sign), up to 999999; none for
+// any other text.
+std::optional<int> unsignedNumber(const std::string& text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return std::nullopt;
   std::size_t last = text.find_last_not_of(' ');
@@ -32,8 +33,8 @@ std::string rightJustified(const std::string& text) {
 
 void PeriodDateDefaults(bool inserting) {
   if (inserting) {
-    std::optional<int> month = wholeNumber(CPV.MES);
-    std::optional<int> year = wholeNumber(CPV.ANO);
+    std::optional<int> month = unsignedNumber(CPV.MES);
+    std::optional<int> year = unsignedNumber(CPV.ANO);
     if (month && year && *month >= 1 && *month <= 12 && *year >= 1801 && *year <= 9999) {
       long first = makeDate(*month, 1, *year);
       if (CPV.F_INI.lng() == 0) CPV.F_INI = first;

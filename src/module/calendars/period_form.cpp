@@ -6,6 +6,7 @@
 #include "module/calendars/period_dates.h"
 #include "module/frame/module.h"
 #include "platform/datamodule/files.h"
+#include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
 #include "runtime/ui/sql_loop.h"
 
@@ -127,9 +128,7 @@ PeriodForm::PeriodForm(Window& w, std::string procedureName, PeriodFormKind kind
 void PeriodForm::OpeningRules() {
   readGeneralParameters();
   if (kind_ == PeriodFormKind::OfAgreement) {
-    CNV.clear();
-    CNV.CONVENIO.assign(CPV.CONVENIO);
-    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) CNV.clear();
+    DisplayColumnLookup(Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, CPV.CONVENIO);
     window().display();
   }
 }

@@ -10,11 +10,12 @@ namespace qt1cv {
 
 void FrmCCOV() {
   static const StructureCodeFormTwin twin{
-      "Qt1cv:FrmCCOV",
-      /*agreementEntry=*/true,
-      {"Registrando Estructuras", "Cambiando Estructuras", ActionText::Where::StatusBar},
-      {"?CCOV:CODIGO", "?Button6", "?CallLookup:2", "?CCOV:INDICETRC", "?CCOV:CONVENIO", "?CCOV:CODIGO_EQV",
-       "?CCOV:DESCRIPCION", "?CCOV:POL_CONTABLE", "?CallLookup:3", "?OK", "?Cancel", "?Help"}};
+      .procedure = "Qt1cv:FrmCCOV",
+      .agreementEntry = true,
+      .actionText = {"Registrando Estructuras", "Cambiando Estructuras", ActionText::Where::StatusBar},
+      .controlNames = {"?CCOV:CODIGO", "?Button6", "?CallLookup:2", "?CCOV:INDICETRC", "?CCOV:CONVENIO",
+                       "?CCOV:CODIGO_EQV", "?CCOV:DESCRIPCION", "?CCOV:POL_CONTABLE", "?CallLookup:3", "?OK", "?Cancel",
+                       "?Help"}};
   runStructureCodeForm(twin);
 }
 

@@ -9,11 +9,11 @@ namespace qt1cv {
 
 void FrmCCOVn() {
   static const StructureCodeFormTwin twin{
-      "Qt1cv:FrmCCOVn",
-      /*agreementEntry=*/false,
-      {"Registrando Centros de Costos", "Changing a CCOV Record", ActionText::Where::StatusBar},
-      {"?CCOV:CODIGO", "?Button6", "?CCOV:CODIGO_EQV", "?CCOV:DESCRIPCION", "?CCOV:POL_CONTABLE", "?CallLookup:3",
-       "?OK", "?Cancel", "?Help"}};
+      .procedure = "Qt1cv:FrmCCOVn",
+      .agreementEntry = false,
+      .actionText = {"Registrando Centros de Costos", "Changing a CCOV Record", ActionText::Where::StatusBar},
+      .controlNames = {"?CCOV:CODIGO", "?Button6", "?CCOV:CODIGO_EQV", "?CCOV:DESCRIPCION", "?CCOV:POL_CONTABLE",
+                       "?CallLookup:3", "?OK", "?Cancel", "?Help"}};
   runStructureCodeForm(twin);
 }
 

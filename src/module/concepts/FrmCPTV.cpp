@@ -10,15 +10,15 @@ namespace qt1cv {
 
 void FrmCPTV() {
   static const ConceptFormTwin twin{
-      "Qt1cv:FrmCPTV",
-      /*agreementEntry=*/false,
-      /*blankPolicyKindAfterCalls=*/true,
-      /*agreementConceptCodeFromMaster=*/true,
-      "Imputacion :",
-      "Distribuye",
-      {"?CallLookup:2", "?CPTV:CONCEPTO", "?CPTV:CPTCNV", "?CPTV:DESCRIPCION", "?CPTV:PRIORIDAD", "?CPTV:POL_FCT",
-       "?CallLookup", "?CPTV:IMPUTACION", "?CPTV:IMPUTACIONCXC", "?CPTV:DISTRIBUYE", "?CPTV:POLCONTABLE",
-       "?CallLookup:3", "?OK", "?Cancel", "?Help"}};
+      .procedure = "Qt1cv:FrmCPTV",
+      .agreementEntry = false,
+      .blankPolicyKindAfterCalls = true,
+      .agreementConceptCodeFromMaster = true,
+      .receivableImputationPrompt = "Imputacion :",
+      .distributesPrompt = "Distribuye",
+      .controlNames = {"?CallLookup:2", "?CPTV:CONCEPTO", "?CPTV:CPTCNV", "?CPTV:DESCRIPCION", "?CPTV:PRIORIDAD",
+                       "?CPTV:POL_FCT", "?CallLookup", "?CPTV:IMPUTACION", "?CPTV:IMPUTACIONCXC", "?CPTV:DISTRIBUYE",
+                       "?CPTV:POLCONTABLE", "?CallLookup:3", "?OK", "?Cancel", "?Help"}};
   runConceptForm(twin);
 }
 

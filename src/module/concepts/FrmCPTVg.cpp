@@ -10,15 +10,16 @@ namespace qt1cv {
 
 void FrmCPTVg() {
   static const ConceptFormTwin twin{
-      "Qt1cv:FrmCPTVg",
-      /*agreementEntry=*/true,
-      /*blankPolicyKindAfterCalls=*/false,
-      /*agreementConceptCodeFromMaster=*/false,
-      "Imputacion CxC :",
-      "Distribuye :",
-      {"?CPTV:CONVENIO", "?CallLookup:4", "?CallLookup:2", "?CPTV:CONCEPTO", "?CPTV:CPTCNV", "?CPTV:DESCRIPCION",
-       "?CPTV:PRIORIDAD", "?CPTV:POL_FCT", "?CallLookup", "?CPTV:IMPUTACION", "?CPTV:IMPUTACIONCXC",
-       "?CPTV:DISTRIBUYE", "?CPTV:POLCONTABLE", "?CallLookup:3", "?OK", "?Cancel", "?Help"}};
+      .procedure = "Qt1cv:FrmCPTVg",
+      .agreementEntry = true,
+      .blankPolicyKindAfterCalls = false,
+      .agreementConceptCodeFromMaster = false,
+      .receivableImputationPrompt = "Imputacion CxC :",
+      .distributesPrompt = "Distribuye :",
+      .controlNames = {"?CPTV:CONVENIO", "?CallLookup:4", "?CallLookup:2", "?CPTV:CONCEPTO", "?CPTV:CPTCNV",
+                       "?CPTV:DESCRIPCION", "?CPTV:PRIORIDAD", "?CPTV:POL_FCT", "?CallLookup", "?CPTV:IMPUTACION",
+                       "?CPTV:IMPUTACIONCXC", "?CPTV:DISTRIBUYE", "?CPTV:POLCONTABLE", "?CallLookup:3", "?OK",
+                       "?Cancel", "?Help"}};
   runConceptForm(twin);
 }
 

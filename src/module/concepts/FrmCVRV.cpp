@@ -4,10 +4,10 @@
 // is then checked in that relation's file (or among the company's structure codes) and chosen in
 // its lookup when missing. The value is kept as text: a "Numerica" value as twelve zero-filled
 // digits, a "Fecha" value as the decimal day number (1 January 1801 is day 4).
-#include <charconv>
 #include <string>
 #include <vector>
 
+#include "module/concepts/concept_lists.h"
 #include "module/concepts/concepts.h"
 #include "module/concepts/structure_levels.h"
 #include "module/frame/exports.h"
@@ -155,15 +155,13 @@ std::optional<std::string> twelveDigits(const std::string& typed) {
 std::optional<long> dayOfText(const std::string& typed) {
   std::string t = trim(typed);
   if (t.empty()) return 0L;
-  long day = 0;
-  auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), day);
-  if (error != std::errc() || end != t.data() + t.size()) {
+  std::optional<long> day = storedDayNumber(t);
+  if (!day) {
     static const Picture date = Picture::parse("@d6.");
-    std::optional<long> parsed = date.parseDate(t);
-    if (!parsed) return std::nullopt;
-    day = *parsed;
+    day = date.parseDate(t);
+    if (!day) return std::nullopt;
   }
-  if (day < makeDate(1, 1, 1801) || day > openEndDate()) return std::nullopt;
+  if (*day < makeDate(1, 1, 1801) || *day > openEndDate()) return std::nullopt;
   return day;
 }
 
@@ -283,7 +281,8 @@ class VariableForm : public FormManager {
     std::vector<unsigned char> keptConcept = CPTV.image();
     bool completed = Run(callNumberOf(rule), SelectRecord) == RequestCompleted;
     if (completed) rule.chosen();
-    if (rule.movesConcept) readConceptAgain(keptConcept, /*report=*/upper(rule.code) == "HO" || onArgument && upper(rule.code) == "AG");
+    bool reportsFailure = upper(rule.code) == "HO" || (onArgument && upper(rule.code) == "AG");
+    if (rule.movesConcept) readConceptAgain(keptConcept, reportsFailure);
     return completed;
   }
 

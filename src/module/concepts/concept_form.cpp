@@ -1,6 +1,7 @@
 #include "module/concepts/concept_form.h"
 
 #include "module/agreements/agreements.h"
+#include "module/concepts/policy_asking_form.h"
 #include "module/frame/module.h"
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
@@ -41,18 +42,10 @@ void accountingTab(Window& w, const ConceptFormTwin& twin) {
   w.addButton("?CallLookup:3", "...").in(tab).hide();
 }
 
-class ConceptForm : public FormManager {
+class ConceptForm : public PolicyAskingForm {
  public:
-  ConceptForm(Window& w, const ConceptFormTwin& twin) : FormManager(w, twin.procedure, Relate.CPTV), twin_(twin) {}
-
-  // Every procedure the form calls is asked for policies.
-  int Run(int number, int request) override {
-    GLO.TIPOPLT = "Politica";
-    int response = FormManager::Run(number, request);
-    if (twin_.blankPolicyKindAfterCalls) GLO.TIPOPLT = "";
-    return response;
-  }
-  using FormManager::Run;
+  ConceptForm(Window& w, const ConceptFormTwin& twin)
+      : PolicyAskingForm(w, twin.procedure, Relate.CPTV, twin.blankPolicyKindAfterCalls), twin_(twin) {}
 
   // The agreement's field and its button are handled with the flag up, whatever ends them.
   Level TakeAccepted() override {
@@ -147,20 +140,21 @@ void runConceptForm(const ConceptFormTwin& twin) {
   int number = 1;
   if (twin.agreementEntry) {
     form.addCall(number, BrwCNV);
-    form.addLookup({"?CPTV:CONVENIO", "?CallLookup:4", CPTV.CONVENIO, Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, number});
+    form.addLookup({.entry = "?CPTV:CONVENIO", .button = "?CallLookup:4", .field = CPTV.CONVENIO, .file = Access.CNV,
+                    .key = CNV.CNVLLAVE, .code = CNV.CONVENIO, .call = number});
     ++number;
   }
   form.addCall(number, co2::SLCCPT);
   auto fill = [&form] { form.FillFromBaseConcept(); };
-  form.addLookup({"?CPTV:CONCEPTO", "?CallLookup:2", CPTV.CONCEPTO, Access.CPT, CPT.CPTLLAVE, CPT.CONCEPTO, number,
-                  {}, false, {}, fill});
+  form.addLookup({.entry = "?CPTV:CONCEPTO", .button = "?CallLookup:2", .field = CPTV.CONCEPTO, .file = Access.CPT,
+                  .key = CPT.CPTLLAVE, .code = CPT.CONCEPTO, .call = number, .taken = fill});
   ++number;
   form.addCall(number, tpol::BRWPLT);
   form.addCall(number + 1, tpol::BRWPLT);
-  form.addLookup({"?CPTV:POL_FCT", "?CallLookup", CPTV.POL_FCT, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO, number, {},
-                  false, {}, {}, /*keepsStart=*/true});
-  form.addLookup({"?CPTV:POLCONTABLE", "?CallLookup:3", CPTV.POLCONTABLE, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO,
-                  number + 1});
+  form.addLookup({.entry = "?CPTV:POL_FCT", .button = "?CallLookup", .field = CPTV.POL_FCT, .file = Access.PLT,
+                  .key = PLT.PLTLLAVE, .code = PLT.CODIGO, .call = number, .keepsStart = true});
+  form.addLookup({.entry = "?CPTV:POLCONTABLE", .button = "?CallLookup:3", .field = CPTV.POLCONTABLE,
+                  .file = Access.PLT, .key = PLT.PLTLLAVE, .code = PLT.CODIGO, .call = number + 1});
 
   if (!twin.agreementEntry) form.setDefaults([] { CPTV.CONVENIO = CNV.CONVENIO; });
   form.setActionText({"Registro de Conceptos por Convenios", "Changing a CPTV Record", ActionText::Where::Caption});

@@ -76,13 +76,18 @@ void declareConceptBrowseCalls(WindowManager& m, void (*conceptForm)()) {
 
 std::string variableValueShown() {
   if (upper(CVRV.TP_VARIABLE.clip()) != upper("Fecha")) return CVRV.DATO.str();
-  std::string text = trim(CVRV.DATO.str());
+  std::optional<long> day = storedDayNumber(CVRV.DATO.str());
+  if (!day || *day <= 0 || *day > openEndDate()) return {};
+  static const Picture date = Picture::parse("@D6.");
+  return date.formatDate(*day);
+}
+
+std::optional<long> storedDayNumber(const std::string& value) {
+  std::string text = trim(value);
   long day = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), day);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || day <= 0 || day > openEndDate())
-    return {};
-  static const Picture date = Picture::parse("@D6.");
-  return date.formatDate(day);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return day;
 }
 
 ConceptVariables::ConceptVariables(WindowManager& manager) : browse_(manager, "?Browse:2", Access.CVRV) {

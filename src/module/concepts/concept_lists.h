@@ -3,6 +3,7 @@
 // concept browses).
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/ui/browse.h"
@@ -39,6 +40,9 @@ void declareConceptBrowseCalls(WindowManager& manager, void (*conceptForm)());
 // What the first "Dato" column shows: a "Fecha" variable's day number as a date, any other value
 // as stored.
 std::string variableValueShown();
+// The day number a "Fecha" variable's value holds as decimal digits (blanks around it allowed);
+// none for blank text or any other. Each caller checks the range it accepts.
+std::optional<long> storedDayNumber(const std::string& value);
 
 // The variables of the concept highlighted in the concept list (the CPTV buffer), by name, as
 // update list 2; the list follows the highlight.

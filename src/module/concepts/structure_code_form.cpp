@@ -1,5 +1,6 @@
 #include "module/concepts/structure_code_form.h"
 
+#include "module/concepts/policy_asking_form.h"
 #include "module/concepts/structure_levels.h"
 #include "module/frame/module.h"
 #include "module/parameters/parameters.h"
@@ -8,6 +9,7 @@
 #include "platform/datamodule/globals.h"
 #include "platform/siblings/lookups.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
 
 namespace qt1cv {
@@ -27,21 +29,13 @@ void agreementAndRelation(Window& w, const StructureCodeFormTwin& twin, const st
   }
 }
 
-class StructureCodeForm : public FormManager {
+// Every procedure called by number is asked for policies, and the kind is blanked after it.
+class StructureCodeForm : public PolicyAskingForm {
  public:
   StructureCodeForm(Window& w, const StructureCodeFormTwin& twin)
-      : FormManager(w, twin.procedure, Relate.CCOV), twin_(twin) {}
+      : PolicyAskingForm(w, twin.procedure, Relate.CCOV, /*blankAfterCalls=*/true), twin_(twin) {}
 
   std::string codeText;  // LOC:DSCUNDORG
-
-  // Every procedure called by number is asked for policies, and the kind is blanked after it.
-  int Run(int number, int request) override {
-    GLO.TIPOPLT = "Politica";
-    int response = FormManager::Run(number, request);
-    GLO.TIPOPLT = "";
-    return response;
-  }
-  using FormManager::Run;
 
   // The code's prompt and level for relation `relation`: the level's caption, or
   // "Codigo de la Estructura :" when it has none.
@@ -138,7 +132,7 @@ class StructureCodeForm : public FormManager {
   // the form inside a relation under the level's name.
   StructureCode codeOfRecord() const {
     std::string level = twin_.agreementEntry ? CCOV.INDICETRC.clip() : levelName_;
-    return {level, CCOV.CODIGO.clip(), perCompany_, {}};
+    return {.level = level, .code = CCOV.CODIGO.clip(), .perCompany = perCompany_};
   }
 
   void CopiarDescripcionCodigo() {
@@ -148,9 +142,7 @@ class StructureCodeForm : public FormManager {
   }
 
   void fetchAgreement() {
-    CNV.clear();
-    CNV.CONVENIO = CCOV.CONVENIO;
-    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) CNV.clear();
+    DisplayColumnLookup(Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, CCOV.CONVENIO);
   }
 
   void agreementChanged() {
@@ -205,8 +197,8 @@ void runStructureCodeForm(const StructureCodeFormTwin& twin) {
     });
   }
   form.addCall(policyCall, tpol::BRWPLT);
-  form.addLookup({"?CCOV:POL_CONTABLE", "?CallLookup:3", CCOV.POL_CONTABLE, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO,
-                  policyCall});
+  form.addLookup({.entry = "?CCOV:POL_CONTABLE", .button = "?CallLookup:3", .field = CCOV.POL_CONTABLE,
+                  .file = Access.PLT, .key = PLT.PLTLLAVE, .code = PLT.CODIGO, .call = policyCall});
   form.onAccepted("?CCOV:CODIGO", [&form] { form.TakeCode(); });
   form.onAccepted("?Button6", [&form] { form.TakeCodeButton(); });
   form.setActionText(twin.actionText);

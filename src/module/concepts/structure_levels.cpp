@@ -42,7 +42,9 @@ void takeChosenRow(StructureCode& c) {
   c.text = c.perCompany ? DTX.DESCRIPCION.clip() : DTS.DESCRIPCION.clip();
 }
 
-StructureCode codeOf(const QCLEntry& e) { return {e.INDICE.clip(), e.CODIGO.clip(), e.PORCOMPANIA != 0, {}}; }
+StructureCode codeOf(const QCLEntry& e) {
+  return {.level = e.INDICE.clip(), .code = e.CODIGO.clip(), .perCompany = e.PORCOMPANIA != 0};
+}
 
 }  // namespace
 

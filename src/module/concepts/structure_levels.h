@@ -40,7 +40,7 @@ struct StructureCode {
   std::string level;        // the level's name: the index of its codes in DTX/DTS
   std::string code;         // the code typed, then the code chosen
   bool perCompany = false;  // the codes are kept per company (DTX), else in the general table (DTS)
-  std::string text;         // the code's description, once found or chosen
+  std::string text = {};    // the code's description, once found or chosen
 };
 
 // True when the code exists in its table (its text is then in `code.text`).

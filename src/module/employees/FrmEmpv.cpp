@@ -11,6 +11,7 @@
 #include "platform/datamodule/globals.h"
 #include "platform/siblings/lookups.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/browse.h"
 #include "runtime/ui/form/prompted_entry.h"
 #include "runtime/ui/message_box.h"
 
@@ -40,16 +41,12 @@ const std::vector<LevelButton>& levelButtons() {
 // above 0 for the employee's trade (and union relation, when the trade's salaries differ by it)
 // and the payroll type has a first factor; nullopt otherwise.
 std::optional<double> tradeSalary() {
-  OFI.clear();
-  OFI.OFICIO = EMP.OFICIO.clip();
-  if (Access.OFI.tryFetch(OFI.OFILLAVE) != Level::Benign) OFI.clear();
+  DisplayColumnLookup(Access.OFI, OFI.OFILLAVE, OFI.OFICIO, EMP.OFICIO.clip());
   OSA.clear();
   OSA.OFICIO = EMP.OFICIO.clip();
   if (upper(OFI.INDSALARIO.clip()) == upper("Rel_SINDICAL")) OSA.REL_SINDICAL = EMP.REL_SINDICAL.clip();
   if (Access.OSA.tryFetch(OSA.OSALLAVE) != Level::Benign || OSA.SALARIO.num() <= 0) return std::nullopt;
-  TNM.clear();
-  TNM.TIPO = EMP.TIPO_NOM.clip();
-  if (Access.TNM.tryFetch(TNM.TNMLLAVE) != Level::Benign) TNM.clear();
+  DisplayColumnLookup(Access.TNM, TNM.TNMLLAVE, TNM.TIPO, EMP.TIPO_NOM.clip());
   // A payroll type without a row or a first factor cannot convert: the history's salary stays.
   if (TNM.FACTOR1.num() == 0) return std::nullopt;
   return OSA.SALARIO.num() / TNM.FACTOR1.num() * TNM.FACTOR2.num() * TNM.FACTOR3.num();
@@ -66,14 +63,8 @@ class AgreementSideForm : public AssignmentForm {
     if (request() != InsertRecord) return;
     EMPV.F_INI = EMP.F_ANTIGUEDAD.lng();
     EMPV.F_ANTIGUEDAD = EMP.F_ANTIGUEDAD.lng();
-    for (const FieldDesc& f : EMP.layout().fields) {
-      int target = EMPV.layout().fieldIndex(f.name);
-      if (target < EMPV.layout().fieldIndex("DATO_EMP")) continue;  // the assignment's own fields
-      EMPV.setValue(target, EMP.value(EMP.layout().fieldIndex(f.name)));
-    }
-    HSL.clear();
-    if (O_CNSHSL() != 0) HSL.clear();
-    EMPV.SALARIO = HSL.SALARIO.num();
+    CopyEmployeeData(EMPV);
+    EMPV.SALARIO = historySalary();
     if (upper(clip(busSalOsa_)) == "O")
       if (std::optional<double> salary = tradeSalary()) EMPV.SALARIO = *salary;
     window().display();
@@ -143,9 +134,7 @@ class AgreementSideForm : public AssignmentForm {
   // assignment is saved all the same.
   Level TakeCompleted() override {
     if (isBlank(EMPV.CLASE_NOM.str())) {
-      EMP.clear();
-      EMP.EMPLEADO = EMPV.EMPLEADO.clip();
-      if (Access.EMP.tryFetch(EMP.EMPLLAVE) != Level::Benign) EMP.clear();
+      DisplayColumnLookup(Access.EMP, EMP.EMPLLAVE, EMP.EMPLEADO, EMPV.EMPLEADO.clip());
       EMPV.CLASE_NOM = EMP.CLASE_NOM.clip();
     }
     if (isBlank(EMPV.CLASE_NOM.str())) message("Empleado sin clase de Nomina", "Atencion", Icon::Information);
@@ -268,7 +257,8 @@ void addLookups(AgreementSideForm& form) {
   int number = 0;
   for (const auto& l : lookups) {
     form.addCall(++number, l.procedure);
-    if (l.entry) form.addLookup({l.entry, l.button, l.field, l.file, l.key, l.code, number});
+    if (l.entry) form.addLookup({.entry = l.entry, .button = l.button, .field = l.field, .file = l.file, .key = l.key,
+                                 .code = l.code, .call = number});
   }
 }
 
@@ -318,17 +308,22 @@ void FrmEmpv() {
   form.cascadeOn("?EMPV:SUC_CIA", "Sucursal", EMPV.SUC_CIA);
   form.cascadeOn("?CallLookup:9", "Sucursal", EMPV.SUC_CIA);
   const StructureEntry entries[] = {
-      {"?EMPV:AREA", "?Button29", EMPV.AREA, "Area", "Area", {}},
-      {"?EMPV:GRUPO", "?Button16", EMPV.GRUPO, "Grupo", "Grupo", {}},
-      {"?EMPV:SUBGRUPO", "?Button17", EMPV.SUBGRUPO, "SUBGRUPO", "SubGrupo", {}},
-      {"?EMPV:DPTO", "?Button32", EMPV.DPTO, "Depto", "Depto", {}},
-      {"?EMPV:CCOSTO", "?Button31", EMPV.CCOSTO, "Ccosto", "Ccosto", {}},
-      {"?EMPV:UBICACION", "?Button19", EMPV.UBICACION, "UBICACION", "Ubicacion", {}},
-      {"?EMPV:NIVEL", "?Button18", EMPV.NIVEL, "NIVEL", "Nivel", {}},
-      {"?EMPV:DIVISION", "?Button22", EMPV.DIVISION, "DIVISION", "Division", {}},
-      {"?EMPV:SUBDIVISION", "?Button23", EMPV.SUBDIVISION, "SUBDIVISION", "Subdivision", {}},
-      {"?EMPV:PROYECTO", "?Button24", EMPV.PROYECTO, "PROYECTO", {}, {}},
-      {"?EMPV:CLASE_EMP", "?Button30", EMPV.CLASE_EMP, "CLASEEMPLEADO", {}, {}},
+      {.entry = "?EMPV:AREA", .button = "?Button29", .field = EMPV.AREA, .level = "Area", .cascadeLevel = "Area"},
+      {.entry = "?EMPV:GRUPO", .button = "?Button16", .field = EMPV.GRUPO, .level = "Grupo", .cascadeLevel = "Grupo"},
+      {.entry = "?EMPV:SUBGRUPO", .button = "?Button17", .field = EMPV.SUBGRUPO,
+       .level = "SUBGRUPO", .cascadeLevel = "SubGrupo"},
+      {.entry = "?EMPV:DPTO", .button = "?Button32", .field = EMPV.DPTO, .level = "Depto", .cascadeLevel = "Depto"},
+      {.entry = "?EMPV:CCOSTO", .button = "?Button31", .field = EMPV.CCOSTO,
+       .level = "Ccosto", .cascadeLevel = "Ccosto"},
+      {.entry = "?EMPV:UBICACION", .button = "?Button19", .field = EMPV.UBICACION,
+       .level = "UBICACION", .cascadeLevel = "Ubicacion"},
+      {.entry = "?EMPV:NIVEL", .button = "?Button18", .field = EMPV.NIVEL, .level = "NIVEL", .cascadeLevel = "Nivel"},
+      {.entry = "?EMPV:DIVISION", .button = "?Button22", .field = EMPV.DIVISION,
+       .level = "DIVISION", .cascadeLevel = "Division"},
+      {.entry = "?EMPV:SUBDIVISION", .button = "?Button23", .field = EMPV.SUBDIVISION,
+       .level = "SUBDIVISION", .cascadeLevel = "Subdivision"},
+      {.entry = "?EMPV:PROYECTO", .button = "?Button24", .field = EMPV.PROYECTO, .level = "PROYECTO"},
+      {.entry = "?EMPV:CLASE_EMP", .button = "?Button30", .field = EMPV.CLASE_EMP, .level = "CLASEEMPLEADO"},
   };
   for (const auto& e : entries) form.addStructureEntry(e);
   form.addFieldHistory("?EMPV:JORNADA");

@@ -65,7 +65,8 @@ void FrmEmpvCNV() {
   form.addDateButton("?Button8", EMPV.F_RETIRO);
   form.addDateButton("?Button6", EMPV.F_FIN);
   form.addCall(1, BrwCNVCPV);
-  form.addLookup({"?EMPV:CONVENIO", "?CallLookup", EMPV.CONVENIO, Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, 1});
+  form.addLookup({.entry = "?EMPV:CONVENIO", .button = "?CallLookup", .field = EMPV.CONVENIO, .file = Access.CNV,
+                  .key = CNV.CNVLLAVE, .code = CNV.CONVENIO, .call = 1});
   form.onAccepted("?EMPV:CONVENIO", [&form] { TakeAgreementDates(form); });
   form.onAccepted("?CallLookup", [&form] { TakeAgreementDates(form); });
   form.addStructureTabHandling("EMPV", kButtons, 2, "DIVISION");

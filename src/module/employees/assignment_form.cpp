@@ -35,13 +35,26 @@ Field* fieldOfLevel(AssignmentFields& r, const std::string& level) {
   return nullptr;
 }
 
-// The fields both copy routines fill besides the employee and the end date, by name.
-const std::vector<std::string>& copiedFields() {
+// The employee's data an assignment record shares with the employee master, by name.
+const std::vector<std::string>& employeeDataFields() {
   static const std::vector<std::string> names{
-      "F_ANTIGUEDAD", "DATO_EMP", "TIPO_NOM",  "CLASE_NOM",   "AREA",      "OFICIO",       "TURNO",
-      "HORARIO",      "REL_LABORAL", "REL_SINDICAL", "GRUPO", "SUBGRUPO", "DPTO",         "CCOSTO",
-      "TP_CONTR",     "F_VCMT_CONTR", "FACT_PREST",  "JORNADA", "N_HRS_P", "UBICACION",   "NIVEL",
-      "SECCION",      "SUC_CIA",   "DIVISION",  "SUBDIVISION", "PROYECTO"};
+      "DATO_EMP",  "TIPO_NOM",    "CLASE_NOM", "AREA",       "OFICIO",  "TURNO",   "HORARIO",
+      "REL_LABORAL", "REL_SINDICAL", "GRUPO",  "SUBGRUPO",   "DPTO",    "CCOSTO",  "TP_CONTR",
+      "F_VCMT_CONTR", "FACT_PREST", "JORNADA", "N_HRS_P",    "UBICACION", "NIVEL", "SECCION",
+      "SUC_CIA",   "DIVISION",    "SUBDIVISION", "PROYECTO", "F_ULT_SALAR", "CLASE_EMP"};
+  return names;
+}
+
+// The fields both copy routines of the priming fill besides the employee and the end date, by
+// name: the seniority date and the employee's data but for the last salary's date and the
+// employee class, which the priming always takes from the master.
+const std::vector<std::string>& copiedFields() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n{"F_ANTIGUEDAD"};
+    for (const std::string& name : employeeDataFields())
+      if (name != "F_ULT_SALAR" && name != "CLASE_EMP") n.push_back(name);
+    return n;
+  }();
   return names;
 }
 
@@ -76,6 +89,14 @@ bool EmployeeMasterIncomplete() {
          blankDate(EMP.F_INGRESO) || isBlank(EMP.AREA.str()) || isBlank(EMP.DPTO.str()) ||
          isBlank(EMP.OFICIO.str()) || isBlank(EMP.CCOSTO.str());
 }
+
+double historySalary() {
+  HSL.clear();
+  if (O_CNSHSL() != 0) HSL.clear();
+  return HSL.SALARIO.num();
+}
+
+void CopyEmployeeData(AssignmentFields& target) { copyByName(recordOf(target), EMP, employeeDataFields()); }
 
 void CopyFromEmployeeInAgreement(AssignmentFields& target) {
   target.EMPLEADO = EMPV.EMPLEADO.clip();
@@ -165,13 +186,18 @@ void AssignmentForm::addStructureEntry(StructureEntry e) {
 void AssignmentForm::addStructureTabHandling(const std::string& prefix, const StructureTabButtons& b, int tradeCall,
                                              const std::string& divisionLevel) {
   std::string p = "?" + prefix + ":";
-  addStructureEntry({p + "DPTO", b.department, record_.DPTO, "Depto", "Depto", {}, /*departmentCheck=*/true});
-  addStructureEntry({p + "AREA", b.area, record_.AREA, "Area", "Area", {}});
-  addStructureEntry({p + "CCOSTO", b.costCentre, record_.CCOSTO, "Ccosto", "Ccosto", {}});
-  addStructureEntry({p + "DIVISION", b.division, record_.DIVISION, divisionLevel, "Division", "Division"});
+  addStructureEntry({.entry = p + "DPTO", .button = b.department, .field = record_.DPTO, .level = "Depto",
+                     .cascadeLevel = "Depto", .departmentCheck = true});
+  addStructureEntry({.entry = p + "AREA", .button = b.area, .field = record_.AREA, .level = "Area",
+                     .cascadeLevel = "Area"});
+  addStructureEntry({.entry = p + "CCOSTO", .button = b.costCentre, .field = record_.CCOSTO, .level = "Ccosto",
+                     .cascadeLevel = "Ccosto"});
+  addStructureEntry({.entry = p + "DIVISION", .button = b.division, .field = record_.DIVISION, .level = divisionLevel,
+                     .cascadeLevel = "Division", .buttonLevel = "Division"});
   checkDepartment(p + "DPTO");
   addCall(tradeCall, comun::BRWOFI);
-  addLookup({p + "OFICIO", "?CallLookup:5", record_.OFICIO, Access.OFI, OFI.OFILLAVE, OFI.OFICIO, tradeCall});
+  addLookup({.entry = p + "OFICIO", .button = "?CallLookup:5", .field = record_.OFICIO, .file = Access.OFI,
+             .key = OFI.OFILLAVE, .code = OFI.OFICIO, .call = tradeCall});
   cascadeOn(p + "OFICIO", "Oficio", record_.OFICIO);
   cascadeOn("?CallLookup:5", "Oficio", record_.OFICIO);
 }
@@ -266,9 +292,7 @@ void AssignmentForm::PrimeFromEmployee() {
   if (copy && copy_) copy_(record_);
   record_.F_ULT_SALAR = EMP.F_ULT_SALAR.lng();
   record_.CLASE_EMP = EMP.CLASE_EMP.clip();
-  HSL.clear();
-  if (O_CNSHSL() != 0) HSL.clear();
-  record_.SALARIO = HSL.SALARIO.num();
+  record_.SALARIO = historySalary();
 }
 
 void AssignmentForm::OpeningRules() {

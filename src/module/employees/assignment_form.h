@@ -13,7 +13,8 @@
 //    checked again after that priming, so it is never saved unchecked.
 //
 //   AssignmentForm form(w, "Qt1cv:FrmEMPZ", Relate.EMPZ, EMPZ, Cascade::OnePass);
-//   form.addStructureEntry({"?EMPZ:DPTO", "?Button10", EMPZ.DPTO, "Depto"}.departmentChecked());
+//   form.addStructureEntry({.entry = "?EMPZ:DPTO", .button = "?Button10", .field = EMPZ.DPTO, .level = "Depto",
+//                           .departmentCheck = true});
 //   form.primeWith(CopyFromEmployeeInAgreement, "?EMPZ:CONVENIO");
 #pragma once
 #include <functional>
@@ -29,15 +30,15 @@ namespace qt1cv {
 
 enum class Cascade { OnePass, Counting };
 
-// One structure entry of a form and its "..." button.
+// One structure entry of a form and its "..." button, built with designated initialisers.
 struct StructureEntry {
-  std::string entry;         // "?EMPZ:DPTO"
-  std::string button;        // "?Button10"; blank when it has none
+  std::string entry;              // "?EMPZ:DPTO"
+  std::string button = {};        // "?Button10"; blank when it has none
   Field& field;
-  std::string level;         // the level checked through GLO:QCL ("Depto", "SUBGRUPO")
-  std::string cascadeLevel;  // the parent level of its cascade; blank: no cascade
-  std::string buttonLevel;   // the level its button looks up, when not `level`
-  bool departmentCheck = false;  // the entry (not its button) checks it equals the agreement
+  std::string level = {};         // the level checked through GLO:QCL ("Depto", "SUBGRUPO"); blank: none
+  std::string cascadeLevel = {};  // the parent level of its cascade; blank: no cascade
+  std::string buttonLevel = {};   // the level its button looks up, when not `level`
+  bool departmentCheck = false;   // the entry (not its button) checks it equals the agreement
 };
 
 // SetStructureFieldFromDependency: the dependent code of the DTUP row in the buffer into the
@@ -46,6 +47,13 @@ bool SetStructureFieldFromDependency(AssignmentFields& target);
 
 // True when the employee master in the EMP buffer lacks one of the data the priming requires.
 bool EmployeeMasterIncomplete();
+
+// The employee's salary in the salary history (O_CNSHSL, the HSL buffer), 0 when it holds none.
+double historySalary();
+
+// The employee's data of an assignment record (DATO_EMP to CLASE_EMP, the fields it shares with
+// the employee master) from the master in the EMP buffer.
+void CopyEmployeeData(AssignmentFields& target);
 
 // The copy routines of the priming. Both set F_FIN to 31/12/9999.
 // The rotation record from the employee's assignment in the EMPV buffer (fields by name).

@@ -24,7 +24,8 @@ void FrmCNVR() {
   form.setControlNames(
       {"?CNVR:CONVENIO", "?CallLookup", "?CNVR:INDICETRC", "?CallLookup:2", "?OK", "?Cancel", "?Help"});
   form.addCall(1, SlcCnv);
-  form.addLookup({"?CNVR:CONVENIO", "?CallLookup", CNVR.CONVENIO, Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, 1});
+  form.addLookup({.entry = "?CNVR:CONVENIO", .button = "?CallLookup", .field = CNVR.CONVENIO, .file = Access.CNV,
+                  .key = CNV.CNVLLAVE, .code = CNV.CONVENIO, .call = 1});
   setUpRelationForm(form, 2);
   runProcedure(form);
 }

@@ -32,8 +32,9 @@ void setUpAgreementLine(FormManager& form, const AgreementLine& line) {
     CNV.CONVENIO = agreement->str();
     callExported("QT1CV:SLCCPTVCNV@F");
   });
-  form.addLookup({line.conceptEntry, line.conceptButton, line.conceptCode, Access.CPTV, CPTV.CPTVLLAVE, CPTV.CONCEPTO,
-                  line.conceptCall, [agreement] { CPTV.CONVENIO = agreement->str(); }});
+  form.addLookup({.entry = line.conceptEntry, .button = line.conceptButton, .field = line.conceptCode,
+                  .file = Access.CPTV, .key = CPTV.CPTVLLAVE, .code = CPTV.CONCEPTO, .call = line.conceptCall,
+                  .prepare = [agreement] { CPTV.CONVENIO = agreement->str(); }});
 }
 
 void primeArticleKey() {

@@ -40,10 +40,11 @@ void frmCNVA() {
   form.setControlNames({"?CNVA:ARTICULO", "?CallLookup", "?CNVA:DESCRIPCION", "?CNVA:TARIFA", "?CNVA:CPTCONVENIO",
                         "?CallLookup:2", "?OK", "?Cancel", "?Help"});
   form.addCall(1, SlcARTRLP);
-  form.addLookup({"?CNVA:ARTICULO", "?CallLookup", CNVA.ARTICULO, Access.ART, ART.ARTLLAVE, ART.ARTICULO, 1,
-                  primeArticleKey, /*prepareOnAccept=*/true, {},
-                  [] { fillBlankDescription(CNVA.DESCRIPCION, ART.DESCRIPCION); }});
-  setUpAgreementLine(form, {CNVA.CONVENIO, CNVA.CPTCONVENIO, "?CNVA:CPTCONVENIO", "?CallLookup:2", 2});
+  form.addLookup({.entry = "?CNVA:ARTICULO", .button = "?CallLookup", .field = CNVA.ARTICULO, .file = Access.ART,
+                  .key = ART.ARTLLAVE, .code = ART.ARTICULO, .call = 1, .prepare = primeArticleKey,
+                  .prepareOnAccept = true, .taken = [] { fillBlankDescription(CNVA.DESCRIPCION, ART.DESCRIPCION); }});
+  setUpAgreementLine(form, {.agreement = CNVA.CONVENIO, .conceptCode = CNVA.CPTCONVENIO,
+                            .conceptEntry = "?CNVA:CPTCONVENIO", .conceptButton = "?CallLookup:2", .conceptCall = 2});
   runProcedure(form);
 }
 

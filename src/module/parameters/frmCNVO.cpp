@@ -48,9 +48,11 @@ void frmCNVO() {
   form.setControlNames({"?CallLookup", "?CNVO:OFICIO", "?CNVO:DESCRIPCION", "?CNVO:NRO_PLAZAS", "?CNVO:TARIFA",
                         "?CNVO:CPTCONVENIO", "?CallLookup:2", "?OK", "?Cancel", "?Help"});
   form.addCall(1, SLCOFI);
-  form.addLookup({"?CNVO:OFICIO", "?CallLookup", CNVO.OFICIO, Access.OFI, OFI.OFILLAVE, OFI.OFICIO, 1, {}, false,
-                  visibleTrade, [] { fillBlankDescription(CNVO.DESCRIPCION, OFI.DESCRIPCION); }});
-  setUpAgreementLine(form, {CNVO.CONVENIO, CNVO.CPTCONVENIO, "?CNVO:CPTCONVENIO", "?CallLookup:2", 2});
+  form.addLookup({.entry = "?CNVO:OFICIO", .button = "?CallLookup", .field = CNVO.OFICIO, .file = Access.OFI,
+                  .key = OFI.OFILLAVE, .code = OFI.OFICIO, .call = 1, .admits = visibleTrade,
+                  .taken = [] { fillBlankDescription(CNVO.DESCRIPCION, OFI.DESCRIPCION); }});
+  setUpAgreementLine(form, {.agreement = CNVO.CONVENIO, .conceptCode = CNVO.CPTCONVENIO,
+                            .conceptEntry = "?CNVO:CPTCONVENIO", .conceptButton = "?CallLookup:2", .conceptCall = 2});
   runProcedure(form);
 }
 

@@ -50,9 +50,11 @@ void frmCNVS() {
   form.setControlNames({"?CNVS:SERVICIO", "?CallLookup:2", "?CNVS:DESCRIPCION", "?CNVS:TARIFA", "?CNVS:CPTCONVENIO",
                         "?CallLookup", "?OK", "?Cancel", "?Help"});
   form.addCall(1, comun::BRWMTD);
-  form.addLookup({"?CNVS:SERVICIO", "?CallLookup:2", CNVS.SERVICIO, Access.MTD, MTD.MTDLLAVE, MTD.CODIGO, 1,
-                  [] { MTD.INDICE = GLO.INDICEMTD.clip(); }});
-  setUpAgreementLine(form, {CNVS.CONVENIO, CNVS.CPTCONVENIO, "?CNVS:CPTCONVENIO", "?CallLookup", 2});
+  form.addLookup({.entry = "?CNVS:SERVICIO", .button = "?CallLookup:2", .field = CNVS.SERVICIO, .file = Access.MTD,
+                  .key = MTD.MTDLLAVE, .code = MTD.CODIGO, .call = 1,
+                  .prepare = [] { MTD.INDICE = GLO.INDICEMTD.clip(); }});
+  setUpAgreementLine(form, {.agreement = CNVS.CONVENIO, .conceptCode = CNVS.CPTCONVENIO,
+                            .conceptEntry = "?CNVS:CPTCONVENIO", .conceptButton = "?CallLookup", .conceptCall = 2});
   form.onOpened(readServicesTable);
   runProcedure(form);
 }

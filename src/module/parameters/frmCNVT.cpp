@@ -70,8 +70,10 @@ void frmCNVT() {
   form.addCall(1, pwlc0::BRWPRO);
   form.addCall(2, BrwCNV);
 
-  form.addLookup({"?CNVT:IDTERCERO", "?CallLookup:3", CNVT.IDTERCERO, Access.PRO, PRO.PROLLAVE, PRO.IDTERCERO, 1});
-  form.addLookup({"?CNVT:NIT", "?CallLookup", CNVT.NIT, Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, 2});
+  form.addLookup({.entry = "?CNVT:IDTERCERO", .button = "?CallLookup:3", .field = CNVT.IDTERCERO, .file = Access.PRO,
+                  .key = PRO.PROLLAVE, .code = PRO.IDTERCERO, .call = 1});
+  form.addLookup({.entry = "?CNVT:NIT", .button = "?CallLookup", .field = CNVT.NIT, .file = Access.CNV,
+                  .key = CNV.CNVLLAVE, .code = CNV.CONVENIO, .call = 2});
   form.addDateButton("?Button7", CNVT.FECHA_INI_DATE);
   form.addDateButton("?Button8", CNVT.FECHA_FIN_DATE);
 

@@ -26,8 +26,9 @@ void setUpRelationForm(FormManager& form, int levelCall) {
   form.setActionText({"Adicionando Relaciones", "Cambiando Relaciones", ActionText::Where::StatusBar});
   form.onOpened([] { DisplayColumnLookup(Access.CNV, CNV.CNVLLAVE, CNV.CONVENIO, CNVR.CONVENIO); });
   form.addCall(levelCall, pwlc0::BRWTRC);
-  form.addLookup({"?CNVR:INDICETRC", "?CallLookup:2", CNVR.INDICETRC, Access.TRC, TRC.TRCLLAVE, TRC.INDICE,
-                  levelCall, [] { TRC.COMPANIA = GLO.CIAUSR.clip(); }, /*prepareOnAccept=*/true});
+  form.addLookup({.entry = "?CNVR:INDICETRC", .button = "?CallLookup:2", .field = CNVR.INDICETRC, .file = Access.TRC,
+                  .key = TRC.TRCLLAVE, .code = TRC.INDICE, .call = levelCall,
+                  .prepare = [] { TRC.COMPANIA = GLO.CIAUSR.clip(); }, .prepareOnAccept = true});
 }
 
 }  // namespace qt1cv

@@ -880,10 +880,27 @@ SqlText sqlExists(const std::vector<FieldLink>& links, const SqlText& condition)
   return SqlText::exists(std::move(j));
 }
 
+namespace {
+
+// The master read by `key` without error reporting, its buffer cleared when it is missing.
+bool fetchOrClear(FileManager& master, const Key& key) {
+  if (master.tryFetch(key) == Level::Benign) return true;
+  master.buffer().clear();
+  return false;
+}
+
+}  // namespace
+
 void DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const Field& value) {
   master.buffer().clear();
   code.assign(value);
-  if (master.tryFetch(key) != Level::Benign) master.buffer().clear();
+  fetchOrClear(master, key);
+}
+
+bool DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const std::string& value) {
+  master.buffer().clear();
+  code = value;
+  return fetchOrClear(master, key);
 }
 
 void addBrowseButtons(Window& window) {

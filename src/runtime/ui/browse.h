@@ -230,6 +230,8 @@ SqlText sqlExists(const std::vector<FieldLink>& links, const SqlText& condition)
 // DisplayColumnLookup of one row: `master` cleared, `code` set from `value`, the master read by
 // `key` without error reporting, and cleared again when it is missing (it then shows blank).
 void DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const Field& value);
+// The same for a code held as text; true when the master was found.
+bool DisplayColumnLookup(FileManager& master, const Key& key, Field& code, const std::string& value);
 
 // The buttons of a browse over one list with update buttons, in window order: "&Seleccionar"
 // (?Select:2), "&Insertar" (?Insert:3), "&Cambiar" (?Change:3), "&Borrar" (?Delete:3), "Salir"

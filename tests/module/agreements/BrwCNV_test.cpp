@@ -25,25 +25,25 @@ class BrwCNVTest : public ModuleTest {
   static void addTheirPolicies() {
     Access.PLT.open();
     for (auto [code, kind] : {std::pair{"OLQCV", "Politica"}, {"FCT01", "Documento"}}) {
-      PLT.clear();
-      PLT.CODIGO = code;
-      PLT.TIPO = kind;
-      ASSERT_EQ(Access.PLT.insert(), Level::Benign);
+      addRow(Access.PLT, [&] {
+        PLT.CODIGO = code;
+        PLT.TIPO = kind;
+      });
     }
   }
   static void addAgreement(const std::string& code, const std::string& description, double quota = 0) {
     if (!Access.CNV.isOpen()) Access.CNV.open();
-    CNV.clear();
-    CNV.CONVENIO = code;
-    CNV.DESCRIPCION = description;
-    CNV.FECHA_INI = makeDate(3, 1, 2024);
-    CNV.FECHA_FIN = openEndDate();
-    CNV.POLITICA = "OLQCV";
-    CNV.FORMATO = "FCT01";
-    CNV.INDICETRC = "01.02";
-    CNV.ESTADO = "C";
-    CNV.CUPO = quota;
-    ASSERT_EQ(Access.CNV.insert(), Level::Benign);
+    addRow(Access.CNV, [&] {
+      CNV.CONVENIO = code;
+      CNV.DESCRIPCION = description;
+      CNV.FECHA_INI = makeDate(3, 1, 2024);
+      CNV.FECHA_FIN = openEndDate();
+      CNV.POLITICA = "OLQCV";
+      CNV.FORMATO = "FCT01";
+      CNV.INDICETRC = "01.02";
+      CNV.ESTADO = "C";
+      CNV.CUPO = quota;
+    });
   }
 
   struct Outcome {

@@ -25,16 +25,16 @@ class SlcCnvTest : public ModuleTest {
  protected:
   static void addAgreement(const std::string& code, const std::string& description) {
     if (!Access.CNV.isOpen()) Access.CNV.open();
-    CNV.clear();
-    CNV.CONVENIO = code;
-    CNV.DESCRIPCION = description;
-    CNV.FECHA_INI = makeDate(1, 15, 2024);
-    CNV.FECHA_FIN = openEndDate();
-    CNV.INDICETRC = "01.02";
-    CNV.POLITICA = "OLQCV";
-    CNV.FORMATO = "FCT01";
-    CNV.PLTFCT = "CIRCV";
-    ASSERT_EQ(Access.CNV.insert(), Level::Benign);
+    addRow(Access.CNV, [&] {
+      CNV.CONVENIO = code;
+      CNV.DESCRIPCION = description;
+      CNV.FECHA_INI = makeDate(1, 15, 2024);
+      CNV.FECHA_FIN = openEndDate();
+      CNV.INDICETRC = "01.02";
+      CNV.POLITICA = "OLQCV";
+      CNV.FORMATO = "FCT01";
+      CNV.PLTFCT = "CIRCV";
+    });
   }
   // C01 .. C20, described in the opposite order ("D20" .. "D01").
   static void addTwenty() {

@@ -88,39 +88,39 @@ class WndDupCnvTest : public ModuleTest {
   }
 
   static void addAgreement(const std::string& code) {
-    CNV.clear();
-    CNV.CONVENIO = code;
-    CNV.DESCRIPCION = "Convenio " + code;
-    ASSERT_EQ(Access.CNV.insert(), Level::Benign);
+    addRow(Access.CNV, [&] {
+      CNV.CONVENIO = code;
+      CNV.DESCRIPCION = "Convenio " + code;
+    });
   }
   static void addPeriod(const std::string& agreement, const std::string& year, const std::string& month,
                         const std::string& period) {
-    CPV.clear();
-    CPV.CONVENIO = agreement;
-    CPV.ANO = year;
-    CPV.MES = month;
-    CPV.PERIODO = period;
-    CPV.DESCRIPCION = "Periodo " + year + month + period;
-    CPV.ESTADO = "1";
-    ASSERT_EQ(Access.CPV.insert(), Level::Benign);
+    addRow(Access.CPV, [&] {
+      CPV.CONVENIO = agreement;
+      CPV.ANO = year;
+      CPV.MES = month;
+      CPV.PERIODO = period;
+      CPV.DESCRIPCION = "Periodo " + year + month + period;
+      CPV.ESTADO = "1";
+    });
   }
   static void addConcept(const std::string& agreement, const std::string& code) {
-    CPTV.clear();
-    CPTV.CONVENIO = agreement;
-    CPTV.CONCEPTO = code;
-    CPTV.DESCRIPCION = "Concepto " + code;
-    CPTV.PRIORIDAD = 7;
-    ASSERT_EQ(Access.CPTV.insert(), Level::Benign);
+    addRow(Access.CPTV, [&] {
+      CPTV.CONVENIO = agreement;
+      CPTV.CONCEPTO = code;
+      CPTV.DESCRIPCION = "Concepto " + code;
+      CPTV.PRIORIDAD = 7;
+    });
   }
   static void addVariable(const std::string& agreement, const std::string& concept4, const std::string& name) {
-    CVRV.clear();
-    CVRV.CONVENIO = agreement;
-    CVRV.CONCEPTO = concept4;
-    CVRV.VARIABLE_ = name;
-    CVRV.TP_VARIABLE = "Numerica";
-    CVRV.DATO = "000000000030";
-    CVRV.REGLA = "regla de " + name;
-    ASSERT_EQ(Access.CVRV.insert(), Level::Benign);
+    addRow(Access.CVRV, [&] {
+      CVRV.CONVENIO = agreement;
+      CVRV.CONCEPTO = concept4;
+      CVRV.VARIABLE_ = name;
+      CVRV.TP_VARIABLE = "Numerica";
+      CVRV.DATO = "000000000030";
+      CVRV.REGLA = "regla de " + name;
+    });
   }
   static long count(const std::string& table, const std::string& agreement) {
     auto st = Database::connection().prepare("SELECT COUNT(*) FROM " + table + " WHERE CONVENIO = ?");

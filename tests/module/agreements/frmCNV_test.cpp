@@ -48,10 +48,10 @@ class FrmCnvTest : public ModuleTest {
   }
   static void addPolicy(const std::string& code, const std::string& kind) {
     if (!Access.PLT.isOpen()) Access.PLT.open();
-    PLT.clear();
-    PLT.CODIGO = code;
-    PLT.TIPO = kind;
-    ASSERT_EQ(Access.PLT.insert(), Level::Benign);
+    addRow(Access.PLT, [&] {
+      PLT.CODIGO = code;
+      PLT.TIPO = kind;
+    });
   }
   static std::vector<krf::AuditEntry> audit() { return krf::auditEntries("LOGCNV"); }
   // Closes or chooses in a lookup, then waits until the form has taken the answer.

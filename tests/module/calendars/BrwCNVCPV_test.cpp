@@ -115,9 +115,9 @@ TEST_P(BrwCNVCPVTest, AnAgreementAddedThroughTheFormIsListedOnlyWhenTiedToTheCos
   setVariable("Qtcv:CnvPorCco", "S");
   Access.PLT.open();
   for (const char* policy : {"OLQCV", "FCT01", "CIRCV"}) {  // the agreement form's defaults
-    PLT.clear();
-    PLT.CODIGO = policy;
-    ASSERT_EQ(Access.PLT.insert(), Level::Benign);
+    addRow(Access.PLT, [&] {
+      PLT.CODIGO = policy;
+    });
   }
   auto run = lookup(0, "300");
   auto w = ui.waitWindow(kList);

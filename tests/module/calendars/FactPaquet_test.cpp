@@ -109,20 +109,20 @@ class FactPaquetTest : public ModuleTest {
   }
 
   static void addAgreement(const std::string& code, const std::string& policy) {
-    CNV.clear();
-    CNV.CONVENIO = code;
-    CNV.DESCRIPCION = "Convenio " + code;
-    CNV.PLTFCT = policy;
-    ASSERT_EQ(Access.CNV.insert(), Level::Benign);
+    addRow(Access.CNV, [&] {
+      CNV.CONVENIO = code;
+      CNV.DESCRIPCION = "Convenio " + code;
+      CNV.PLTFCT = policy;
+    });
   }
   static void addPeriod(const std::string& agreement, const std::string& month, const std::string& state = "") {
-    CPV.clear();
-    CPV.CONVENIO = agreement;
-    CPV.ANO = "2026";
-    CPV.MES = month;
-    CPV.PERIODO = "1";
-    CPV.ESTADO = state;
-    ASSERT_EQ(Access.CPV.insert(), Level::Benign);
+    addRow(Access.CPV, [&] {
+      CPV.CONVENIO = agreement;
+      CPV.ANO = "2026";
+      CPV.MES = month;
+      CPV.PERIODO = "1";
+      CPV.ESTADO = state;
+    });
   }
   static void queue(const std::string& agreement, const std::string& month, const std::string& mark = "") {
     auto q = GLO.QCNV.lock();

@@ -19,25 +19,25 @@ class CalendarTest : public ModuleTest {
  protected:
   static void addAgreement(const std::string& code, const std::string& name) {
     if (!Access.CNV.isOpen()) Access.CNV.open();
-    CNV.clear();
-    CNV.CONVENIO = code;
-    CNV.DESCRIPCION = name;
-    CNV.POLITICA = "OLQCV";
-    CNV.FORMATO = "FCT01";
-    CNV.FECHA_FIN = openEndDate();
-    ASSERT_EQ(Access.CNV.insert(), Level::Benign);
+    addRow(Access.CNV, [&] {
+      CNV.CONVENIO = code;
+      CNV.DESCRIPCION = name;
+      CNV.POLITICA = "OLQCV";
+      CNV.FORMATO = "FCT01";
+      CNV.FECHA_FIN = openEndDate();
+    });
   }
   static void addPeriod(const PeriodRow& p) {
     if (!Access.CPV.isOpen()) Access.CPV.open();
-    CPV.clear();
-    CPV.CONVENIO = p.agreement;
-    CPV.ANO = p.year;
-    CPV.MES = p.month;
-    CPV.PERIODO = p.period;
-    CPV.DESCRIPCION = p.description.empty() ? p.year + "/" + p.month + "/" + p.period : p.description;
-    CPV.ESTADO = p.state;
-    CPV.ESTADO_NOM = p.payrollState;
-    ASSERT_EQ(Access.CPV.insert(), Level::Benign);
+    addRow(Access.CPV, [&] {
+      CPV.CONVENIO = p.agreement;
+      CPV.ANO = p.year;
+      CPV.MES = p.month;
+      CPV.PERIODO = p.period;
+      CPV.DESCRIPCION = p.description.empty() ? p.year + "/" + p.month + "/" + p.period : p.description;
+      CPV.ESTADO = p.state;
+      CPV.ESTADO_NOM = p.payrollState;
+    });
   }
   // The stored period in the CPV buffer of the calling thread; false when there is none.
   static bool storedPeriod(const std::string& agreement, const std::string& year, const std::string& month,
@@ -63,12 +63,12 @@ class CalendarTest : public ModuleTest {
   // A structure code of `agreement` at `level` with `code`.
   static void addStructureCode(const std::string& agreement, const std::string& level, const std::string& code) {
     if (!Access.CCOV.isOpen()) Access.CCOV.open();
-    CCOV.clear();
-    CCOV.CONVENIO = agreement;
-    CCOV.INDICETRC = level;
-    CCOV.CODIGO = code;
-    CCOV.DESCRIPCION = level + " " + code;
-    ASSERT_EQ(Access.CCOV.insert(), Level::Benign);
+    addRow(Access.CCOV, [&] {
+      CCOV.CONVENIO = agreement;
+      CCOV.INDICETRC = level;
+      CCOV.CODIGO = code;
+      CCOV.DESCRIPCION = level + " " + code;
+    });
   }
   static std::string highlighted(const WindowDriver& w, const std::string& list = "?Browse:1", int column = 0) {
     int row = w.selectedRow(list);

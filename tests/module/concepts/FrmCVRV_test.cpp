@@ -235,12 +235,10 @@ TEST_P(FrmCvrvTest, ADateIsKeptAsItsDayNumberWithinTheCalendarsRange) {
 }
 
 TEST_P(FrmCvrvTest, AGroupingRelationForcesTextAndTheChosenGroupingBecomesTheValue) {
-  Access.AGC.open();
-  AGC.clear();
-  AGC.AGRUPACION = "G1";
-  AGC.DESCRIPCION = "Grupo uno";
-  ASSERT_EQ(Access.AGC.insert(), Level::Benign);
-  Access.AGC.close();
+  addRow(Access.AGC, [&] {
+    AGC.AGRUPACION = "G1";
+    AGC.DESCRIPCION = "Grupo uno";
+  });
   auto run = open(InsertRecord);
   auto f = newVariable("No");
   f.chooseRow("?CVRV:TP_VARIABLE", 2);
@@ -261,12 +259,10 @@ TEST_P(FrmCvrvTest, AGroupingRelationForcesTextAndTheChosenGroupingBecomesTheVal
 }
 
 TEST_P(FrmCvrvTest, TwoPartArgumentsAreCheckedPartByPart) {
-  Access.NOM.open();
-  NOM.clear();
-  NOM.TIPO = "01";
-  NOM.CLASE = "02";
-  ASSERT_EQ(Access.NOM.insert(), Level::Benign);
-  Access.NOM.close();
+  addRow(Access.NOM, [&] {
+    NOM.TIPO = "01";
+    NOM.CLASE = "02";
+  });
   auto run = open(InsertRecord);
   auto f = newVariable("NM");
   f.type("?CVRV:ARGUMENTO", "0102");

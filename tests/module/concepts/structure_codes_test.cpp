@@ -31,23 +31,19 @@ class StructureCodesTest : public ConceptsTest {
     code("C002", "DEPTO", "D20", "Compras del convenio");
   }
   static void relation(const std::string& agreement, const std::string& level) {
-    Access.CNVR.open();
-    CNVR.clear();
-    CNVR.CONVENIO = agreement;
-    CNVR.INDICETRC = level;
-    ASSERT_EQ(Access.CNVR.insert(), Level::Benign);
-    Access.CNVR.close();
+    addRow(Access.CNVR, [&] {
+      CNVR.CONVENIO = agreement;
+      CNVR.INDICETRC = level;
+    });
   }
   static void code(const std::string& agreement, const std::string& level, const std::string& value,
                    const std::string& text) {
-    Access.CCOV.open();
-    CCOV.clear();
-    CCOV.CONVENIO = agreement;
-    CCOV.INDICETRC = level;
-    CCOV.CODIGO = value;
-    CCOV.DESCRIPCION = text;
-    ASSERT_EQ(Access.CCOV.insert(), Level::Benign);
-    Access.CCOV.close();
+    addRow(Access.CCOV, [&] {
+      CCOV.CONVENIO = agreement;
+      CCOV.INDICETRC = level;
+      CCOV.CODIGO = value;
+      CCOV.DESCRIPCION = text;
+    });
   }
   static bool stored(const std::string& agreement, const std::string& level, const std::string& value) {
     if (!Access.CCOV.isOpen()) Access.CCOV.open();

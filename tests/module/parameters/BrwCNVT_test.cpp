@@ -18,14 +18,14 @@ class BrwCNVTTest : public ModuleTest {
   static void addContract(const std::string& number, const std::string& description,
                           const std::string& agreement = {}) {
     if (!Access.CNVT.isOpen()) Access.CNVT.open();
-    CNVT.clear();
-    CNVT.NROCONTRATO = number;
-    CNVT.DESCRIPCION = description;
-    CNVT.NIT = agreement;
-    CNVT.FECHA_INI_DATE = makeDate(2, 1, 2024);
-    CNVT.FECHA_FIN_DATE = openEndDate();
-    CNVT.OBJETO = "Aseo de oficinas";
-    ASSERT_EQ(Access.CNVT.insert(), Level::Benign);
+    addRow(Access.CNVT, [&] {
+      CNVT.NROCONTRATO = number;
+      CNVT.DESCRIPCION = description;
+      CNVT.NIT = agreement;
+      CNVT.FECHA_INI_DATE = makeDate(2, 1, 2024);
+      CNVT.FECHA_FIN_DATE = openEndDate();
+      CNVT.OBJETO = "Aseo de oficinas";
+    });
   }
 
   struct Outcome {

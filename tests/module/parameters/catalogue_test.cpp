@@ -29,37 +29,37 @@ class CatalogueTest : public ModuleTest {
     for (FileManager* f : {&Access.ART, &Access.RLP, &Access.LIP, &Access.SAI, &Access.OFI, &Access.VSV}) f->open();
   }
   static void article(const char* code, const char* description, const char* kind) {
-    ART.clear();
-    ART.COMPANIA = "01";
-    ART.BODEGA = "01";
-    ART.ARTICULO = code;
-    ART.DESCRIPCION = description;
-    ART.TIPO = kind;
-    ASSERT_EQ(Access.ART.insert(), Level::Benign);
+    addRow(Access.ART, [&] {
+      ART.COMPANIA = "01";
+      ART.BODEGA = "01";
+      ART.ARTICULO = code;
+      ART.DESCRIPCION = description;
+      ART.TIPO = kind;
+    });
   }
   static void price(const char* article, const char* list, long listNumber, double amount) {
-    RLP.clear();
-    RLP.IDENTIFICADOR = article;
-    RLP.LISTA_PRECIOS = list;
-    RLP.CNSLIP = listNumber;
-    RLP.PRECIO = amount;
-    RLP.MONEDA_PATRON = "COP";
-    ASSERT_EQ(Access.RLP.insert(), Level::Benign);
+    addRow(Access.RLP, [&] {
+      RLP.IDENTIFICADOR = article;
+      RLP.LISTA_PRECIOS = list;
+      RLP.CNSLIP = listNumber;
+      RLP.PRECIO = amount;
+      RLP.MONEDA_PATRON = "COP";
+    });
   }
   static void priceList(long number, const char* code, const char* kind) {
-    LIP.clear();
-    LIP.CNSLIP = number;
-    LIP.LISTA_PRECIOS = code;
-    LIP.TIPO_DEPENDENCIA = kind;
-    ASSERT_EQ(Access.LIP.insert(), Level::Benign);
+    addRow(Access.LIP, [&] {
+      LIP.CNSLIP = number;
+      LIP.LISTA_PRECIOS = code;
+      LIP.TIPO_DEPENDENCIA = kind;
+    });
   }
   static void trade(long number, const std::string& code, const std::string& description, int posts) {
-    OFI.clear();
-    OFI.CNSOFI = number;
-    OFI.OFICIO = code;
-    OFI.DESCRIPCION = description;
-    OFI.NRO_PLAZAS = posts;
-    ASSERT_EQ(Access.OFI.insert(), Level::Benign);
+    addRow(Access.OFI, [&] {
+      OFI.CNSOFI = number;
+      OFI.OFICIO = code;
+      OFI.DESCRIPCION = description;
+      OFI.NRO_PLAZAS = posts;
+    });
   }
   static void hideTrade(const char* code) {
     auto& f = krf::frameworkFiles();
@@ -100,14 +100,14 @@ TEST_P(CatalogueTest, TheArticleLookupShowsThePricesAndBalancesOfTheHighlightedA
   price("A-1", "GEN", 7, 1200);
   price("A-1", "MAY", 99, 1100);  // its price list is missing
   price("A-2", "GEN", 7, 3400);
-  SAI.clear();
-  SAI.COMPANIA = "01";
-  SAI.BODEGA = "01";
-  SAI.ARTICULO = "A-1";
-  SAI.ANO = "2024";
-  SAI.MES = "3";
-  SAI.EXIST = 15;
-  ASSERT_EQ(Access.SAI.insert(), Level::Benign);
+  addRow(Access.SAI, [&] {
+    SAI.COMPANIA = "01";
+    SAI.BODEGA = "01";
+    SAI.ARTICULO = "A-1";
+    SAI.ANO = "2024";
+    SAI.MES = "3";
+    SAI.EXIST = 15;
+  });
   auto run = runRequest(SelectRecord, {}, SlcARTRLP);
   auto w = ui.waitWindow(kArticles);
   EXPECT_EQ(w.state().help, "Pwlc1:SlcARTSAI");

@@ -30,10 +30,10 @@ class LinesTest : public ModuleTest {
                            &Access.MTD, &Access.OFI})
       f->open();
     for (const char* code : {"A-1", "B-2"}) {
-      CNV.clear();
-      CNV.CONVENIO = code;
-      CNV.DESCRIPCION = std::string("Convenio ") + code;
-      ASSERT_EQ(Access.CNV.insert(), Level::Benign);
+      addRow(Access.CNV, [&] {
+        CNV.CONVENIO = code;
+        CNV.DESCRIPCION = std::string("Convenio ") + code;
+      });
     }
     agreementConcept("A-1", "0001");
     agreementConcept("B-2", "0002");
@@ -42,25 +42,25 @@ class LinesTest : public ModuleTest {
     article("02", "01", "BAL-5", "Balde de otra compania");
   }
   static void agreementConcept(const char* agreement, const char* code) {
-    CPTV.clear();
-    CPTV.CONVENIO = agreement;
-    CPTV.CONCEPTO = code;
-    ASSERT_EQ(Access.CPTV.insert(), Level::Benign);
+    addRow(Access.CPTV, [&] {
+      CPTV.CONVENIO = agreement;
+      CPTV.CONCEPTO = code;
+    });
   }
   static void article(const char* company, const char* warehouse, const char* code, const char* description) {
-    ART.clear();
-    ART.COMPANIA = company;
-    ART.BODEGA = warehouse;
-    ART.ARTICULO = code;
-    ART.DESCRIPCION = description;
-    ASSERT_EQ(Access.ART.insert(), Level::Benign);
+    addRow(Access.ART, [&] {
+      ART.COMPANIA = company;
+      ART.BODEGA = warehouse;
+      ART.ARTICULO = code;
+      ART.DESCRIPCION = description;
+    });
   }
   static void trade(long number, const char* code, const char* description) {
-    OFI.clear();
-    OFI.CNSOFI = number;
-    OFI.OFICIO = code;
-    OFI.DESCRIPCION = description;
-    ASSERT_EQ(Access.OFI.insert(), Level::Benign);
+    addRow(Access.OFI, [&] {
+      OFI.CNSOFI = number;
+      OFI.OFICIO = code;
+      OFI.DESCRIPCION = description;
+    });
   }
   static void hideTrade(const char* code) {
     auto& f = krf::frameworkFiles();
@@ -138,11 +138,11 @@ TEST_P(LinesTest, AnArticleOfAnotherWarehouseOrCompanyOpensTheArticleLookup) {
 
 TEST_P(LinesTest, TheConceptIsCheckedAgainstTheLinesOwnAgreementNotTheOneInTheBuffer) {
   ASSERT_TRUE(!storedArticle("B-2", "ESC-01"));
-  CNVA.clear();
-  CNVA.CONVENIO = "B-2";
-  CNVA.ARTICULO = "ESC-01";
-  CNVA.CPTCONVENIO = "0002";
-  ASSERT_EQ(Access.CNVA.insert(), Level::Benign);
+  addRow(Access.CNVA, [&] {
+    CNVA.CONVENIO = "B-2";
+    CNVA.ARTICULO = "ESC-01";
+    CNVA.CPTCONVENIO = "0002";
+  });
   // The browse lists every agreement's lines: a line of B-2 changed while CNV holds A-1.
   auto run = form(frmCNVA, ChangeRecord, "A-1", [] {
     Access.CNVA.open();
@@ -178,11 +178,11 @@ TEST_P(LinesTest, ALineInsertedWithNoAgreementInTheBufferIsRefused) {
 
 TEST_P(LinesTest, AServiceCodeTooLongForTheLineIsNotStoredCut) {
   for (auto [code, description] : {std::pair{"LIMP-GENERAL", "Limpieza"}, {"VIGILANCIA-NOCTURNA1", "Noche"}}) {
-    MTD.clear();
-    MTD.INDICE = "CNV:SERVICIO";  // the services table when the variable has no value
-    MTD.CODIGO = code;
-    MTD.DESCRIPCION = description;
-    ASSERT_EQ(Access.MTD.insert(), Level::Benign);
+    addRow(Access.MTD, [&] {
+      MTD.INDICE = "CNV:SERVICIO";  // the services table when the variable has no value
+      MTD.CODIGO = code;
+      MTD.DESCRIPCION = description;
+    });
   }
   auto run = form(frmCNVS, InsertRecord, "A-1");
   auto f = ui.waitWindow(kServiceForm);
@@ -229,11 +229,11 @@ TEST_P(LinesTest, AHiddenTradeCountsAsMissingAndANewTradeLineBelongsToTheAgreeme
 
 TEST_P(LinesTest, TheBrowsesListEveryAgreementsLinesUnderTheAgreementShown) {
   for (auto [agreement, code] : {std::pair{"B-2", "ESC-01"}, {"A-1", "ESC-01"}}) {
-    CNVA.clear();
-    CNVA.CONVENIO = agreement;
-    CNVA.ARTICULO = code;
-    CNVA.TARIFA = 10.5;
-    ASSERT_EQ(Access.CNVA.insert(), Level::Benign);
+    addRow(Access.CNVA, [&] {
+      CNVA.CONVENIO = agreement;
+      CNVA.ARTICULO = code;
+      CNVA.TARIFA = 10.5;
+    });
   }
   auto run = form(BrwCNVA, 0, "A-1");
   auto w = ui.waitWindow("Articulos Para el Convenio");

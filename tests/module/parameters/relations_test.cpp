@@ -32,29 +32,29 @@ class RelationsTest : public ModuleTest {
     relation("Z-9", "Depto");  // its agreement is gone
   }
   static void agreement(const char* code, const char* description) {
-    CNV.clear();
-    CNV.CONVENIO = code;
-    CNV.DESCRIPCION = description;
-    ASSERT_EQ(Access.CNV.insert(), Level::Benign);
+    addRow(Access.CNV, [&] {
+      CNV.CONVENIO = code;
+      CNV.DESCRIPCION = description;
+    });
   }
   static void level(const char* company, const char* name) {
-    TRC.clear();
-    TRC.COMPANIA = company;
-    TRC.INDICE = name;
-    ASSERT_EQ(Access.TRC.insert(), Level::Benign);
+    addRow(Access.TRC, [&] {
+      TRC.COMPANIA = company;
+      TRC.INDICE = name;
+    });
   }
   static void relation(const char* code, const char* levelName) {
-    CNVR.clear();
-    CNVR.CONVENIO = code;
-    CNVR.INDICETRC = levelName;
-    ASSERT_EQ(Access.CNVR.insert(), Level::Benign);
+    addRow(Access.CNVR, [&] {
+      CNVR.CONVENIO = code;
+      CNVR.INDICETRC = levelName;
+    });
   }
   static void structureCode(const char* code, const char* levelName) {
-    CCOV.clear();
-    CCOV.CONVENIO = code;
-    CCOV.INDICETRC = levelName;
-    CCOV.CODIGO = "100";
-    ASSERT_EQ(Access.CCOV.insert(), Level::Benign);
+    addRow(Access.CCOV, [&] {
+      CCOV.CONVENIO = code;
+      CCOV.INDICETRC = levelName;
+      CCOV.CODIGO = "100";
+    });
   }
   static bool stored(const char* code, const char* levelName) {
     CNVR.clear();

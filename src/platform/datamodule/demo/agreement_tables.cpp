@@ -1,6 +1,8 @@
 // What the agreements hold beside their record: their relations to structure levels with the
 // codes under each, the articles, services and trades they bill, and their quote items (and one
 // of a contract).
+#include <functional>
+#include <span>
 #include <string>
 
 #include "platform/datamodule/demo/loader.h"
@@ -90,40 +92,46 @@ void addRelations(Loader& load) {
   }
 }
 
+// Where a file of billed lines keeps each part of a line, and what only that file holds; each
+// file numbers its lines from 1.
+struct LineFile {
+  std::span<const Line> lines;
+  FileManager& file;
+  const Key& key;
+  Field& number;
+  Field& agreement;
+  Field& code;
+  Field& description;
+  Field& conceptCode;
+  Field& rate;
+  std::function<void(const Line&)> own;
+};
+
 void addLines(Loader& load) {
-  long number = 0;
-  for (const auto& l : kArticleLines)
-    load.add(Access.CNVA, CNVA.CNVALLAVE, [&] {
-      CNVA.CNSCNVA = ++number;
-      CNVA.CONVENIO = l.agreement;
-      CNVA.ARTICULO = l.code;
-      CNVA.DESCRIPCION = l.description;
-      CNVA.IVA = "19%";
-      CNVA.CPTCONVENIO = l.conceptCode;
-      CNVA.TARIFA = l.rate;
-    });
-  number = 0;
-  for (const auto& l : kServiceLines)
-    load.add(Access.CNVS, CNVS.CNVSLLAVE, [&] {
-      CNVS.CNSCNVS = ++number;
-      CNVS.CONVENIO = l.agreement;
-      CNVS.SERVICIO = l.code;
-      CNVS.DESCRIPCION = l.description;
-      CNVS.IVA = "19%";
-      CNVS.CPTCONVENIO = l.conceptCode;
-      CNVS.TARIFA = l.rate;
-    });
-  number = 0;
-  for (const auto& l : kTradeLines)
-    load.add(Access.CNVO, CNVO.CNVOLLAVE, [&] {
-      CNVO.CNSCNVO = ++number;
-      CNVO.CONVENIO = l.agreement;
-      CNVO.OFICIO = l.code;
-      CNVO.DESCRIPCION = l.description;
-      CNVO.NRO_PLAZAS = l.posts;
-      CNVO.CPTCONVENIO = l.conceptCode;
-      CNVO.TARIFA = l.rate;
-    });
+  const LineFile files[] = {
+      {.lines = kArticleLines, .file = Access.CNVA, .key = CNVA.CNVALLAVE, .number = CNVA.CNSCNVA,
+       .agreement = CNVA.CONVENIO, .code = CNVA.ARTICULO, .description = CNVA.DESCRIPCION,
+       .conceptCode = CNVA.CPTCONVENIO, .rate = CNVA.TARIFA, .own = [](const Line&) { CNVA.IVA = "19%"; }},
+      {.lines = kServiceLines, .file = Access.CNVS, .key = CNVS.CNVSLLAVE, .number = CNVS.CNSCNVS,
+       .agreement = CNVS.CONVENIO, .code = CNVS.SERVICIO, .description = CNVS.DESCRIPCION,
+       .conceptCode = CNVS.CPTCONVENIO, .rate = CNVS.TARIFA, .own = [](const Line&) { CNVS.IVA = "19%"; }},
+      {.lines = kTradeLines, .file = Access.CNVO, .key = CNVO.CNVOLLAVE, .number = CNVO.CNSCNVO,
+       .agreement = CNVO.CONVENIO, .code = CNVO.OFICIO, .description = CNVO.DESCRIPCION,
+       .conceptCode = CNVO.CPTCONVENIO, .rate = CNVO.TARIFA, .own = [](const Line& l) { CNVO.NRO_PLAZAS = l.posts; }},
+  };
+  for (const LineFile& f : files) {
+    long number = 0;
+    for (const Line& l : f.lines)
+      load.add(f.file, f.key, [&] {
+        f.number = ++number;
+        f.agreement = l.agreement;
+        f.code = l.code;
+        f.description = l.description;
+        f.conceptCode = l.conceptCode;
+        f.rate = l.rate;
+        f.own(l);
+      });
+  }
 }
 
 void addQuoteItems(Loader& load) {

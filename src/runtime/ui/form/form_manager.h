@@ -28,7 +28,8 @@
 //   FormManager form(window, "Qt1cv:frmCNV", Relate.CNV);
 //   form.addFile(Relate.PLT);
 //   form.addCall(3, tpol::BRWPLT);
-//   form.addLookup({"?CNV:POLITICA", "?CallLookup", CNV.POLITICA, Access.PLT, PLT.PLTLLAVE, PLT.CODIGO, 3});
+//   form.addLookup({.entry = "?CNV:POLITICA", .button = "?CallLookup", .field = CNV.POLITICA, .file = Access.PLT,
+//                   .key = PLT.PLTLLAVE, .code = PLT.CODIGO, .call = 3});
 //   form.addDateButton("?Button7", CNV.FECHA_INI);
 //   form.setDefaults([] { CNV.ESTADO = "C"; });
 //   runProcedure(form);

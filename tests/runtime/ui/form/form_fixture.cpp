@@ -122,8 +122,10 @@ void frmFRM() {
   form.addCall(1, uitest::BrwAGR);
   form.addCall(2, PickOther);
   auto agreementKind = [] { setLookupKind("Agreement"); };
-  form.addLookup({"?FRM:AGR", "?CallLookup", FRM.AGR, AccessAGR, AGR.AGRCODE, AGR.CODE, 1, agreementKind});
-  form.addLookup({"", "?CallLookup:2", FRM.AGR, AccessAGR, AGR.AGRCODE, AGR.CODE, 2});
+  form.addLookup({.entry = "?FRM:AGR", .button = "?CallLookup", .field = FRM.AGR, .file = AccessAGR, .key = AGR.AGRCODE,
+                  .code = AGR.CODE, .call = 1, .prepare = agreementKind});
+  form.addLookup({.entry = "", .button = "?CallLookup:2", .field = FRM.AGR, .file = AccessAGR, .key = AGR.AGRCODE,
+                  .code = AGR.CODE, .call = 2});
   form.addDateButton("?Button7", FRM.START);
   form.setDefaults([] {
     FRM.AMOUNT = 100.0;
