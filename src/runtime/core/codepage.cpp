@@ -87,7 +87,7 @@ std::size_t asciiPrefix(std::string_view text) {
 std::size_t toCodePageInto(std::string_view utf8, char* out, std::size_t room) {
   // A leading run of ASCII is the same bytes in both.
   std::size_t written = std::min(asciiPrefix(utf8), room);
-  std::memcpy(out, utf8.data(), written);
+  if (written > 0) std::memcpy(out, utf8.data(), written);  // an empty text may have no data at all
   for (std::size_t pos = written; pos < utf8.size() && written < room;) {
     if (static_cast<unsigned char>(utf8[pos]) < 0x80) {  // the same byte in both
       out[written++] = utf8[pos++];
