@@ -90,7 +90,7 @@ void Record::setText(int field, std::string_view value) {
     }
     case FieldType::Reserved: {
       std::fill_n(p, f.size, 0);
-      std::memcpy(p, value.data(), std::min(value.size(), static_cast<std::size_t>(f.size)));
+      if (!value.empty()) std::memcpy(p, value.data(), std::min(value.size(), static_cast<std::size_t>(f.size)));
       return;
     }
     case FieldType::Real: setReal(field, std::strtod(std::string(value).c_str(), nullptr)); return;
