@@ -31,11 +31,6 @@ void warnAboutGeneralParameters();
 // switch of the engine runs, 0 to 9 (a larger value counts as 9, a negative or unreadable one as 0).
 int quoteDebugSetting();
 
-// "Cotizaciones para el Convenio": every quote line (CNVZ) of the file under a tab that shows the
-// agreement in the CNV buffer. With an update form it is the browse (insert, change and delete
-// run the form as the user's rights allow); without one the select list. `quotationOnly` keeps
-// only the lines whose agreement is in quotation (state 'C'), through a condition the database
-// applies, and the caller's CNV buffer is as it was when the list returns.
 // A button that runs a quote engine with an option. A run that writes needs the user's right to
 // do so (a generation adds, an approval changes, a deletion deletes; a print only reads): with
 // some rights the buttons of the others stay hidden, with none they show disabled, as the update
@@ -54,6 +49,11 @@ void disableEngineButtons(WindowManager& window, const std::vector<EngineButton>
 // code has no budget, and tells the generation so.
 void callEngine(const EngineButton& button, const std::function<void()>& engine);
 
+// "Cotizaciones para el Convenio": every quote line (CNVZ) of the file under a tab that shows the
+// agreement in the CNV buffer. With an update form it is the browse (insert, change and delete
+// run the form as the user's rights allow); without one the select list. `quotationOnly` keeps
+// only the lines whose agreement is in quotation (state 'C'), through a condition the database
+// applies, and the caller's CNV buffer is as it was when the list returns.
 struct QuoteLinesList {
   std::string procedure;
   void (*form)() = nullptr;
