@@ -46,19 +46,19 @@ class ContractQuotes : public WindowManager {
   void setList(BrowseClass& list) { list_ = &list; }
   bool contractChosen() const { return contractChosen_; }
 
-  // After a form or the contract lookup the buttons follow what the list then shows.
-  int Run(int number, int request) override {
-    runDone_ = true;
-    return WindowManager::Run(number, request);
-  }
-
-  Level TakeEvent() override {
-    Level l = WindowManager::TakeEvent();
-    if (runDone_) {
-      runDone_ = false;
-      ConfigureButtons();
+  // ConfigurarBotonesCotizacion.
+  void ConfigureButtons() {
+    Window& w = window();
+    for (const EngineButton& b : kEngineButtons) w.hide(b.control);
+    for (const char* c : kReportButtons) w.hide(c);
+    if (!isBlank(GLO.CONVENIO.get()) && list_ && list_->rowCount() > 0) {
+      bool budget = ExistePresupuesto();
+      for (const EngineButton& b : kEngineButtons)
+        if ((b.option == 2) != budget) showEngineButton(*this, b);
+      if (budget)
+        for (const char* c : kReportButtons) w.unhide(c);
     }
-    return l;
+    w.display();
   }
 
  protected:
@@ -96,34 +96,27 @@ class ContractQuotes : public WindowManager {
     ConfigureButtons();
   }
 
-  // ConfigurarBotonesCotizacion.
-  void ConfigureButtons() {
-    Window& w = window();
-    for (const EngineButton& b : kEngineButtons) w.hide(b.control);
-    for (const char* c : kReportButtons) w.hide(c);
-    if (!isBlank(GLO.CONVENIO.get()) && list_ && list_->rowCount() > 0) {
-      bool budget = ExistePresupuesto();
-      for (const EngineButton& b : kEngineButtons)
-        if ((b.option == 2) != budget) showEngineButton(*this, b);
-      if (budget)
-        for (const char* c : kReportButtons) w.unhide(c);
-    }
-    w.display();
-  }
-
   // The contract typed: one that is not in the file opens the contract lookup.
   void TakeContract() {
     if (!isBlank(GLO.CONVENIO.get()) || window().required("?GLO:CONVENIO")) {
       CNVT.NROCONTRATO = GLO.CONVENIO.get();
       if (Access.CNVT.tryFetch(CNVT.CNVTLLAVE) != Level::Benign) {
-        if (Run(1, SelectRecord) != RequestCompleted || !TakeChosenContract()) {
-          window().select("?GLO:CONVENIO");
-          return;
-        }
+        LookUpTypedContract();
+        return;
       }
     }
     Reset();
     ContractTaken();
+  }
+
+  void LookUpTypedContract() {
+    if (Run(1, SelectRecord) == RequestCompleted && TakeChosenContract()) {
+      Reset();
+      ContractTaken();
+    } else {
+      window().select("?GLO:CONVENIO");
+    }
+    ConfigureButtons();  // once the lookup is over, as after every procedure the window runs
   }
 
   void TakeContractButton() {
@@ -132,6 +125,7 @@ class ContractQuotes : public WindowManager {
     if (Run(1, SelectRecord) == RequestCompleted) TakeChosenContract();
     Reset(true);
     ContractTaken();
+    ConfigureButtons();  // once the lookup is over, as after every procedure the window runs
   }
 
   // The chosen contract into GLO:CONVENIO; a number longer than it holds is refused (the contract
@@ -201,7 +195,6 @@ class ContractQuotes : public WindowManager {
   BrowseClass* list_ = nullptr;
   int debug_ = 0;
   bool contractChosen_ = false;
-  bool runDone_ = false;
 };
 
 }  // namespace
@@ -258,6 +251,7 @@ void BrwCNVZo() {
   b.SetSelectControl("?Select:2");
   b.SetUpdateControls("?Insert:3", "?Change:3", "?Delete:3");
   b.SetUpdateProcedure(2);
+  b.OnUpdateDone([&m] { m.ConfigureButtons(); });
   b.AddSortOrder(CNVZ.CNVZLLAVE);
   b.AddRange(CNVZ.CONVENIO, [] { return Value{GLO.CONVENIO.clip()}; });
   b.AddSortOrder(CNVZ.CNVZLLAVE);
