@@ -15,7 +15,6 @@
 #include "module/frame/module.h"
 #include "module/frame/module_window.h"
 #include "module/parameters/parameters.h"
-#include "module/quotes/budget_lines.h"
 #include "module/quotes/quote_windows.h"
 #include "module/quotes/quotes.h"
 #include "platform/calc/calc.h"
@@ -33,7 +32,7 @@ namespace {
 
 const std::vector<EngineButton> kEngineButtons = {
     {"?Button8", 2, &RightsFlags::add}, {"?Button10", 4, &RightsFlags::change}, {"?Button11", 5, &RightsFlags::remove}};
-const char* const kReportButtons[] = {"?Button9", "?Button12"};
+const std::vector<std::string> kReportButtons = {"?Button9", "?Button12"};
 
 // Orders of the list: the chosen contract's items (a range on the key), or every item.
 constexpr int kContractItems = 1;
@@ -47,19 +46,7 @@ class ContractQuotes : public WindowManager {
   bool contractChosen() const { return contractChosen_; }
 
   // ConfigurarBotonesCotizacion.
-  void ConfigureButtons() {
-    Window& w = window();
-    for (const EngineButton& b : kEngineButtons) w.hide(b.control);
-    for (const char* c : kReportButtons) w.hide(c);
-    if (!isBlank(GLO.CONVENIO.get()) && list_ && list_->rowCount() > 0) {
-      bool budget = ExistePresupuesto();
-      for (const EngineButton& b : kEngineButtons)
-        if ((b.option == 2) != budget) showEngineButton(*this, b);
-      if (budget)
-        for (const char* c : kReportButtons) w.unhide(c);
-    }
-    w.display();
-  }
+  void ConfigureButtons() { buttons_.configure(); }
 
  protected:
   void OpeningRules() override {
@@ -71,7 +58,7 @@ class ContractQuotes : public WindowManager {
 
   Level TakeAccepted() override {
     Level l = WindowManager::TakeAccepted();
-    for (const EngineButton& b : kEngineButtons)
+    for (const EngineButton& b : buttons_.engines())
       if (accepted(b.control)) {
         Update();
         CallEngine(b);
@@ -87,13 +74,10 @@ class ContractQuotes : public WindowManager {
  private:
   // LlamarCotizadorAseo.
   void CallEngine(const EngineButton& b) {
-    if (!engineRunGranted(*this, b)) return;
-    disableEngineButtons(*this, kEngineButtons);
-    std::string contract = GLO.CONVENIO.get();
-    callEngine(b, [&] {
+    buttons_.run(b, [&] {
+      std::string contract = GLO.CONVENIO.get();
       O_COTIZAR_ASEO("G", static_cast<unsigned char>(b.option), contract.c_str(), static_cast<unsigned char>(debug_));
     });
-    ConfigureButtons();
   }
 
   // The contract typed: one that is not in the file opens the contract lookup.
@@ -195,6 +179,9 @@ class ContractQuotes : public WindowManager {
   BrowseClass* list_ = nullptr;
   int debug_ = 0;
   bool contractChosen_ = false;
+  // Once a contract with items is chosen.
+  EngineButtons buttons_{*this, kEngineButtons, kReportButtons,
+                         [this] { return !isBlank(GLO.CONVENIO.get()) && list_ && list_->rowCount() > 0; }};
 };
 
 }  // namespace

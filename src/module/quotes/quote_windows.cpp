@@ -66,25 +66,47 @@ void setUpQuoteItemForm(FormManager& form) {
   form.setActionText({"Record Will Be Added", "Record Will Be Changed"});
 }
 
-bool engineRunGranted(const WindowManager& m, const EngineButton& b) { return !b.right || m.rights().*(b.right); }
+EngineButtons::EngineButtons(WindowManager& window, std::vector<EngineButton> engines,
+                             std::vector<std::string> withBudget, std::function<bool()> quotable)
+    : window_(window),
+      engines_(std::move(engines)),
+      withBudget_(std::move(withBudget)),
+      quotable_(std::move(quotable)) {}
 
-void showEngineButton(WindowManager& m, const EngineButton& b) {
-  bool granted = engineRunGranted(m, b);
-  if (m.RightsSum() != 0 && !granted) return;
-  m.window().unhide(b.control);
-  if (granted) m.window().enable(b.control);
-  else m.window().disable(b.control);
+bool EngineButtons::granted(const EngineButton& b) const { return !b.right || window_.rights().*(b.right); }
+
+void EngineButtons::show(const EngineButton& b) {
+  bool granted = this->granted(b);
+  if (window_.RightsSum() != 0 && !granted) return;
+  window_.window().unhide(b.control);
+  if (granted) window_.window().enable(b.control);
+  else window_.window().disable(b.control);
 }
 
-void disableEngineButtons(WindowManager& m, const std::vector<EngineButton>& buttons) {
-  for (const EngineButton& b : buttons) m.window().disable(b.control);
-  m.window().display();
+void EngineButtons::configure() {
+  Window& w = window_.window();
+  for (const EngineButton& b : engines_) w.hide(b.control);
+  for (const std::string& c : withBudget_) w.hide(c);
+  if (quotable_()) {
+    bool budget = ExistePresupuesto();
+    for (const EngineButton& b : engines_)
+      if ((b.option == 2) != budget) show(b);
+    if (budget)
+      for (const std::string& c : withBudget_) w.unhide(c);
+  }
+  w.display();
 }
 
-void callEngine(const EngineButton& button, const std::function<void()>& engine) {
-  std::optional<GenerationOfMissingBudget> missing;
-  if (button.option == 2) missing.emplace();
-  engine();
+void EngineButtons::run(const EngineButton& button, const std::function<void()>& engine) {
+  if (!granted(button)) return;
+  for (const EngineButton& b : engines_) window_.window().disable(b.control);
+  window_.window().display();
+  {
+    std::optional<GenerationOfMissingBudget> missing;
+    if (button.option == 2) missing.emplace();
+    engine();
+  }
+  configure();
 }
 
 void runQuoteLinesList(const QuoteLinesList& s) {

@@ -40,14 +40,33 @@ struct EngineButton {
   int option;
   bool RightsFlags::*right = nullptr;  // nullptr: any right
 };
-bool engineRunGranted(const WindowManager& window, const EngineButton& button);
-// Shows the button as the window's rights allow.
-void showEngineButton(WindowManager& window, const EngineButton& button);
-// While a run is going on the engine buttons are disabled.
-void disableEngineButtons(WindowManager& window, const std::vector<EngineButton>& buttons);
-// Runs `engine`, the call of the button's option. The window offers "Generacion" only while the
-// code has no budget, and tells the generation so.
-void callEngine(const EngineButton& button, const std::function<void()>& engine);
+
+// The engine buttons of a quote window, and the buttons it shows only beside a budget; they follow
+// the budget of the code in GLO:CONVENIO.
+class EngineButtons {
+ public:
+  // `quotable`: whether the window's code may be quoted at all (it has quote items).
+  EngineButtons(WindowManager& window, std::vector<EngineButton> engines, std::vector<std::string> withBudget,
+                std::function<bool()> quotable);
+
+  const std::vector<EngineButton>& engines() const { return engines_; }
+  // Every button hidden; then, when the code may be quoted, "Generacion" alone while it has no
+  // budget, the other engine buttons and those shown beside a budget once it has one.
+  void configure();
+  // `engine`, the call of the button's option, when the window's rights grant its run; the
+  // engine buttons are disabled while it goes on and follow the budget once it is over. The
+  // window offers "Generacion" only while the code has no budget, and tells the generation so.
+  void run(const EngineButton& button, const std::function<void()>& engine);
+
+ private:
+  bool granted(const EngineButton& button) const;
+  void show(const EngineButton& button);
+
+  WindowManager& window_;
+  std::vector<EngineButton> engines_;
+  std::vector<std::string> withBudget_;
+  std::function<bool()> quotable_;
+};
 
 // "Cotizaciones para el Convenio": every quote line (CNVZ) of the file under a tab that shows the
 // agreement in the CNV buffer. With an update form it is the browse (insert, change and delete
