@@ -14,6 +14,7 @@
 #include "module/frame/exports.h"
 #include "module/frame/module.h"
 #include "module/parameters/parameters.h"
+#include "module/quotes/quote_items.h"
 #include "module/quotes/quote_windows.h"
 #include "module/quotes/quotes.h"
 #include "platform/calc/calc.h"
@@ -74,8 +75,7 @@ class QuoteHub : public WindowManager {
   // the run just made was a generation, a print or an approval.
   LinesState CheckLines() {
     LinesState state = NoLines;
-    SqlQueryLoop lines(Access.CNVZ, SqlOnError::B());
-    lines.each(SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get()), [&] {
+    quoteItemsLoop().each(quoteItemsStatement(), [&] {
       if (state == AgreementMissing || state == NotInQuotation) return;
       state = LinesChecked;
       CNV.clear();

@@ -9,6 +9,7 @@
 #include "module/frame/exports.h"
 #include "module/frame/module.h"
 #include "module/frame/run_log.h"
+#include "module/quotes/quote_items.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/budget_keys.h"
 #include "platform/datamodule/files.h"
@@ -122,10 +123,9 @@ void ImprimirCotizacion() { callExported("QT1CV:RPTCNVZ@F"); }
 void AprobarCotizacion() {
   ensureOpen(Access.CNVZ);
   ensureOpen(Access.CNV);
-  SqlQueryLoop q(Access.CNVZ, SqlOnError::B());
   bool hasItems = false;
   std::string owner;
-  q.each(SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get()), [&] {
+  quoteItemsLoop().each(quoteItemsStatement(), [&] {
     if (!hasItems) owner = CNVZ.CONVENIO.str();
     hasItems = true;
   });
