@@ -15,6 +15,7 @@
 #include "module/frame/module.h"
 #include "module/frame/module_window.h"
 #include "module/parameters/parameters.h"
+#include "module/quotes/quote_run.h"
 #include "module/quotes/quote_windows.h"
 #include "module/quotes/quotes.h"
 #include "platform/calc/calc.h"
@@ -147,13 +148,9 @@ class ContractQuotes : public WindowManager {
   void FinalSummary() {
     Update();
     long from = CNVZ.FECHA_INI_DATE.lng(), to = CNVZ.FECHA_FIN_DATE.lng();
-    SqlQueryLoop months(Access.CPC, SqlOnError::B());
-    months.each(SqlText("Select * from CPC  WHERE  CPC.COMPANIA = ") + FNSQLFMT(GLO.CIAUSR.get()) +
-                    " ORDER BY CPC.ANO,CPC.MES",
-                [&] {
-                  if (CPC.F_INI.lng() <= to && CPC.F_FIN.lng() >= from && GLO.MESES.get() < 32767)
-                    GLO.MESES = static_cast<short>(GLO.MESES.get() + 1);
-                });
+    eachCompanyMonth(companyMonthsStatement(), from, to, [] {
+      if (GLO.MESES.get() < 32767) GLO.MESES = static_cast<short>(GLO.MESES.get() + 1);
+    });
     CNV.clear();
     CNV.CONVENIO = GLO.CONVENIO.get();
     bool agreement = Access.CNV.tryFetch(CNV.CNVLLAVE) == Level::Benign;
