@@ -66,6 +66,17 @@ void setUpQuoteItemForm(FormManager& form) {
   form.setActionText({"Record Will Be Added", "Record Will Be Changed"});
 }
 
+void primeKey(const ItemCodeTable& t) {
+  t.primeRest();
+  t.code = CNVZ.CODIGOTIPO;
+}
+
+bool chosenIn(const ItemCodeTable& t) {
+  GlobalRequest = SelectRecord;
+  t.lookup();
+  return GlobalResponse == RequestCompleted;
+}
+
 EngineButtons::EngineButtons(WindowManager& window, std::vector<EngineButton> engines,
                              std::vector<std::string> withBudget, std::function<bool()> quotable)
     : window_(window),

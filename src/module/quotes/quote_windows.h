@@ -10,7 +10,10 @@
 
 namespace qt1cv {
 
+class Field;
+class FileManager;
 class FormManager;
+class Key;
 class Window;
 class WindowManager;
 
@@ -21,6 +24,21 @@ class WindowManager;
 void addQuoteItemHeader(Window& window);
 void addValidityGroup(Window& window, const std::string& tab);
 void setUpQuoteItemForm(FormManager& form);
+
+// The table in which a quote item of the current type names its code (CNVZ:CODIGOTIPO), and the
+// table's lookup.
+struct ItemCodeTable {
+  FileManager& file;
+  const Key& key;
+  Field& code;
+  void (*lookup)();
+  std::function<void()> primeRest;  // the key fields before the code
+};
+// The table's key primed: the fields before the code, then the item's code.
+void primeKey(const ItemCodeTable& table);
+// The lookup to select, called as it is, outside the window's numbered calls; true when a row
+// was chosen (it is then in the table's buffer).
+bool chosenIn(const ItemCodeTable& table);
 
 // The one row of the general parameters read into VSY. No row: "Revise Parámetros Generales ";
 // then, when the basic-salary concept is blank (also with no row): "Revise parametros generales
