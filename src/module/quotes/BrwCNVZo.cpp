@@ -35,6 +35,15 @@ const std::vector<EngineButton> kEngineButtons = {
     {"?Button8", 2, &RightsFlags::add}, {"?Button10", 4, &RightsFlags::change}, {"?Button11", 5, &RightsFlags::remove}};
 const std::vector<std::string> kReportButtons = {"?Button9", "?Button12"};
 
+const QuoteListHeadings kHeadings = {.owner = "Contrato",
+                                     .rate = true,
+                                     .firstDate = "Inicial",
+                                     .lastDate = "Final",
+                                     .datesGroup = "Fechas",
+                                     .ivaIndicator = "IVA",
+                                     .ivaGroup = "iVA",
+                                     .quoteNumber = "Cotizacion"};
+
 // Orders of the list: the chosen contract's items (a range on the key), or every item.
 constexpr int kContractItems = 1;
 constexpr int kEveryItem = 2;
@@ -186,23 +195,7 @@ class ContractQuotes : public WindowManager {
 void BrwCNVZo() {
   Window w("Cotizaciones para el Convenio");
   w.setHelp("Qt1cv:BrwCNV");
-  w.addList("?Browse:1", {{"Contrato", "", "@s20", 12},
-                          {"Descripción", "", "@s150", 40},
-                          {"Tipo", "", "@s1", 4},
-                          {"Codigo del Tipo", "", "@s20", 14},
-                          {"Cantidad", "", "@n10.2", 10, Align::Right},
-                          {"Tarifa", "", "@n14.2", 14, Align::Right},
-                          {"Inicial", "Fechas", "@d6.", 10},
-                          {"Final", "Fechas", "@d6.", 10},
-                          {"Indicador de AIU ?", "AIU", "@s1", 4},
-                          {"Porcentaje AIU", "AIU", "@n8.2", 8, Align::Right},
-                          {"IVA", "iVA", "@s1", 4},
-                          {"Porcentaje IVA", "iVA", "@n8.2", 8, Align::Right},
-                          {"Indicador de Admon ?", "Administracion", "@s1", 4},
-                          {"Porcentaje ADMON", "Administracion", "@n8.2", 8, Align::Right},
-                          {"Cotizacion", "", "@n-14", 14, Align::Right},
-                          {"Numero", "", "@n10.2", 10, Align::Right}})
-      .status("Consultando Clases de Día");
+  addQuoteItemList(w, kHeadings);
   w.addSheet("?CurrentTab");
   const std::string tab = "?Tab:1";
   w.addTab(tab, "Por Cotizacion", "?CurrentTab");
@@ -240,10 +233,7 @@ void BrwCNVZo() {
   b.AddRange(CNVZ.CONVENIO, [] { return Value{GLO.CONVENIO.clip()}; });
   b.AddSortOrder(CNVZ.CNVZLLAVE);
   b.SetOrderChooser([&m] { return m.contractChosen() ? kContractItems : kEveryItem; });
-  for (Field* f : {&CNVZ.CONVENIO, &CNVZ.DESCRIPCION, &CNVZ.TIPOCTZ, &CNVZ.CODIGOTIPO, &CNVZ.VALORTIPO, &CNVZ.TARIFA,
-                   &CNVZ.FECHA_INI_DATE, &CNVZ.FECHA_FIN_DATE, &CNVZ.IND_AIU, &CNVZ.PORCT_AIU, &CNVZ.IND_IVA,
-                   &CNVZ.PORCT_IVA, &CNVZ.IND_ADMON, &CNVZ.PORCT_ADMON, &CNVZ.CNVCZ, &CNVZ.NROTIPO})
-    b.AddField(*f);
+  addQuoteItemFields(b, kHeadings);
   runProcedure(m);
 }
 

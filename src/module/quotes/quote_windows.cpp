@@ -18,6 +18,46 @@
 
 namespace qt1cv {
 
+namespace {
+
+struct QuoteColumn {
+  ColumnState column;
+  Field* field;
+};
+
+std::vector<QuoteColumn> quoteItemColumns(const QuoteListHeadings& h) {
+  std::vector<QuoteColumn> columns = {{{h.owner, "", "@s20", 12}, &CNVZ.CONVENIO},
+                                      {{"Descripción", "", "@s150", 40}, &CNVZ.DESCRIPCION},
+                                      {{"Tipo", "", "@s1", 4}, &CNVZ.TIPOCTZ},
+                                      {{"Codigo del Tipo", "", "@s20", 14}, &CNVZ.CODIGOTIPO},
+                                      {{"Cantidad", "", "@n10.2", 10, Align::Right}, &CNVZ.VALORTIPO}};
+  if (h.rate) columns.push_back({{"Tarifa", "", "@n14.2", 14, Align::Right}, &CNVZ.TARIFA});
+  columns.insert(columns.end(),
+                 {{{h.firstDate, h.datesGroup, "@d6.", 10}, &CNVZ.FECHA_INI_DATE},
+                  {{h.lastDate, h.datesGroup, "@d6.", 10}, &CNVZ.FECHA_FIN_DATE},
+                  {{"Indicador de AIU ?", "AIU", "@s1", 4}, &CNVZ.IND_AIU},
+                  {{"Porcentaje AIU", "AIU", "@n8.2", 8, Align::Right}, &CNVZ.PORCT_AIU},
+                  {{h.ivaIndicator, h.ivaGroup, "@s1", 4}, &CNVZ.IND_IVA},
+                  {{"Porcentaje IVA", h.ivaGroup, "@n8.2", 8, Align::Right}, &CNVZ.PORCT_IVA},
+                  {{"Indicador de Admon ?", "Administracion", "@s1", 4}, &CNVZ.IND_ADMON},
+                  {{"Porcentaje ADMON", "Administracion", "@n8.2", 8, Align::Right}, &CNVZ.PORCT_ADMON},
+                  {{h.quoteNumber, "", "@n-14", 14, Align::Right}, &CNVZ.CNVCZ},
+                  {{"Numero", "", "@n10.2", 10, Align::Right}, &CNVZ.NROTIPO}});
+  return columns;
+}
+
+}  // namespace
+
+void addQuoteItemList(Window& w, const QuoteListHeadings& h) {
+  std::vector<ColumnState> columns;
+  for (const QuoteColumn& c : quoteItemColumns(h)) columns.push_back(c.column);
+  w.addList("?Browse:1", std::move(columns)).status("Consultando Clases de Día");
+}
+
+void addQuoteItemFields(BrowseClass& b, const QuoteListHeadings& h) {
+  for (const QuoteColumn& c : quoteItemColumns(h)) b.AddField(*c.field);
+}
+
 void warnAboutGeneralParameters() {
   ensureOpen(Access.VSY);
   SqlQueryLoop parameters(Access.VSY, SqlOnError::A(" "));
@@ -122,6 +162,14 @@ void EngineButtons::run(const EngineButton& button, const std::function<void()>&
 
 void runQuoteLinesList(const QuoteLinesList& s) {
   const bool selectList = s.form == nullptr;
+  const QuoteListHeadings headings = {.owner = "Convenio",
+                                      .rate = false,
+                                      .firstDate = "Fecha Inicial",
+                                      .lastDate = "Fecha Final",
+                                      .datesGroup = "",
+                                      .ivaIndicator = selectList ? "Indicador de IVA?" : "Ind IVA",
+                                      .ivaGroup = "IVA",
+                                      .quoteNumber = selectList ? "CNVCZ" : "Cotizacion"};
   const std::vector<unsigned char> callersAgreement = CNV.image();
   {
     Window w("Cotizaciones para el Convenio");
@@ -130,22 +178,7 @@ void runQuoteLinesList(const QuoteLinesList& s) {
     w.addTab("?Tab:1", "Por Cotizacion", "?CurrentTab");
     w.addString("?CNV:CONVENIO", CNV.CONVENIO, "@s20").in("?Tab:1");
     w.addString("?CNV:DESCRIPCION", CNV.DESCRIPCION, "@s30").in("?Tab:1");
-    w.addList("?Browse:1", {{"Convenio", "", "@s20", 12},
-                            {"Descripción", "", "@s150", 40},
-                            {"Tipo", "", "@s1", 4},
-                            {"Codigo del Tipo", "", "@s20", 14},
-                            {"Cantidad", "", "@n10.2", 10, Align::Right},
-                            {"Fecha Inicial", "", "@d6.", 10},
-                            {"Fecha Final", "", "@d6.", 10},
-                            {"Indicador de AIU ?", "AIU", "@s1", 4},
-                            {"Porcentaje AIU", "AIU", "@n8.2", 8, Align::Right},
-                            {selectList ? "Indicador de IVA?" : "Ind IVA", "IVA", "@s1", 4},
-                            {"Porcentaje IVA", "IVA", "@n8.2", 8, Align::Right},
-                            {"Indicador de Admon ?", "Administracion", "@s1", 4},
-                            {"Porcentaje ADMON", "Administracion", "@n8.2", 8, Align::Right},
-                            {selectList ? "CNVCZ" : "Cotizacion", "", "@n-14", 14, Align::Right},
-                            {"Numero", "", "@n10.2", 10, Align::Right}})
-        .status("Consultando Clases de Día");
+    addQuoteItemList(w, headings);
     if (selectList) {
       w.addButton("?Select:2", "&Seleccionar");
       w.addButton("?Close", "Salir");
@@ -172,10 +205,7 @@ void runQuoteLinesList(const QuoteLinesList& s) {
     b.AddSortOrder(CNVZ.CNVZLLAVE);
     if (s.quotationOnly)
       b.SetSqlFilter(sqlExists({FieldLink(CNV.CONVENIO, CNVZ.CONVENIO)}, SqlText("CNV.ESTADO = ") + FNSQLFMT("C")));
-    for (Field* f : {&CNVZ.CONVENIO, &CNVZ.DESCRIPCION, &CNVZ.TIPOCTZ, &CNVZ.CODIGOTIPO, &CNVZ.VALORTIPO,
-                     &CNVZ.FECHA_INI_DATE, &CNVZ.FECHA_FIN_DATE, &CNVZ.IND_AIU, &CNVZ.PORCT_AIU, &CNVZ.IND_IVA,
-                     &CNVZ.PORCT_IVA, &CNVZ.IND_ADMON, &CNVZ.PORCT_ADMON, &CNVZ.CNVCZ, &CNVZ.NROTIPO})
-      b.AddField(*f);
+    addQuoteItemFields(b, headings);
     runProcedure(m);
   }
   if (s.quotationOnly) CNV.setImage(callersAgreement);

@@ -10,6 +10,7 @@
 
 namespace qt1cv {
 
+class BrowseClass;
 class Field;
 class FileManager;
 class FormManager;
@@ -48,6 +49,23 @@ void warnAboutGeneralParameters();
 // Qt1cv:WingestionCNVDEBUG ("Visualizar proceso de Gestion de Convenios", default 0): the trace
 // switch of the engine runs, 0 to 9 (a larger value counts as 9, a negative or unreadable one as 0).
 int quoteDebugSetting();
+
+// The headings in which the lists of quote items (CNVZ) differ.
+struct QuoteListHeadings {
+  const char* owner;          // the agreement's or the contract's code
+  bool rate;                  // a column of the rate after the quantity
+  const char* firstDate;      // the validity's first and last days
+  const char* lastDate;
+  const char* datesGroup;
+  const char* ivaIndicator;   // the IVA indicator and percentage
+  const char* ivaGroup;
+  const char* quoteNumber;    // CNVZ:CNVCZ
+};
+// The list "?Browse:1" of quote items: owner, description, type, code, quantity, [rate,] validity,
+// AIU, IVA and administration indicators and percentages, quote number and number of the type.
+void addQuoteItemList(Window& window, const QuoteListHeadings& headings);
+// The fields the list's columns show, into its browse.
+void addQuoteItemFields(BrowseClass& browse, const QuoteListHeadings& headings);
 
 // A button that runs a quote engine with an option. A run that writes needs the user's right to
 // do so (a generation adds, an approval changes, a deletion deletes; a print only reads): with
