@@ -1,6 +1,7 @@
 // What the quote windows share: the warnings about the general parameters they give as they
-// open, the trace switch they hand to the engines, and the list of quote lines that the
-// management window opens as a browse and as the lookup of its quote number.
+// open, the trace switch they hand to the engines, the header, validity and code lookup of the
+// quote-item forms, the columns of the quote-item lists, the engine buttons, and the list of
+// quote lines that the management window opens as a browse and as the lookup of its quote number.
 #pragma once
 #include <functional>
 #include <string>
