@@ -1,6 +1,6 @@
 // What the two quote engines share beyond the budget routines: the generation of a budget that a
-// window expects to be missing, the period queue of an item and the calendar reads that fill it, the run log's header, and the
-// options that print, approve and delete a budget.
+// window expects to be missing, the period queue of an item and the calendar reads that fill it,
+// the run log's header, and the options that print, approve and delete a budget.
 #pragma once
 #include <functional>
 #include <string>
