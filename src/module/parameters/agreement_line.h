@@ -33,10 +33,6 @@ void primeArticleKey();
 // The description of the line takes `source` when it is blank (trailing blanks ignored).
 void fillBlankDescription(Field& description, const Field& source);
 
-}  // namespace qt1cv
-
-namespace qt1cv {
-
 // The browse of an agreement's lines (articles, services, trades): one tab showing the agreement
 // in the CNV buffer, one list of the lines of every agreement in the order of `order`, with no
 // range or locator, and the update buttons running `form` (procedure 1) as the rights allow.

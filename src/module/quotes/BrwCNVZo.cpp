@@ -15,7 +15,7 @@
 #include "module/frame/module.h"
 #include "module/frame/module_window.h"
 #include "module/parameters/parameters.h"
-#include "module/quotes/budget_lines.h"
+#include "module/quotes/quote_run.h"
 #include "module/quotes/quote_windows.h"
 #include "module/quotes/quotes.h"
 #include "platform/calc/calc.h"
@@ -33,7 +33,16 @@ namespace {
 
 const std::vector<EngineButton> kEngineButtons = {
     {"?Button8", 2, &RightsFlags::add}, {"?Button10", 4, &RightsFlags::change}, {"?Button11", 5, &RightsFlags::remove}};
-const char* const kReportButtons[] = {"?Button9", "?Button12"};
+const std::vector<std::string> kReportButtons = {"?Button9", "?Button12"};
+
+const QuoteListHeadings kHeadings = {.owner = "Contrato",
+                                     .rate = true,
+                                     .firstDate = "Inicial",
+                                     .lastDate = "Final",
+                                     .datesGroup = "Fechas",
+                                     .ivaIndicator = "IVA",
+                                     .ivaGroup = "iVA",
+                                     .quoteNumber = "Cotizacion"};
 
 // Orders of the list: the chosen contract's items (a range on the key), or every item.
 constexpr int kContractItems = 1;
@@ -46,20 +55,8 @@ class ContractQuotes : public WindowManager {
   void setList(BrowseClass& list) { list_ = &list; }
   bool contractChosen() const { return contractChosen_; }
 
-  // After a form or the contract lookup the buttons follow what the list then shows.
-  int Run(int number, int request) override {
-    runDone_ = true;
-    return WindowManager::Run(number, request);
-  }
-
-  Level TakeEvent() override {
-    Level l = WindowManager::TakeEvent();
-    if (runDone_) {
-      runDone_ = false;
-      ConfigureButtons();
-    }
-    return l;
-  }
+  // ConfigurarBotonesCotizacion.
+  void ConfigureButtons() { buttons_.configure(); }
 
  protected:
   void OpeningRules() override {
@@ -71,7 +68,7 @@ class ContractQuotes : public WindowManager {
 
   Level TakeAccepted() override {
     Level l = WindowManager::TakeAccepted();
-    for (const EngineButton& b : kEngineButtons)
+    for (const EngineButton& b : buttons_.engines())
       if (accepted(b.control)) {
         Update();
         CallEngine(b);
@@ -87,28 +84,10 @@ class ContractQuotes : public WindowManager {
  private:
   // LlamarCotizadorAseo.
   void CallEngine(const EngineButton& b) {
-    if (!engineRunGranted(*this, b)) return;
-    disableEngineButtons(*this, kEngineButtons);
-    std::string contract = GLO.CONVENIO.get();
-    callEngine(b, [&] {
+    buttons_.run(b, [&] {
+      std::string contract = GLO.CONVENIO.get();
       O_COTIZAR_ASEO("G", static_cast<unsigned char>(b.option), contract.c_str(), static_cast<unsigned char>(debug_));
     });
-    ConfigureButtons();
-  }
-
-  // ConfigurarBotonesCotizacion.
-  void ConfigureButtons() {
-    Window& w = window();
-    for (const EngineButton& b : kEngineButtons) w.hide(b.control);
-    for (const char* c : kReportButtons) w.hide(c);
-    if (!isBlank(GLO.CONVENIO.get()) && list_ && list_->rowCount() > 0) {
-      bool budget = ExistePresupuesto();
-      for (const EngineButton& b : kEngineButtons)
-        if ((b.option == 2) != budget) showEngineButton(*this, b);
-      if (budget)
-        for (const char* c : kReportButtons) w.unhide(c);
-    }
-    w.display();
   }
 
   // The contract typed: one that is not in the file opens the contract lookup.
@@ -116,14 +95,22 @@ class ContractQuotes : public WindowManager {
     if (!isBlank(GLO.CONVENIO.get()) || window().required("?GLO:CONVENIO")) {
       CNVT.NROCONTRATO = GLO.CONVENIO.get();
       if (Access.CNVT.tryFetch(CNVT.CNVTLLAVE) != Level::Benign) {
-        if (Run(1, SelectRecord) != RequestCompleted || !TakeChosenContract()) {
-          window().select("?GLO:CONVENIO");
-          return;
-        }
+        LookUpTypedContract();
+        return;
       }
     }
     Reset();
     ContractTaken();
+  }
+
+  void LookUpTypedContract() {
+    if (Run(1, SelectRecord) == RequestCompleted && TakeChosenContract()) {
+      Reset();
+      ContractTaken();
+    } else {
+      window().select("?GLO:CONVENIO");
+    }
+    ConfigureButtons();  // once the lookup is over, as after every procedure the window runs
   }
 
   void TakeContractButton() {
@@ -132,6 +119,7 @@ class ContractQuotes : public WindowManager {
     if (Run(1, SelectRecord) == RequestCompleted) TakeChosenContract();
     Reset(true);
     ContractTaken();
+    ConfigureButtons();  // once the lookup is over, as after every procedure the window runs
   }
 
   // The chosen contract into GLO:CONVENIO; a number longer than it holds is refused (the contract
@@ -169,13 +157,9 @@ class ContractQuotes : public WindowManager {
   void FinalSummary() {
     Update();
     long from = CNVZ.FECHA_INI_DATE.lng(), to = CNVZ.FECHA_FIN_DATE.lng();
-    SqlQueryLoop months(Access.CPC, SqlOnError::B());
-    months.each(SqlText("Select * from CPC  WHERE  CPC.COMPANIA = ") + FNSQLFMT(GLO.CIAUSR.get()) +
-                    " ORDER BY CPC.ANO,CPC.MES",
-                [&] {
-                  if (CPC.F_INI.lng() <= to && CPC.F_FIN.lng() >= from && GLO.MESES.get() < 32767)
-                    GLO.MESES = static_cast<short>(GLO.MESES.get() + 1);
-                });
+    eachCompanyMonth(companyMonthsStatement(), from, to, [] {
+      if (GLO.MESES.get() < 32767) GLO.MESES = static_cast<short>(GLO.MESES.get() + 1);
+    });
     CNV.clear();
     CNV.CONVENIO = GLO.CONVENIO.get();
     bool agreement = Access.CNV.tryFetch(CNV.CNVLLAVE) == Level::Benign;
@@ -201,7 +185,9 @@ class ContractQuotes : public WindowManager {
   BrowseClass* list_ = nullptr;
   int debug_ = 0;
   bool contractChosen_ = false;
-  bool runDone_ = false;
+  // Once a contract with items is chosen.
+  EngineButtons buttons_{*this, kEngineButtons, kReportButtons,
+                         [this] { return !isBlank(GLO.CONVENIO.get()) && list_ && list_->rowCount() > 0; }};
 };
 
 }  // namespace
@@ -209,23 +195,7 @@ class ContractQuotes : public WindowManager {
 void BrwCNVZo() {
   Window w("Cotizaciones para el Convenio");
   w.setHelp("Qt1cv:BrwCNV");
-  w.addList("?Browse:1", {{"Contrato", "", "@s20", 12},
-                          {"Descripción", "", "@s150", 40},
-                          {"Tipo", "", "@s1", 4},
-                          {"Codigo del Tipo", "", "@s20", 14},
-                          {"Cantidad", "", "@n10.2", 10, Align::Right},
-                          {"Tarifa", "", "@n14.2", 14, Align::Right},
-                          {"Inicial", "Fechas", "@d6.", 10},
-                          {"Final", "Fechas", "@d6.", 10},
-                          {"Indicador de AIU ?", "AIU", "@s1", 4},
-                          {"Porcentaje AIU", "AIU", "@n8.2", 8, Align::Right},
-                          {"IVA", "iVA", "@s1", 4},
-                          {"Porcentaje IVA", "iVA", "@n8.2", 8, Align::Right},
-                          {"Indicador de Admon ?", "Administracion", "@s1", 4},
-                          {"Porcentaje ADMON", "Administracion", "@n8.2", 8, Align::Right},
-                          {"Cotizacion", "", "@n-14", 14, Align::Right},
-                          {"Numero", "", "@n10.2", 10, Align::Right}})
-      .status("Consultando Clases de Día");
+  addQuoteItemList(w, kHeadings);
   w.addSheet("?CurrentTab");
   const std::string tab = "?Tab:1";
   w.addTab(tab, "Por Cotizacion", "?CurrentTab");
@@ -258,14 +228,12 @@ void BrwCNVZo() {
   b.SetSelectControl("?Select:2");
   b.SetUpdateControls("?Insert:3", "?Change:3", "?Delete:3");
   b.SetUpdateProcedure(2);
+  b.OnUpdateDone([&m] { m.ConfigureButtons(); });
   b.AddSortOrder(CNVZ.CNVZLLAVE);
   b.AddRange(CNVZ.CONVENIO, [] { return Value{GLO.CONVENIO.clip()}; });
   b.AddSortOrder(CNVZ.CNVZLLAVE);
   b.SetOrderChooser([&m] { return m.contractChosen() ? kContractItems : kEveryItem; });
-  for (Field* f : {&CNVZ.CONVENIO, &CNVZ.DESCRIPCION, &CNVZ.TIPOCTZ, &CNVZ.CODIGOTIPO, &CNVZ.VALORTIPO, &CNVZ.TARIFA,
-                   &CNVZ.FECHA_INI_DATE, &CNVZ.FECHA_FIN_DATE, &CNVZ.IND_AIU, &CNVZ.PORCT_AIU, &CNVZ.IND_IVA,
-                   &CNVZ.PORCT_IVA, &CNVZ.IND_ADMON, &CNVZ.PORCT_ADMON, &CNVZ.CNVCZ, &CNVZ.NROTIPO})
-    b.AddField(*f);
+  addQuoteItemFields(b, kHeadings);
   runProcedure(m);
 }
 

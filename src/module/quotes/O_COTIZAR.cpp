@@ -7,6 +7,7 @@
 #include "module/frame/exports.h"
 #include "module/frame/run_log.h"
 #include "module/quotes/budget_lines.h"
+#include "module/quotes/quote_items.h"
 #include "module/quotes/quote_run.h"
 #include "module/quotes/quotes.h"
 #include "platform/calc/calc.h"
@@ -40,9 +41,7 @@ class AgreementQuote {
     if (Access.CNV.tryFetch(CNV.CNVLLAVE) == Level::Benign) {
       generateBudget(GLO.CONVENIO.get(), [&] {
         classifiers_ = StructureClassifiers::read();
-        SqlQueryLoop items(Access.CNVZ, SqlOnError::B());
-        items.each(SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get()),
-                   [&] { quoteItem(); });
+        quoteItemsLoop().each(quoteItemsStatement(), [&] { quoteItem(); });
       });
     }
     showProgress(GLO.NMBEMP, "Fin Liquidacion");

@@ -6,6 +6,7 @@
 #include "module/frame/exports.h"
 #include "module/frame/run_log.h"
 #include "module/quotes/budget_lines.h"
+#include "module/quotes/quote_items.h"
 #include "module/quotes/quote_run.h"
 #include "module/quotes/quotes.h"
 #include "platform/calc/calc.h"
@@ -59,10 +60,9 @@ class CleaningQuote {
       settleLiquidationForm();
       generateBudget(GLO.CNV_D.get(), [&] {
         classifiers_ = StructureClassifiers::read();
-        SqlText statement = SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get());
+        SqlText statement = quoteItemsStatement();
         trace(" FILTRADO CNVZ " + statement.text());
-        SqlQueryLoop items(Access.CNVZ, SqlOnError::B());
-        items.each(statement, [&] { quoteItem(); });
+        quoteItemsLoop().each(statement, [&] { quoteItem(); });
       });
     }
     showProgress(GLO.NMBEMP, "Fin Liquidacion");

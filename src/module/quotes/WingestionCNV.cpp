@@ -16,7 +16,7 @@
 #include "module/frame/exports.h"
 #include "module/frame/module.h"
 #include "module/parameters/parameters.h"
-#include "module/quotes/budget_lines.h"
+#include "module/quotes/quote_items.h"
 #include "module/quotes/quote_windows.h"
 #include "module/quotes/quotes.h"
 #include "platform/calc/calc.h"
@@ -53,17 +53,19 @@ class QuoteHub : public WindowManager {
     agreement_ = CNV.CONVENIO.clip();
     GLO.CONVENIO = agreement_;
     action_ = 0;
-    ConfigureButtons();
+    buttons_.configure();
     window().display();
   }
 
   Level TakeAccepted() override {
     Level l = WindowManager::TakeAccepted();
-    for (const EngineButton& b : kEngineButtons)
+    for (const EngineButton& b : buttons_.engines())
       if (accepted(b.control)) {
         Update();
         action_ = b.option;
-        CallEngine(b);
+        buttons_.run(b, [&] {  // LlamarCotizador
+          O_COTIZAR("N", static_cast<unsigned char>(action_), agreement_.c_str(), static_cast<unsigned char>(debug));
+        });
       }
     if (accepted("?GLO:CNSCNVZ")) TakeQuoteNumber();
     if (accepted("?CallLookup")) TakeQuoteNumberButton();
@@ -71,35 +73,11 @@ class QuoteHub : public WindowManager {
   }
 
  private:
-  // LlamarCotizador.
-  void CallEngine(const EngineButton& b) {
-    if (!engineRunGranted(*this, b)) return;
-    disableEngineButtons(*this, kEngineButtons);
-    callEngine(b, [&] {
-      O_COTIZAR("N", static_cast<unsigned char>(action_), agreement_.c_str(), static_cast<unsigned char>(debug));
-    });
-    ConfigureButtons();
-  }
-
-  // ConfigurarBotonesGestion.
-  void ConfigureButtons() {
-    Window& w = window();
-    for (const EngineButton& b : kEngineButtons) w.hide(b.control);
-    LinesState state = CheckLines();
-    if (state == LinesChecked) {
-      bool budget = ExistePresupuesto();
-      for (const EngineButton& b : kEngineButtons)
-        if ((b.option == 2) != budget) showEngineButton(*this, b);
-    }
-    w.display();
-  }
-
   // VerificarLineasCotizacion: every line of the agreement has its agreement, in quotation when
   // the run just made was a generation, a print or an approval.
   LinesState CheckLines() {
     LinesState state = NoLines;
-    SqlQueryLoop lines(Access.CNVZ, SqlOnError::B());
-    lines.each(SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get()), [&] {
+    quoteItemsLoop().each(quoteItemsStatement(), [&] {
       if (state == AgreementMissing || state == NotInQuotation) return;
       state = LinesChecked;
       CNV.clear();
@@ -136,6 +114,8 @@ class QuoteHub : public WindowManager {
 
   std::string agreement_;  // LOC:Convenio
   int action_ = 0;         // LOC:Accion
+  // ConfigurarBotonesGestion: the engine buttons follow the lines' state and the budget.
+  EngineButtons buttons_{*this, kEngineButtons, {}, [this] { return CheckLines() == LinesChecked; }};
 };
 
 void managementTab(Window& w, int& debug) {

@@ -5,6 +5,7 @@
 // accepted code gives it its default: 1 for an article or a service, the trade's number of posts
 // for a trade read or chosen just then (otherwise it is left as it is). The audit entries carry
 // the agreement's image, so only an insert or a delete of a line is logged.
+#include <functional>
 #include <memory>
 
 #include "module/frame/exports.h"
@@ -26,41 +27,31 @@ namespace {
 std::string lineType() { return upper(clip(CNVZ.TIPOCTZ.str())); }
 
 // The agreement's table in which a line of the current type names its code, and its lookup.
-struct ItemTable {
-  FileManager& file;
-  Record& buffer;
-  const Key& key;
-  Field& agreement;
-  Field& code;
-  void (*lookup)();
+struct ItemTable : ItemCodeTable {
   bool isTrade;
 };
 
+// The table's buffer cleared, then its key primed with the line's agreement (and code, cut to
+// the key field's width), so that nothing of a row read before is taken for this one.
+std::function<void()> lineAgreement(Record& buffer, Field& agreement) {
+  return [&buffer, &agreement] {
+    buffer.clear();
+    agreement = CNVZ.CONVENIO;
+  };
+}
+
 ItemTable itemTable() {
   std::string type = lineType();
-  if (type == "I") return {Access.CNVA, CNVA, CNVA.CNVALLAVE, CNVA.CONVENIO, CNVA.ARTICULO, BrwCNVA, false};
-  if (type == "S") return {Access.CNVS, CNVS, CNVS.CNVSLLAVE, CNVS.CONVENIO, CNVS.SERVICIO, BrwCNVS, false};
-  return {Access.CNVO, CNVO, CNVO.CNVOLLAVE, CNVO.CONVENIO, CNVO.OFICIO, BrwCNVO, true};
+  if (type == "I")
+    return {{Access.CNVA, CNVA.CNVALLAVE, CNVA.ARTICULO, BrwCNVA, lineAgreement(CNVA, CNVA.CONVENIO)}, false};
+  if (type == "S")
+    return {{Access.CNVS, CNVS.CNVSLLAVE, CNVS.SERVICIO, BrwCNVS, lineAgreement(CNVS, CNVS.CONVENIO)}, false};
+  return {{Access.CNVO, CNVO.CNVOLLAVE, CNVO.OFICIO, BrwCNVO, lineAgreement(CNVO, CNVO.CONVENIO)}, true};
 }
 
 std::string descriptionFor(const std::string& type) {
   const char* what = type == "I" ? "Insumos" : type == "S" ? "Servicios" : "Cargos";
   return std::string(what) + " para el convenio " + clip(CNVZ.CONVENIO.str());
-}
-
-// The table's buffer cleared, then its key primed with the line's agreement and code (cut to
-// the key field's width), so that nothing of a row read before is taken for this one.
-void primeKey(const ItemTable& t) {
-  t.buffer.clear();
-  t.agreement = CNVZ.CONVENIO;
-  t.code = CNVZ.CODIGOTIPO;
-}
-
-// The lookup to select, called as it is, outside the window's numbered calls.
-bool chosenIn(const ItemTable& t) {
-  GlobalRequest = SelectRecord;
-  t.lookup();
-  return GlobalResponse == RequestCompleted;
 }
 
 class QuoteLineForm : public FormManager {

@@ -35,33 +35,16 @@ bool isArticle() { return itemType() == "I"; }
 bool isStaff() { return itemType() != "I" && itemType() != "S"; }
 
 // The company catalogue in which an item of the current type names its code, and its lookup.
-struct Catalogue {
-  FileManager& file;
-  const Key& key;
-  Field& code;
+struct Catalogue : ItemCodeTable {
   const Field& description;
-  void (*lookup)();
-  void (*primeRest)();  // the key fields before the code
 };
 
 void serviceTable() { MTD.INDICE = GLO.INDICEMTD.clip(); }
 
 Catalogue catalogue() {
-  if (isArticle()) return {Access.ART, ART.ARTLLAVE, ART.ARTICULO, ART.DESCRIPCION, SlcARTRLP, primeArticleKey};
-  if (itemType() == "S") return {Access.MTD, MTD.MTDLLAVE, MTD.CODIGO, MTD.DESCRIPCION, comun::BRWMTD, serviceTable};
-  return {Access.OFI, OFI.OFILLAVE, OFI.OFICIO, OFI.DESCRIPCION, comun::BRWOFI, [] {}};
-}
-
-void primeKey(const Catalogue& c) {
-  c.primeRest();
-  c.code = CNVZ.CODIGOTIPO;
-}
-
-// The lookup to select, called as it is, outside the window's numbered calls.
-bool chosenIn(const Catalogue& c) {
-  GlobalRequest = SelectRecord;
-  c.lookup();
-  return GlobalResponse == RequestCompleted;
+  if (isArticle()) return {{Access.ART, ART.ARTLLAVE, ART.ARTICULO, SlcARTRLP, primeArticleKey}, ART.DESCRIPCION};
+  if (itemType() == "S") return {{Access.MTD, MTD.MTDLLAVE, MTD.CODIGO, comun::BRWMTD, serviceTable}, MTD.DESCRIPCION};
+  return {{Access.OFI, OFI.OFILLAVE, OFI.OFICIO, comun::BRWOFI, [] {}}, OFI.DESCRIPCION};
 }
 
 // The rate of an article: the price of the price-list line the lookup left current, only when

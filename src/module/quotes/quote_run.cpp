@@ -9,6 +9,7 @@
 #include "module/frame/exports.h"
 #include "module/frame/module.h"
 #include "module/frame/run_log.h"
+#include "module/quotes/quote_items.h"
 #include "platform/calc/calc.h"
 #include "platform/datamodule/budget_keys.h"
 #include "platform/datamodule/files.h"
@@ -26,7 +27,8 @@ namespace qt1cv {
 
 namespace {
 
-bool overlapsItem(long first, long last) { return first <= GLO.F_FINAL.get() && last >= GLO.F_INICIAL.get(); }
+bool overlaps(long first, long last, long from, long to) { return first <= to && last >= from; }
+bool overlapsItem(long first, long last) { return overlaps(first, last, GLO.F_INICIAL.get(), GLO.F_FINAL.get()); }
 
 thread_local int missingBudgetCalls = 0;
 
@@ -91,14 +93,22 @@ long addAgreementPeriods(const std::string& agreement, PeriodQueue& queue, bool 
   return overlapping;
 }
 
-void addCompanyMonths(PeriodQueue& queue, const std::function<void(const std::string&)>& trace) {
-  ensureOpen(Access.CPC);
-  SqlText statement = SqlText("Select * from CPC  WHERE  CPC.COMPANIA = ") + FNSQLFMT(GLO.CIAUSR.get()) +
-                      " ORDER BY CPC.ANO,CPC.MES";
-  if (trace) trace(statement.text());
+SqlText companyMonthsStatement() {
+  return SqlText("Select * from CPC  WHERE  CPC.COMPANIA = ") + FNSQLFMT(GLO.CIAUSR.get()) + " ORDER BY CPC.ANO,CPC.MES";
+}
+
+void eachCompanyMonth(const SqlText& statement, long from, long to, const std::function<void()>& month) {
   SqlQueryLoop q(Access.CPC, SqlOnError::B());
   q.each(statement, [&] {
-    if (!overlapsItem(CPC.F_INI.lng(), CPC.F_FIN.lng())) return;
+    if (overlaps(CPC.F_INI.lng(), CPC.F_FIN.lng(), from, to)) month();
+  });
+}
+
+void addCompanyMonths(PeriodQueue& queue, const std::function<void(const std::string&)>& trace) {
+  ensureOpen(Access.CPC);
+  SqlText statement = companyMonthsStatement();
+  if (trace) trace(statement.text());
+  eachCompanyMonth(statement, GLO.F_INICIAL.get(), GLO.F_FINAL.get(), [&] {
     std::size_t before = queue.size();
     queue.add({CPC.ANO.str(), CPC.MES.str(), "01"});
     if (trace && queue.size() != before) trace(statement.text());
@@ -122,10 +132,9 @@ void ImprimirCotizacion() { callExported("QT1CV:RPTCNVZ@F"); }
 void AprobarCotizacion() {
   ensureOpen(Access.CNVZ);
   ensureOpen(Access.CNV);
-  SqlQueryLoop q(Access.CNVZ, SqlOnError::B());
   bool hasItems = false;
   std::string owner;
-  q.each(SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get()), [&] {
+  quoteItemsLoop().each(quoteItemsStatement(), [&] {
     if (!hasItems) owner = CNVZ.CONVENIO.str();
     hasItems = true;
   });

@@ -1,12 +1,13 @@
 // What the two quote engines share beyond the budget routines: the generation of a budget that a
-// window expects to be missing, the period queue of an item and the calendar reads that fill it, the run log's header, and the
-// options that print, approve and delete a budget.
+// window expects to be missing, the period queue of an item and the calendar reads that fill it,
+// the run log's header, and the options that print, approve and delete a budget.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "module/quotes/budget_lines.h"
+#include "runtime/data/sql.h"
 
 namespace qt1cv {
 
@@ -57,6 +58,10 @@ class PeriodQueue {
 // The agreement's calendar periods (CPV) that overlap GLO:F_INICIAL..GLO:F_FINAL, into `queue`;
 // with `onlyMarked`, only those whose first conditioner holds '*'. Returns how many overlapped.
 long addAgreementPeriods(const std::string& agreement, PeriodQueue& queue, bool onlyMarked);
+// The statement of the months of the user's company calendar (CPC), in order.
+SqlText companyMonthsStatement();
+// `month` for each month that `statement` reads and that overlaps `from`..`to`, with it in CPC.
+void eachCompanyMonth(const SqlText& statement, long from, long to, const std::function<void()>& month);
 // The months of the user's company (CPC) that overlap the item, as period '01'. `trace`, when
 // given, is called with the statement before it runs and after each month added.
 void addCompanyMonths(PeriodQueue& queue, const std::function<void(const std::string&)>& trace = {});

@@ -18,6 +18,46 @@
 
 namespace qt1cv {
 
+namespace {
+
+struct QuoteColumn {
+  ColumnState column;
+  Field* field;
+};
+
+std::vector<QuoteColumn> quoteItemColumns(const QuoteListHeadings& h) {
+  std::vector<QuoteColumn> columns = {{{h.owner, "", "@s20", 12}, &CNVZ.CONVENIO},
+                                      {{"Descripción", "", "@s150", 40}, &CNVZ.DESCRIPCION},
+                                      {{"Tipo", "", "@s1", 4}, &CNVZ.TIPOCTZ},
+                                      {{"Codigo del Tipo", "", "@s20", 14}, &CNVZ.CODIGOTIPO},
+                                      {{"Cantidad", "", "@n10.2", 10, Align::Right}, &CNVZ.VALORTIPO}};
+  if (h.rate) columns.push_back({{"Tarifa", "", "@n14.2", 14, Align::Right}, &CNVZ.TARIFA});
+  columns.insert(columns.end(),
+                 {{{h.firstDate, h.datesGroup, "@d6.", 10}, &CNVZ.FECHA_INI_DATE},
+                  {{h.lastDate, h.datesGroup, "@d6.", 10}, &CNVZ.FECHA_FIN_DATE},
+                  {{"Indicador de AIU ?", "AIU", "@s1", 4}, &CNVZ.IND_AIU},
+                  {{"Porcentaje AIU", "AIU", "@n8.2", 8, Align::Right}, &CNVZ.PORCT_AIU},
+                  {{h.ivaIndicator, h.ivaGroup, "@s1", 4}, &CNVZ.IND_IVA},
+                  {{"Porcentaje IVA", h.ivaGroup, "@n8.2", 8, Align::Right}, &CNVZ.PORCT_IVA},
+                  {{"Indicador de Admon ?", "Administracion", "@s1", 4}, &CNVZ.IND_ADMON},
+                  {{"Porcentaje ADMON", "Administracion", "@n8.2", 8, Align::Right}, &CNVZ.PORCT_ADMON},
+                  {{h.quoteNumber, "", "@n-14", 14, Align::Right}, &CNVZ.CNVCZ},
+                  {{"Numero", "", "@n10.2", 10, Align::Right}, &CNVZ.NROTIPO}});
+  return columns;
+}
+
+}  // namespace
+
+void addQuoteItemList(Window& w, const QuoteListHeadings& h) {
+  std::vector<ColumnState> columns;
+  for (const QuoteColumn& c : quoteItemColumns(h)) columns.push_back(c.column);
+  w.addList("?Browse:1", std::move(columns)).status("Consultando Clases de Día");
+}
+
+void addQuoteItemFields(BrowseClass& b, const QuoteListHeadings& h) {
+  for (const QuoteColumn& c : quoteItemColumns(h)) b.AddField(*c.field);
+}
+
 void warnAboutGeneralParameters() {
   ensureOpen(Access.VSY);
   SqlQueryLoop parameters(Access.VSY, SqlOnError::A(" "));
@@ -66,29 +106,70 @@ void setUpQuoteItemForm(FormManager& form) {
   form.setActionText({"Record Will Be Added", "Record Will Be Changed"});
 }
 
-bool engineRunGranted(const WindowManager& m, const EngineButton& b) { return !b.right || m.rights().*(b.right); }
-
-void showEngineButton(WindowManager& m, const EngineButton& b) {
-  bool granted = engineRunGranted(m, b);
-  if (m.RightsSum() != 0 && !granted) return;
-  m.window().unhide(b.control);
-  if (granted) m.window().enable(b.control);
-  else m.window().disable(b.control);
+void primeKey(const ItemCodeTable& t) {
+  t.primeRest();
+  t.code = CNVZ.CODIGOTIPO;
 }
 
-void disableEngineButtons(WindowManager& m, const std::vector<EngineButton>& buttons) {
-  for (const EngineButton& b : buttons) m.window().disable(b.control);
-  m.window().display();
+bool chosenIn(const ItemCodeTable& t) {
+  GlobalRequest = SelectRecord;
+  t.lookup();
+  return GlobalResponse == RequestCompleted;
 }
 
-void callEngine(const EngineButton& button, const std::function<void()>& engine) {
-  std::optional<GenerationOfMissingBudget> missing;
-  if (button.option == 2) missing.emplace();
-  engine();
+EngineButtons::EngineButtons(WindowManager& window, std::vector<EngineButton> engines,
+                             std::vector<std::string> withBudget, std::function<bool()> quotable)
+    : window_(window),
+      engines_(std::move(engines)),
+      withBudget_(std::move(withBudget)),
+      quotable_(std::move(quotable)) {}
+
+bool EngineButtons::granted(const EngineButton& b) const { return !b.right || window_.rights().*(b.right); }
+
+void EngineButtons::show(const EngineButton& b) {
+  bool granted = this->granted(b);
+  if (window_.RightsSum() != 0 && !granted) return;
+  window_.window().unhide(b.control);
+  if (granted) window_.window().enable(b.control);
+  else window_.window().disable(b.control);
+}
+
+void EngineButtons::configure() {
+  Window& w = window_.window();
+  for (const EngineButton& b : engines_) w.hide(b.control);
+  for (const std::string& c : withBudget_) w.hide(c);
+  if (quotable_()) {
+    bool budget = ExistePresupuesto();
+    for (const EngineButton& b : engines_)
+      if ((b.option == 2) != budget) show(b);
+    if (budget)
+      for (const std::string& c : withBudget_) w.unhide(c);
+  }
+  w.display();
+}
+
+void EngineButtons::run(const EngineButton& button, const std::function<void()>& engine) {
+  if (!granted(button)) return;
+  for (const EngineButton& b : engines_) window_.window().disable(b.control);
+  window_.window().display();
+  {
+    std::optional<GenerationOfMissingBudget> missing;
+    if (button.option == 2) missing.emplace();
+    engine();
+  }
+  configure();
 }
 
 void runQuoteLinesList(const QuoteLinesList& s) {
   const bool selectList = s.form == nullptr;
+  const QuoteListHeadings headings = {.owner = "Convenio",
+                                      .rate = false,
+                                      .firstDate = "Fecha Inicial",
+                                      .lastDate = "Fecha Final",
+                                      .datesGroup = "",
+                                      .ivaIndicator = selectList ? "Indicador de IVA?" : "Ind IVA",
+                                      .ivaGroup = "IVA",
+                                      .quoteNumber = selectList ? "CNVCZ" : "Cotizacion"};
   const std::vector<unsigned char> callersAgreement = CNV.image();
   {
     Window w("Cotizaciones para el Convenio");
@@ -97,22 +178,7 @@ void runQuoteLinesList(const QuoteLinesList& s) {
     w.addTab("?Tab:1", "Por Cotizacion", "?CurrentTab");
     w.addString("?CNV:CONVENIO", CNV.CONVENIO, "@s20").in("?Tab:1");
     w.addString("?CNV:DESCRIPCION", CNV.DESCRIPCION, "@s30").in("?Tab:1");
-    w.addList("?Browse:1", {{"Convenio", "", "@s20", 12},
-                            {"Descripción", "", "@s150", 40},
-                            {"Tipo", "", "@s1", 4},
-                            {"Codigo del Tipo", "", "@s20", 14},
-                            {"Cantidad", "", "@n10.2", 10, Align::Right},
-                            {"Fecha Inicial", "", "@d6.", 10},
-                            {"Fecha Final", "", "@d6.", 10},
-                            {"Indicador de AIU ?", "AIU", "@s1", 4},
-                            {"Porcentaje AIU", "AIU", "@n8.2", 8, Align::Right},
-                            {selectList ? "Indicador de IVA?" : "Ind IVA", "IVA", "@s1", 4},
-                            {"Porcentaje IVA", "IVA", "@n8.2", 8, Align::Right},
-                            {"Indicador de Admon ?", "Administracion", "@s1", 4},
-                            {"Porcentaje ADMON", "Administracion", "@n8.2", 8, Align::Right},
-                            {selectList ? "CNVCZ" : "Cotizacion", "", "@n-14", 14, Align::Right},
-                            {"Numero", "", "@n10.2", 10, Align::Right}})
-        .status("Consultando Clases de Día");
+    addQuoteItemList(w, headings);
     if (selectList) {
       w.addButton("?Select:2", "&Seleccionar");
       w.addButton("?Close", "Salir");
@@ -139,10 +205,7 @@ void runQuoteLinesList(const QuoteLinesList& s) {
     b.AddSortOrder(CNVZ.CNVZLLAVE);
     if (s.quotationOnly)
       b.SetSqlFilter(sqlExists({FieldLink(CNV.CONVENIO, CNVZ.CONVENIO)}, SqlText("CNV.ESTADO = ") + FNSQLFMT("C")));
-    for (Field* f : {&CNVZ.CONVENIO, &CNVZ.DESCRIPCION, &CNVZ.TIPOCTZ, &CNVZ.CODIGOTIPO, &CNVZ.VALORTIPO,
-                     &CNVZ.FECHA_INI_DATE, &CNVZ.FECHA_FIN_DATE, &CNVZ.IND_AIU, &CNVZ.PORCT_AIU, &CNVZ.IND_IVA,
-                     &CNVZ.PORCT_IVA, &CNVZ.IND_ADMON, &CNVZ.PORCT_ADMON, &CNVZ.CNVCZ, &CNVZ.NROTIPO})
-      b.AddField(*f);
+    addQuoteItemFields(b, headings);
     runProcedure(m);
   }
   if (s.quotationOnly) CNV.setImage(callersAgreement);

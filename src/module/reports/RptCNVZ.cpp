@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "module/frame/exports.h"
+#include "module/quotes/quote_items.h"
 #include "module/reports/report_output.h"
 #include "module/reports/reports.h"
 #include "platform/calc/calc.h"
@@ -74,12 +75,9 @@ void AcumularPresupuesto(Rows& rows) {
 Rows LeerLineasCotizacion() {
   Rows rows;
   std::set<std::pair<std::string, std::string>> items;
-  SqlQueryLoop q(Access.CNVZ, SqlOnError::B());
-  q.each(SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get()) +
-             " ORDER BY CNVZ.TIPOCTZ",
-         [&] {
-           if (items.insert({itemType(), CNVZ.CODIGOTIPO.clip()}).second) AcumularPresupuesto(rows);
-         });
+  quoteItemsLoop().each(quoteItemsStatement(" ORDER BY CNVZ.TIPOCTZ"), [&] {
+    if (items.insert({itemType(), CNVZ.CODIGOTIPO.clip()}).second) AcumularPresupuesto(rows);
+  });
   return rows;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "module/frame/exports.h"
+#include "module/quotes/quote_items.h"
 #include "module/reports/report_output.h"
 #include "module/reports/reports.h"
 #include "platform/calc/calc.h"
@@ -78,8 +79,8 @@ struct Summary {
 
 // The contract's items; false when the database refused the statement or an amount is too large.
 bool LlenarItems(Summary& s) {
-  SqlQueryLoop q(Access.CNVZ, SqlOnError::B());
-  if (!q.open(SqlText(" SELECT * FROM CNVZ  WHERE  CNVZ.CONVENIO =  ") + FNSQLFMT(GLO.CONVENIO.get()))) return false;
+  SqlQueryLoop q = quoteItemsLoop();
+  if (!q.open(quoteItemsStatement())) return false;
   bool fits = true;
   while (q.next()) {
     s.porctAiu = CNVZ.PORCT_AIU.num();

@@ -93,7 +93,7 @@ class ReportOutput : public WindowManager {
   bool started() const { return started_; }
 
  protected:
-  Level AddToolbar() override;
+  Level ChooseOutputDevice() override;
   Level TakeWindowEvent() override;
 
  private:
@@ -108,7 +108,7 @@ class ReportOutput : public WindowManager {
   bool refused_ = false;
 };
 
-Level ReportOutput::AddToolbar() {
+Level ReportOutput::ChooseOutputDevice() {
   KRF.PROCESO = procedureName();
   GLO.FECHA = today();
   GLO.HORA = clockTime();

@@ -5,8 +5,8 @@
 
 namespace qt1cv {
 
-// Read (and recorded) through a buffer and file manager of its own: the caller's VSV buffer and
-// position stay as they were.
+// The call goes to the journal; the variable is read (and, when it is new, recorded) through a
+// buffer and file manager of its own, so the caller's VSV buffer and position stay as they were.
 std::string LEERVSV(const std::string& name, int, const std::string& description, const std::string& type,
                     const std::string& defaultValue) {
   if (journal::on())

@@ -711,6 +711,7 @@ void BrowseClass::Ask(int request) {
   }
   manager_.ResetComponents(this);
   window().display();
+  if (updateDone_) updateDone_();
 }
 
 void BrowseClass::TakeSelect() {

@@ -103,6 +103,9 @@ class BrowseClass : public WindowComponent {
   // opened to view.
   void SetUpdateControls(const std::string& insert, const std::string& change, const std::string& remove);
   void SetUpdateProcedure(int number) { updateProcedure_ = number; }
+  // Called after each run of the update procedure, whatever it answered, once the list shows
+  // what it did.
+  void OnUpdateDone(std::function<void()> done) { updateDone_ = std::move(done); }
   void DetachInsert() { insertAttached_ = false; }
   void DetachChange() { changeAttached_ = false; }
   void DetachDelete() { deleteAttached_ = false; }
@@ -207,6 +210,7 @@ class BrowseClass : public WindowComponent {
   std::vector<Value> lastLimits_;
   SortSpec sorted_;
   std::function<void()> orderChanged_;
+  std::function<void()> updateDone_;
   std::function<int()> orderChooser_;
   std::function<SqlText()> sqlFilter_;
   SqlText lastCondition_;

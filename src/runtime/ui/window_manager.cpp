@@ -90,7 +90,8 @@ Level WindowManager::Init() {
   request_ = originalRequest_ = GlobalRequest;            // 2
   if (Level l = libraryInit(); l != Level::Benign) return l;  // 3
   // 4: the first field, the VCRRequest link and the error manager are the window's defaults.
-  if (Level l = AddToolbar(); l != Level::Benign) return l;  // 5
+  if (toolbar_) addComponent(*toolbar_);                  // 5
+  if (Level l = ChooseOutputDevice(); l != Level::Benign) return l;
   GlobalRequest = 0;                                      // 6
   GlobalResponse = 0;
   if (translator_) translator_->TranslateWindow(window_);  // 7
@@ -123,10 +124,7 @@ Level WindowManager::Init() {
   return Level::Benign;                                      // 25
 }
 
-Level WindowManager::AddToolbar() {
-  if (toolbar_) addComponent(*toolbar_);
-  return Level::Benign;
-}
+Level WindowManager::ChooseOutputDevice() { return Level::Benign; }
 
 Level WindowManager::RegisterUpdateFile() { return Level::Benign; }
 

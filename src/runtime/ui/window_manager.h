@@ -1,8 +1,8 @@
 // The window manager: runs one window procedure from its Init to its Kill. Its Init takes the
 // steps every window procedure of the module takes, in their order (error context, request,
-// toolbar, rights check and rights sum, files, browses, window, security keys, browse button
-// rights, control rules, alerts); a procedure declares its own data (files, browses, control
-// names, numbered procedures, button calls) and overrides only where it deviates.
+// toolbar, output device, rights check and rights sum, files, browses, window, security keys,
+// browse button rights, control rules, alerts); a procedure declares its own data (files,
+// browses, control names, numbered procedures, button calls) and overrides only where it deviates.
 //
 // A procedure then reads:
 //   Window window("Convenios de Facturacion");  ... controls ...
@@ -113,7 +113,7 @@ class WindowManager {
 
  protected:
   // Steps of Init that kinds of windows take their own way (each returns Level::Benign to go on).
-  virtual Level AddToolbar();          // step 5 (reports ask for the output device here)
+  virtual Level ChooseOutputDevice();  // step 5, after the toolbar (GlobalRequest is still the call's)
   virtual Level RegisterUpdateFile();  // step 10 (forms)
   virtual Level OpenFiles();           // step 12
   virtual void OpeningRules();         // step 15 (the window's own rules from module state)

@@ -244,6 +244,46 @@ TEST_P(BrowseOrderTest, InsertHighlightsTheNewRowAndDeleteTheNextOne) {
   run.join();
 }
 
+// Agreements by code, updated through frmAGR; after each update run the procedure notes how many
+// rows its list shows.
+void BrwAGRCounted(std::vector<int>& shown) {
+  Window w("Convenios Contados");
+  w.addList("?Browse:1", {{"Codigo", "", "@s20", 20, Align::Left}});
+  addUpdateButtons(w);
+  w.addButton("?Close", "Salir");
+  WindowManager m(w, "Qt1cv:BrwAGRCounted");
+  m.addFile(RelateAGR);
+  m.AddItem("?Close", RequestCancelled);
+  m.addCall(1, frmAGR);
+  BrowseClass b(m, "?Browse:1", AccessAGR);
+  b.AddSortOrder(AGR.AGRCODE);
+  b.AddField(AGR.CODE);
+  b.SetUpdateControls("?Insert:3", "?Change:3", "?Delete:3");
+  b.OnUpdateDone([&] { shown.push_back(b.rowCount()); });
+  runProcedure(m);
+}
+
+TEST_P(BrowseOrderTest, TheProcedureHearsOfEachUpdateRunOnceTheListShowsWhatItDid) {
+  addNumbered(2);
+  std::vector<int> shown;
+  TestDisplay ui;
+  auto run = ui.start([&] { BrwAGRCounted(shown); });
+  auto w = ui.waitWindow("Convenios Contados");
+  w.press("?Insert:3");
+  auto form = ui.waitWindow("Registro de Convenio");
+  form.type("?AGR:CODE", "C045");
+  form.type("?AGR:NAME", "Nuevo");
+  form.press("?OK");
+  w.press("?Insert:3");
+  ui.waitWindow("Registro de Convenio").press("?Cancel");
+  w.chooseRow("?Browse:1", 1);
+  w.press("?Delete:3");
+  ui.waitWindow("Registro de Convenio").press("?OK");
+  w.press("?Close");
+  run.join();
+  EXPECT_EQ(shown, (std::vector<int>{3, 3, 2}));
+}
+
 TEST_P(BrowseOrderTest, MasterColumnsShowBlankWhenTheMasterIsMissing) {
   addAgreement("A1", "Alfa");
   addAgreement("B2", "Beta");
