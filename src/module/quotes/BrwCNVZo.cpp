@@ -157,9 +157,12 @@ class ContractQuotes : public WindowManager {
   void FinalSummary() {
     Update();
     long from = CNVZ.FECHA_INI_DATE.lng(), to = CNVZ.FECHA_FIN_DATE.lng();
-    eachCompanyMonth(companyMonthsStatement(), from, to, [] {
-      if (GLO.MESES.get() < 32767) GLO.MESES = static_cast<short>(GLO.MESES.get() + 1);
+    // Counted here and stored once: GLO:MESES is shared by every thread of the process.
+    short months = GLO.MESES.get();
+    eachCompanyMonth(companyMonthsStatement(), from, to, [&] {
+      if (months < 32767) ++months;
     });
+    GLO.MESES = months;
     CNV.clear();
     CNV.CONVENIO = GLO.CONVENIO.get();
     bool agreement = Access.CNV.tryFetch(CNV.CNVLLAVE) == Level::Benign;
