@@ -130,8 +130,8 @@ std::vector<ScriptStep> readScript(const std::string& file, std::istream& in) {
   return parseScript(script, file);
 }
 
-ModuleLibrary openModule(const HostOptions& o) {
-  if (o.exports) return ModuleLibrary::fromTable(o.exports);
+ModuleLibrary openModule(const HostOptions& o, const HostSetup& setup) {
+  if (setup.exports) return ModuleLibrary::fromTable(setup.exports);
   return ModuleLibrary::load(o.library.empty() ? defaultLibraryPath() : o.library);
 }
 
@@ -151,15 +151,15 @@ void loadDemo(std::ostream& err) {
   err << "qt1cv: demo data loaded (" << loaded.added << " records)\n";
 }
 
-int runOnQt(const HostOptions& o, const std::function<void()>& procedure) {
+int runOnQt(const HostSetup& setup, const std::function<void()>& procedure) {
 #ifdef QT1CV_QT_DISPLAY_BUILT
   // The display shows the error manager's dialogs as its own message boxes.
-  std::string program = o.programName;
+  std::string program = setup.programName;
   char* argv[] = {program.data(), nullptr};
   int argc = 1;
   return runWithQtDisplay(argc, argv, procedure);
 #else
-  (void)o;
+  (void)setup;
   (void)procedure;
   return kExitFailed;
 #endif
@@ -230,8 +230,8 @@ std::string callNames(const std::vector<PreparedCall>& calls) {
 }
 
 // QT1CV:INIT, the procedures on their display, QT1CV:KILL (also when the run fails).
-int runModule(const HostOptions& o, const ModuleLibrary& module, std::vector<PreparedCall> calls,
-              const std::vector<ScriptStep>& steps, HostStreams io) {
+int runModule(const HostOptions& o, const HostSetup& setup, const ModuleLibrary& module,
+              std::vector<PreparedCall> calls, const std::vector<ScriptStep>& steps, HostStreams io) {
   InitFunction init = module.init();
   ProcedureFunction kill = module.kill();
   std::string names = callNames(calls);
@@ -253,15 +253,15 @@ int runModule(const HostOptions& o, const ModuleLibrary& module, std::vector<Pre
     io.out << "# " << names << ", user " << KRF.USUARIO.clip() << "\n";
     status = playScript(o, steps, body, io);
   } else {
-    status = runOnQt(o, body);
+    status = runOnQt(setup, body);
   }
   if (!sequence->report(io) && status == kExitOk) status = kExitFailed;
   return status;
 }
 
-int run(const HostOptions& o, HostStreams io) {
+int run(const HostOptions& o, const HostSetup& setup, HostStreams io) {
   if (o.listProcedures) {
-    for (const auto& name : openModule(o).names()) io.out << name << "\n";
+    for (const auto& name : openModule(o, setup).names()) io.out << name << "\n";
     return kExitOk;
   }
   if (o.admin.empty() && !o.initDatabase && o.display == DisplayKind::Qt && !qtDisplayBuilt()) {
@@ -300,21 +300,21 @@ int run(const HostOptions& o, HostStreams io) {
   if (o.initDatabase) return kExitOk;
   if (o.demo) loadDemo(io.err);
 
-  ModuleLibrary module = openModule(o);
+  ModuleLibrary module = openModule(o, setup);
   std::vector<PreparedCall> calls;
   for (const auto& call : o.calls) calls.push_back(prepareCall(module, call));
-  return runModule(o, module, std::move(calls), steps, io);
+  return runModule(o, setup, module, std::move(calls), steps, io);
 }
 
 }  // namespace
 
-int runHost(const HostOptions& options, HostStreams io) {
+int runHost(const HostOptions& options, HostStreams io, const HostSetup& setup) {
   if (options.help) {
     io.out << helpText();
     return kExitOk;
   }
   try {
-    return run(options, io);
+    return run(options, setup, io);
   } catch (const ScriptError& e) {
     io.err << "qt1cv: " << e.what() << "\n";
     return kExitUsage;
@@ -336,8 +336,9 @@ int hostMain(int argc, char** argv) {
     std::cerr << "qt1cv: " << e.what() << "\nTry 'qt1cv --help' for the options.\n";
     return kExitUsage;
   }
-  if (argc > 0) options.programName = argv[0];
-  return runHost(options, {std::cout, std::cerr, std::cin});
+  HostSetup setup;
+  if (argc > 0) setup.programName = argv[0];
+  return runHost(options, {std::cout, std::cerr, std::cin}, setup);
 }
 
 }  // namespace qt1cv::host
