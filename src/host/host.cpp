@@ -1,7 +1,6 @@
 #include "host/host.h"
 
 #include <cerrno>
-#include <regex>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -50,23 +49,42 @@ INIClass& hostIni() {
   return ini;
 }
 
+// The number the `count` characters of `text` from `from` write when all of them are digits; -1
+// when one is not (or the text is shorter).
+int digitsAt(std::string_view text, std::size_t from, std::size_t count) {
+  if (from + count > text.size()) return -1;
+  int n = 0;
+  for (char c : text.substr(from, count)) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// "HH:MM" or "HH:MM:SS" from 00:00 to 23:59:59; -1 for anything else.
+long clockOf(std::string_view text) {
+  if ((text.size() != 5 && text.size() != 8) || text[2] != ':' || (text.size() == 8 && text[5] != ':')) return -1;
+  int h = digitsAt(text, 0, 2), m = digitsAt(text, 3, 2), s = text.size() == 8 ? digitsAt(text, 6, 2) : 0;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
+  return makeTime(h, m, s);
+}
+
 // QT1CV_TODAY and QT1CV_CLOCK: the date and time of every TODAY() and CLOCK() of the run.
 void fixDateAndClock() {
-  std::cmatch m;
   if (const char* text = std::getenv("QT1CV_TODAY"); text && *text) {
-    static const std::regex date(R"((\d{4})-(\d{2})-(\d{2}))");
-    int y = 0, mo = 0, d = 0;
-    if (std::regex_match(text, m, date)) y = std::stoi(m[1]), mo = std::stoi(m[2]), d = std::stoi(m[3]);
+    std::string_view date(text);
+    int y = -1, mo = -1, d = -1;
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-')
+      y = digitsAt(date, 0, 4), mo = digitsAt(date, 5, 2), d = digitsAt(date, 8, 2);
     if (y < 1801 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(mo, y))
       throw UsageError(std::string("QT1CV_TODAY must be a date written YYYY-MM-DD, not '") + text + "'");
     long day = makeDate(mo, d, y);
     setTodaySource([day] { return day; });
   }
   if (const char* text = std::getenv("QT1CV_CLOCK"); text && *text) {
-    static const std::regex clock(R"(([01]\d|2[0-3]):([0-5]\d)(?::([0-5]\d))?)");
-    if (!std::regex_match(text, m, clock))
+    long time = clockOf(text);
+    if (time < 0)
       throw UsageError(std::string("QT1CV_CLOCK must be a time written HH:MM or HH:MM:SS, not '") + text + "'");
-    long time = makeTime(std::stoi(m[1]), std::stoi(m[2]), m[3].matched ? std::stoi(m[3]) : 0);
     setClockSource([time] { return time; });
   }
 }
