@@ -1,7 +1,6 @@
 #include "host/host.h"
 
 #include <cerrno>
-#include <regex>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,23 +50,42 @@ INIClass& hostIni() {
   return ini;
 }
 
+// The number the `count` characters of `text` from `from` write when all of them are digits; -1
+// when one is not (or the text is shorter).
+int digitsAt(std::string_view text, std::size_t from, std::size_t count) {
+  if (from + count > text.size()) return -1;
+  int n = 0;
+  for (char c : text.substr(from, count)) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// "HH:MM" or "HH:MM:SS" from 00:00 to 23:59:59; -1 for anything else.
+long clockOf(std::string_view text) {
+  if ((text.size() != 5 && text.size() != 8) || text[2] != ':' || (text.size() == 8 && text[5] != ':')) return -1;
+  int h = digitsAt(text, 0, 2), m = digitsAt(text, 3, 2), s = text.size() == 8 ? digitsAt(text, 6, 2) : 0;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
+  return makeTime(h, m, s);
+}
+
 // QT1CV_TODAY and QT1CV_CLOCK: the date and time of every TODAY() and CLOCK() of the run.
 void fixDateAndClock() {
-  std::cmatch m;
   if (const char* text = std::getenv("QT1CV_TODAY"); text && *text) {
-    static const std::regex date(R"((\d{4})-(\d{2})-(\d{2}))");
-    int y = 0, mo = 0, d = 0;
-    if (std::regex_match(text, m, date)) y = std::stoi(m[1]), mo = std::stoi(m[2]), d = std::stoi(m[3]);
+    std::string_view date(text);
+    int y = -1, mo = -1, d = -1;
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-')
+      y = digitsAt(date, 0, 4), mo = digitsAt(date, 5, 2), d = digitsAt(date, 8, 2);
     if (y < 1801 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(mo, y))
       throw UsageError(std::string("QT1CV_TODAY must be a date written YYYY-MM-DD, not '") + text + "'");
     long day = makeDate(mo, d, y);
     setTodaySource([day] { return day; });
   }
   if (const char* text = std::getenv("QT1CV_CLOCK"); text && *text) {
-    static const std::regex clock(R"(([01]\d|2[0-3]):([0-5]\d)(?::([0-5]\d))?)");
-    if (!std::regex_match(text, m, clock))
+    long time = clockOf(text);
+    if (time < 0)
       throw UsageError(std::string("QT1CV_CLOCK must be a time written HH:MM or HH:MM:SS, not '") + text + "'");
-    long time = makeTime(std::stoi(m[1]), std::stoi(m[2]), m[3].matched ? std::stoi(m[3]) : 0);
     setClockSource([time] { return time; });
   }
 }
@@ -131,8 +149,8 @@ std::vector<ScriptStep> readScript(const std::string& file, std::istream& in) {
   return parseScript(script, file);
 }
 
-ModuleLibrary openModule(const HostOptions& o) {
-  if (o.exports) return ModuleLibrary::fromTable(o.exports);
+ModuleLibrary openModule(const HostOptions& o, const HostSetup& setup) {
+  if (setup.exports) return ModuleLibrary::fromTable(setup.exports);
   return ModuleLibrary::load(o.library.empty() ? defaultLibraryPath() : o.library);
 }
 
@@ -152,15 +170,15 @@ void loadDemo(std::ostream& err) {
   err << "qt1cv: demo data loaded (" << loaded.added << " records)\n";
 }
 
-int runOnQt(const HostOptions& o, const std::function<void()>& procedure) {
+int runOnQt(const HostSetup& setup, const std::function<void()>& procedure) {
 #ifdef QT1CV_QT_DISPLAY_BUILT
   // The display shows the error manager's dialogs as its own message boxes.
-  std::string program = o.programName;
+  std::string program = setup.programName;
   char* argv[] = {program.data(), nullptr};
   int argc = 1;
   return runWithQtDisplay(argc, argv, procedure);
 #else
-  (void)o;
+  (void)setup;
   (void)procedure;
   return kExitFailed;
 #endif
@@ -231,8 +249,8 @@ std::string callNames(const std::vector<PreparedCall>& calls) {
 }
 
 // QT1CV:INIT, the procedures on their display, QT1CV:KILL (also when the run fails).
-int runModule(const HostOptions& o, const ModuleLibrary& module, std::vector<PreparedCall> calls,
-              const std::vector<ScriptStep>& steps, HostStreams io) {
+int runModule(const HostOptions& o, const HostSetup& setup, const ModuleLibrary& module,
+              std::vector<PreparedCall> calls, const std::vector<ScriptStep>& steps, HostStreams io) {
   InitFunction init = module.init();
   ProcedureFunction kill = module.kill();
   std::string names = callNames(calls);
@@ -254,15 +272,15 @@ int runModule(const HostOptions& o, const ModuleLibrary& module, std::vector<Pre
     io.out << "# " << names << ", user " << KRF.USUARIO.clip() << "\n";
     status = playScript(o, steps, body, io);
   } else {
-    status = runOnQt(o, body);
+    status = runOnQt(setup, body);
   }
   if (!sequence->report(io) && status == kExitOk) status = kExitFailed;
   return status;
 }
 
-int run(const HostOptions& o, HostStreams io) {
+int run(const HostOptions& o, const HostSetup& setup, HostStreams io) {
   if (o.listProcedures) {
-    for (const auto& name : openModule(o).names()) io.out << name << "\n";
+    for (const auto& name : openModule(o, setup).names()) io.out << name << "\n";
     return kExitOk;
   }
   if (o.admin.empty() && !o.initDatabase && o.display == DisplayKind::Qt && !qtDisplayBuilt()) {
@@ -302,21 +320,21 @@ int run(const HostOptions& o, HostStreams io) {
   removeAbandonedReportFolders();
   if (o.demo) loadDemo(io.err);
 
-  ModuleLibrary module = openModule(o);
+  ModuleLibrary module = openModule(o, setup);
   std::vector<PreparedCall> calls;
   for (const auto& call : o.calls) calls.push_back(prepareCall(module, call));
-  return runModule(o, module, std::move(calls), steps, io);
+  return runModule(o, setup, module, std::move(calls), steps, io);
 }
 
 }  // namespace
 
-int runHost(const HostOptions& options, HostStreams io) {
+int runHost(const HostOptions& options, HostStreams io, const HostSetup& setup) {
   if (options.help) {
     io.out << helpText();
     return kExitOk;
   }
   try {
-    return run(options, io);
+    return run(options, setup, io);
   } catch (const ScriptError& e) {
     io.err << "qt1cv: " << e.what() << "\n";
     return kExitUsage;
@@ -338,8 +356,9 @@ int hostMain(int argc, char** argv) {
     std::cerr << "qt1cv: " << e.what() << "\nTry 'qt1cv --help' for the options.\n";
     return kExitUsage;
   }
-  if (argc > 0) options.programName = argv[0];
-  return runHost(options, {std::cout, std::cerr, std::cin});
+  HostSetup setup;
+  if (argc > 0) setup.programName = argv[0];
+  return runHost(options, {std::cout, std::cerr, std::cin}, setup);
 }
 
 }  // namespace qt1cv::host

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "host/options.h"
+#include "module/frame/exports.h"
 
 namespace qt1cv::host {
 
@@ -23,8 +24,15 @@ struct HostStreams {
   std::istream& in;   // a script given as '-'
 };
 
+// What the program hands the host besides its command line.
+struct HostSetup {
+  std::string programName = "qt1cv";  // argv[0], handed to the display
+  // A table linked into the program instead of the library's (tests run the host without it).
+  Qt1cvExportsFunction exports = nullptr;
+};
+
 // Runs the host as the options say and returns the exit status.
-int runHost(const HostOptions& options, HostStreams io);
+int runHost(const HostOptions& options, HostStreams io, const HostSetup& setup = {});
 // main(): reads the command line and runs.
 int hostMain(int argc, char** argv);
 

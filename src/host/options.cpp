@@ -269,7 +269,9 @@ HostOptions parseOptions(const std::vector<std::string>& args) {
       once(opt);
       o.listProcedures = true;
     } else if (opt == "--add-user") {
-      o.admin.push_back(AddUserCommand{r.value("a user name"), {}, false});
+      AddUserCommand add;
+      add.user = r.value("a user name");
+      o.admin.push_back(add);
     } else if (opt == "--group") {
       AddUserCommand& add = lastAddUser(o, opt);
       if (!add.group.empty()) throw UsageError("--add-user " + add.user + " has two groups");

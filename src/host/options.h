@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "module/frame/exports.h"
 #include "runtime/data/database.h"
 #include "runtime/ui/framework_services.h"
 
@@ -82,9 +81,6 @@ struct HostOptions {
   // Sets up or brings up to date the database's tables (their owner only) and ends.
   bool initDatabase = false;
   std::vector<AdminCommand> admin;
-  std::string programName = "qt1cv";  // argv[0], handed to the display
-  // A table linked into the program instead of the library's (tests run the host without it).
-  Qt1cvExportsFunction exports = nullptr;
 };
 
 // Reads the arguments after the program name; throws UsageError.

@@ -58,11 +58,10 @@ class DatabaseRolesTest : public ::testing::Test {
   HostRun host(const std::string& role, const std::vector<std::string>& args) {
     HostOptions o = parseOptions(args);
     o.database = as(role);
-    o.exports = test::fakeExports;
     std::ostringstream out, err;
     std::istringstream in;
     HostRun r;
-    r.status = runHost(o, {out, err, in});
+    r.status = runHost(o, {out, err, in}, {.exports = test::fakeExports});
     r.out = out.str();
     r.err = err.str();
     return r;

@@ -320,7 +320,9 @@ TEST_P(DemoDataTest, EveryVariableRelationArgumentNamesARowOfItsFile) {
     }
     ASSERT_TRUE(byRelation.count(relation)) << relation;
     EXPECT_TRUE(byRelation[relation].count(CVRV.ARGUMENTO.clip())) << CVRV.ARGUMENTO.clip();
-    if (relation == "AG") EXPECT_TRUE(groupings.count(CVRV.DATO.clip())) << CVRV.DATO.clip();
+    if (relation == "AG") {
+      EXPECT_TRUE(groupings.count(CVRV.DATO.clip())) << CVRV.DATO.clip();
+    }
   });
   EXPECT_EQ(relationsUsed.size(), byRelation.size() + 1);  // every relation above, and "No"
 }

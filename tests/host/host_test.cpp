@@ -39,11 +39,10 @@ class HostTest : public DbTest {
   HostRun host(const std::vector<std::string>& args, const std::string& script = {}) {
     HostOptions o = parseOptions(args);
     o.database = Database::config();
-    o.exports = test::fakeExports;
     std::ostringstream out, err;
     std::istringstream in(script);
     HostRun r;
-    r.status = runHost(o, {out, err, in});
+    r.status = runHost(o, {out, err, in}, {.exports = test::fakeExports});
     r.out = out.str();
     r.err = err.str();
     return r;

@@ -222,7 +222,7 @@ TEST_P(BrwCNVTest, CalledToSelectItAnswersTheChosenAgreementOrCancelled) {
 
 TEST_P(BrwCNVTest, EachTabLocatesByItsOwnEntry) {
   for (int i = 1; i <= 20; ++i) {
-    char code[8], description[8];
+    char code[16], description[16];
     std::snprintf(code, sizeof code, "C%02d", i);
     std::snprintf(description, sizeof description, "D%02d", 21 - i);
     addAgreement(code, description);

@@ -39,7 +39,7 @@ class SlcCnvTest : public ModuleTest {
   // C01 .. C20, described in the opposite order ("D20" .. "D01").
   static void addTwenty() {
     for (int i = 1; i <= 20; ++i) {
-      char code[8], description[8];
+      char code[16], description[16];
       std::snprintf(code, sizeof code, "C%02d", i);
       std::snprintf(description, sizeof description, "D%02d", 21 - i);
       addAgreement(code, description);

@@ -162,7 +162,9 @@ TEST_P(OCotizarAseoTest, TheLiquidationFormChoosesThePeriods) {
     CVRV.CONCEPTO = "0001";
     CVRV.CONVENIO = "C001";
     CVRV.VARIABLE_ = "LCV:TIPOLIQ";
-    if (Access.CVRV.tryFetch(CVRV.CVRVLLAVE) == Level::Benign) ASSERT_EQ(Access.CVRV.remove(), Level::Benign);
+    if (Access.CVRV.tryFetch(CVRV.CVRVLLAVE) == Level::Benign) {
+      ASSERT_EQ(Access.CVRV.remove(), Level::Benign);
+    }
     if (*c.agreementVariable) {
       CVRV.clear();
       CVRV.CONCEPTO = "0001";

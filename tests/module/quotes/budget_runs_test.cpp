@@ -280,7 +280,9 @@ TEST_P(BudgetRunTest, AKilledRunLeavesTheBudgetItFoundOrTheWholeNewOne) {
     ++completed;  // the child committed before it was killed: back to the budget it found
     SqlQueryLoop q(Access.PTOM, SqlOnError::E());
     q.each(SqlText("SELECT * FROM PTOM WHERE PTOM.PRESUPUESTO = ") + FNSQLFMT("C001"), [&] {
-      if (!before.count(PTOM.CNSPTOM.clip())) ASSERT_EQ(Access.PTOM.tryRemove(), Level::Benign);
+      if (!before.count(PTOM.CNSPTOM.clip())) {
+        ASSERT_EQ(Access.PTOM.tryRemove(), Level::Benign);
+      }
     });
   }
   RecordProperty("completed", completed);

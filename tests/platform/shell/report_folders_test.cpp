@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "runtime/report/private_files.h"
@@ -23,6 +23,14 @@ using std::chrono::hours;
 
 // A process id that no process can have (above the kernel's largest).
 const std::string kEnded = "999999999";
+
+// "qt1cv-<process id>-<six characters>": the name a program gives its folder.
+bool isProgramFolderName(const std::string& name) {
+  const std::string start = "qt1cv-";
+  if (name.size() < start.size() + 8 || name.rfind(start, 0) != 0 || name[name.size() - 7] != '-') return false;
+  std::string process = name.substr(start.size(), name.size() - start.size() - 7);
+  return std::all_of(process.begin(), process.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 class ReportFoldersTest : public ::testing::Test {
  protected:
@@ -63,7 +71,7 @@ TEST_F(ReportFoldersTest, AProgramsFolderIsNamedWithItsProcessAndGoesWhenItEndsU
   fs::path abandoned = folder("qt1cv-" + kEnded + "-abcdef", hours(48));
   fs::path ended = runChild("");
   EXPECT_EQ(ended.parent_path(), dir);
-  EXPECT_TRUE(std::regex_match(ended.filename().string(), std::regex("qt1cv-[0-9]+-......"))) << ended;
+  EXPECT_TRUE(isProgramFolderName(ended.filename().string())) << ended;
   EXPECT_FALSE(fs::exists(ended));
   EXPECT_FALSE(fs::exists(abandoned)) << "the start removes an ended run's old folder";
 
@@ -95,7 +103,9 @@ TEST_F(ReportFoldersTest, OnlyTheUsersOldFoldersOfEndedProcessesAreRemoved) {
   fs::create_directory_symlink(target, link);
   fs::path others = folder("qt1cv-" + kEnded + "-other1", hours(48));
   bool root = ::getuid() == 0;
-  if (root) ASSERT_EQ(::lchown(others.c_str(), 65534, 65534), 0);  // another user's
+  if (root) {
+    ASSERT_EQ(::lchown(others.c_str(), 65534, 65534), 0);  // another user's
+  }
 
   removeAbandonedReportFolders(dir, hours(24));
   for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;

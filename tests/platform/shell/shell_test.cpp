@@ -59,7 +59,9 @@ TEST_F(ShellTest, AMissingFileFolderOrOpenerAndAFileThatCannotBeRead) {
   EXPECT_EQ(shellOpenDocument((dir / "nada.txt").string()), 2);
   EXPECT_EQ(shellOpenDocument((dir / "no" / "nada.txt").string()), 3);
   fs::permissions(document, fs::perms::none);
-  if (::access(document.c_str(), R_OK) != 0) EXPECT_EQ(shellOpenDocument(document.string()), 5);  // not as root
+  if (::access(document.c_str(), R_OK) != 0) {  // not as root
+    EXPECT_EQ(shellOpenDocument(document.string()), 5);
+  }
   fs::permissions(document, fs::perms::owner_read);
   fs::path notRunnable = dir / "xdg-open";
   fs::permissions(notRunnable, fs::perms::owner_read);

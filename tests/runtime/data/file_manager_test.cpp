@@ -270,7 +270,7 @@ TEST_P(FileManagerTest, AReadUnderAConditionLosesNoRowWhateverThePagesSize) {
   {
     Transaction tx;
     for (int i = 0; i < 150; ++i) {
-      char code[8];
+      char code[16];
       std::snprintf(code, sizeof code, "C%03d", i);
       add(code, "n", i % 3);
       if (i % 3 == 1) meeting.push_back(code);
@@ -348,7 +348,7 @@ TEST_P(FileManagerTest, AnExistsThatWalksTheOtherFileReadsAsTheExistsTestedRowBy
   {
     Transaction tx;
     for (int i = 0; i < 60; ++i) {
-      char c[8];
+      char c[16];
       std::snprintf(c, sizeof c, "E%03d", i);
       code = c, name = i % 7 == 0 ? "skip" : "n";
       ASSERT_EQ(mains.insert(), Level::Benign);

@@ -196,7 +196,7 @@ TEST_F(EntryTest, WidthsCountCharactersAndTheImageHoldsOneBytePerCharacter) {
 // A character the code page cannot hold, or a NUL, is refused at entry instead of being stored
 // mangled or cut; the value keeps what it held.
 TEST_F(EntryTest, ACharacterTheImageCannotHoldIsRefusedAtEntry) {
-  for (const std::string typed : {std::string("Omega Ω"), std::string("漢字"), std::string("a\0b", 3)}) {
+  for (const std::string& typed : {std::string("Omega Ω"), std::string("漢字"), std::string("a\0b", 3)}) {
     SCOPED_TRACE(typed);
     item.NAME = "Sede norte";
     withForm([&](WindowDriver& w) {

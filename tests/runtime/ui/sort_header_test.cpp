@@ -105,7 +105,9 @@ TEST_P(SortHeaderTest, TheSortIsKeptInTheIniFileOnlyWhenAPlaceIsGivenAndBothSwit
     click(w, 2);
     w.press("?Close");
     run.join();
-    if (storage.switchOn) EXPECT_EQ(INIClass(ini_.string()).Fetch("Qt1cv:Lista", "SortHeader_1", "none"), "none");
+    if (storage.switchOn) {
+      EXPECT_EQ(INIClass(ini_.string()).Fetch("Qt1cv:Lista", "SortHeader_1", "none"), "none");
+    }
   }
   std::string saved = INIClass(ini_.string()).Fetch("Qt1cv:Lista", "SortHeader_1");
   EXPECT_EQ(saved, "-UIAGR:NAME");

@@ -83,7 +83,9 @@ TEST_P(SqlLoopTest, ARefusedStatementIsReportedInItsVariantBeforeAnyRow) {
     for (std::size_t i = 0; i < c.messages.size(); ++i) {
       auto box = ui.waitMessage();
       EXPECT_EQ(box.icon() == Icon::Stop, c.stop && i + 1 == c.messages.size());
-      if (c.clipboard && i + 1 == c.messages.size()) EXPECT_EQ(ui.clipboard(), bad);
+      if (c.clipboard && i + 1 == c.messages.size()) {
+        EXPECT_EQ(ui.clipboard(), bad);
+      }
       box.answer(box.buttons().back());  // Ignore on the stop dialog: the routine goes on
       EXPECT_FALSE(box.text().empty());
     }

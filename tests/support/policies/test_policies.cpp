@@ -18,12 +18,21 @@ namespace {
 
 using namespace qt1cv;
 
+// The policies that write a mark of their own.
+#if defined(POLICY_CLOSE) || defined(POLICY_FAILS) || defined(POLICY_THROWS) || defined(POLICY_SLOW)
+#define POLICY_WRITES_MARK 1
+#endif
+
+#if defined(POLICY_WRITES_MARK) || defined(POLICY_REMOVES)
 std::string periodKey() {
   return "CRR:" + clip(GLO.CONVENIO.get()) + ":" + clip(GLO.ANO.get()) + clip(GLO.MES.get()) + clip(GLO.PRD.get());
 }
+#endif
 
+#if defined(POLICY_WRITES_MARK)
 // The policy's own write: a configuration variable named after the period.
 void writeMark() { LEERVSV(periodKey(), 0, "cierre de prueba", "Alfanumerica", ""); }
+#endif
 
 #if defined(POLICY_RECORD)
 // 1 when every file the closing opens for its policies is open on this thread, else 0.
