@@ -14,7 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <regex>
+#include <string_view>
 #include <vector>
 
 #include "module/calendars/closing_policy.h"
@@ -88,6 +88,20 @@ void holdNumber(std::string& invalid, int& to, const Setting& s) {
   if (!n && invalid.empty())
     invalid = std::string(s.name) + " no es un numero de 0 a 255: " + clip(v) + "; corrija su valor";
   to = n.value_or(0);
+}
+
+// A name the CALL can be written with as it is: an identifier, or schema and identifier joined
+// by a point (letters, digits and '_', not starting with a digit).
+bool identifier(std::string_view s) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (s.empty() || !letter(s.front())) return false;
+  return std::all_of(s.begin(), s.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
+bool storedProcedureName(std::string_view s) {
+  std::size_t point = s.find('.');
+  if (point == std::string_view::npos) return identifier(s);
+  return identifier(s.substr(0, point)) && identifier(s.substr(point + 1));
 }
 
 bool periodClosed(const std::string& state) { return upper(clip(state)) == "1"; }
@@ -348,12 +362,11 @@ class ClosingRun {
       year = std::to_string(yearOf(now));
       month = (monthOf(now) < 10 ? "0" : "") + std::to_string(monthOf(now));
     }
-    static const std::regex procedureName("[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?");
     std::string statementText;
     std::string driverError;
     if (!s_.exportInvalid.empty()) {
       driverError = "configuracion de exportacion no valida: " + s_.exportInvalid;
-    } else if (!std::regex_match(s_.procedure, procedureName)) {
+    } else if (!storedProcedureName(s_.procedure)) {
       driverError = "nombre de procedimiento no valido";
       statementText = s_.procedure;
     } else if (std::optional<long long> currency = signedWholeNumber(s_.currency); !currency) {
