@@ -452,8 +452,11 @@ class ClosingRun {
       for (long i = 1; q->get(i); ++i) entries.push_back(q->buffer);
     }
     long open = 0;
-    for (const QCNVEntry& e : entries)
-      if (!periodClosed(periodState(e))) ++open;
+    {
+      ReadSnapshot snapshot;
+      for (const QCNVEntry& e : entries)
+        if (!periodClosed(periodState(e))) ++open;
+    }
     GLO.TREG = open;
     if (open == 0) {
       say("Proceso Terminado Satisfactoriamente ", "OK");
