@@ -423,14 +423,14 @@ class ClosingRun {
         stateStatement_ = Database::connection().prepare(
             "/*row*/SELECT ESTADO FROM CPV WHERE CONVENIO = ? AND ANO = ? AND MES = ? AND PERIODO = ? LIMIT 1");
       Record period(CPV.layout());
+      const int fields[] = {CPV.CONVENIO.index(), CPV.ANO.index(), CPV.MES.index(), CPV.PERIODO.index()};
       const std::string parts[] = {e.CONVENIO.clip(), e.ANO.clip(), e.MES.clip(), e.PRD.clip()};
-      const std::vector<int>& fields = CPV.CPVLLAVE.desc().fields;
       std::string scratch[4];
       Statement& st = *stateStatement_;
       st.reset();
-      for (std::size_t i = 0; i < fields.size() && i < 4; ++i) {
-        period.setText(fields[i], parts[i]);
-        st.bindView(static_cast<int>(i) + 1, period.view(fields[i], scratch[i]));
+      for (int i = 0; i < 4; ++i) {
+        period.setText(fields[i], parts[i]);  // bound as the period's key is bound when it is read
+        st.bindView(i + 1, period.view(fields[i], scratch[i]));
       }
       const int state = CPV.ESTADO.index();
       bool found = st.step();
