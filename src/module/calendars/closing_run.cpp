@@ -401,13 +401,13 @@ class ClosingRun {
   // A period gone by then (the policy removed it) is told to the user and nothing is marked.
   std::string markPeriod(std::vector<Notice>& after) {
     try {
-      if (!markStatement_) markStatement_ = Database::connection().prepare("UPDATE CPV SET ESTADO = '1' WHERE _rid = ? RETURNING _rid");
+      if (!markStatement_) markStatement_ = Database::connection().prepare("UPDATE CPV SET ESTADO = '1' WHERE _rid = ?");
       Statement& st = *markStatement_;
       st.reset();
       st.bind(1, Value(periodRow_));
-      bool marked = st.step();
       while (st.step()) {
       }
+      bool marked = st.rowsChanged() > 0;
       st.reset();
       if (marked) return {};
       after.push_back({"Calendario no Ubicado", "Revise"});
@@ -430,8 +430,36 @@ class ClosingRun {
     q->put();
   }
 
+  // The state of a listed period as the database holds it now, read alone (no other field of the
+  // period is needed); blank when the period is missing or cannot be read.
+  std::string periodState(const QCNVEntry& e) {
+    try {
+      if (!stateStatement_)
+        stateStatement_ = Database::connection().prepare(
+            "/*row*/SELECT ESTADO FROM CPV WHERE CONVENIO = ? AND ANO = ? AND MES = ? AND PERIODO = ? LIMIT 1");
+      Record period(CPV.layout());
+      const int fields[] = {CPV.CONVENIO.index(), CPV.ANO.index(), CPV.MES.index(), CPV.PERIODO.index()};
+      const std::string parts[] = {e.CONVENIO.clip(), e.ANO.clip(), e.MES.clip(), e.PRD.clip()};
+      std::string scratch[4];
+      Statement& st = *stateStatement_;
+      st.reset();
+      for (int i = 0; i < 4; ++i) {
+        period.setText(fields[i], parts[i]);  // bound as the period's key is bound when it is read
+        st.bindView(i + 1, period.view(fields[i], scratch[i]));
+      }
+      const int state = CPV.ESTADO.index();
+      bool found = st.step();
+      if (found) period.load(state, st.columnView(0));
+      st.reset();
+      return found ? period.text(state) : std::string();
+    } catch (const std::exception&) {
+      stateStatement_.reset();
+      return {};
+    }
+  }
+
   // ResultadoCierre: the queue is freed only when every listed period is closed.
-  static void result() {
+  void result() {
     GLO.TREG = 0;
     std::vector<QCNVEntry> entries;
     {
@@ -439,9 +467,10 @@ class ClosingRun {
       for (long i = 1; q->get(i); ++i) entries.push_back(q->buffer);
     }
     long open = 0;
-    for (const QCNVEntry& e : entries) {
-      readPeriod(e.CONVENIO.clip(), e.ANO.clip(), e.MES.clip(), e.PRD.clip());
-      if (!periodClosed(CPV.ESTADO.str())) ++open;
+    {
+      ReadSnapshot snapshot;
+      for (const QCNVEntry& e : entries)
+        if (!periodClosed(periodState(e))) ++open;
     }
     GLO.TREG = open;
     if (open == 0) {
@@ -460,7 +489,8 @@ class ClosingRun {
   long headerSize_ = 0;
   std::array<std::string, 2> header_;
   bool logToEmpty_ = false;
-  std::unique_ptr<Statement> markStatement_;  // prepared once per run
+  std::unique_ptr<Statement> markStatement_;   // prepared once per run
+  std::unique_ptr<Statement> stateStatement_;  // prepared once per run
   std::int64_t periodRow_ = 0;
   bool agreementRead_ = false;
   std::string agreementCode_;

@@ -293,6 +293,21 @@ void Transaction::commit() {
   --transactionDepth;
 }
 
+ReadSnapshot::ReadSnapshot() {
+  Connection& c = Database::connection();
+  if (transactionDepth != 0 || c.dialect() != Dialect::SQLite) return;
+  c.execute("BEGIN DEFERRED");
+  open_ = true;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  if (!open_) return;
+  try {
+    Database::connection().execute("COMMIT");
+  } catch (...) {
+  }
+}
+
 StatementGuard::StatementGuard() {
   if (Database::connection().dialect() == Dialect::PostgreSQL) savepoint_.emplace();
 }

@@ -59,6 +59,20 @@ class Transaction {
   int depth_;
 };
 
+// Reads that see the database as of one moment without taking its write lock: on SQLite a
+// deferred transaction, so that many small reads share one read lock instead of taking and
+// leaving it each; nothing on PostgreSQL or inside another transaction. Only reads run under it.
+class ReadSnapshot {
+ public:
+  ReadSnapshot();
+  ~ReadSnapshot();
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  bool open_ = false;
+};
+
 // Guards one statement inside a transaction so that, refused, it leaves the transaction usable:
 // a savepoint where a refused statement spoils the whole transaction (PostgreSQL), nothing where
 // the database undoes only that statement (SQLite). Undone unless kept.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -278,7 +279,10 @@ class SqliteConnection : public Connection {
     execute("PRAGMA cache_size=-32768");
     execute("PRAGMA mmap_size=268435456");
   }
-  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+  ~SqliteConnection() override {
+    for (sqlite3_stmt* st : control_) sqlite3_finalize(st);
+    sqlite3_close_v2(db_);
+  }
 
   Dialect dialect() const override { return Dialect::SQLite; }
 
@@ -302,9 +306,9 @@ class SqliteConnection : public Connection {
     return inner;
   }
 
-  void begin() override { execute("BEGIN IMMEDIATE"); }
-  void commit() override { execute("COMMIT"); }
-  void rollback() override { execute("ROLLBACK"); }
+  void begin() override { control(kBegin, "BEGIN IMMEDIATE"); }
+  void commit() override { control(kCommit, "COMMIT"); }
+  void rollback() override { control(kRollback, "ROLLBACK"); }
 
   bool tableExists(const std::string& table) override {
     auto st = prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE");
@@ -340,8 +344,23 @@ class SqliteConnection : public Connection {
   static bool cursorStatement(const std::string& sql) {
     return sql.rfind("/*page*/", 0) == 0 || sql.rfind("/*row*/", 0) == 0;
   }
+  // A transaction's BEGIN, COMMIT or ROLLBACK, each prepared once per connection: runs of many
+  // short transactions (a closing's one per entry) do not parse them again every time.
+  enum Control { kBegin, kCommit, kRollback };
+  void control(Control which, const char* sql) {
+    WaitOver over{*wait_};
+    sqlite3_stmt*& st = control_[which];
+    if (!st) {
+      int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+      if (rc != SQLITE_OK) fail(db_, rc);
+    }
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) fail(db_, rc);
+  }
   std::shared_ptr<LockWait> wait_ = std::make_shared<LockWait>();
   sqlite3* db_ = nullptr;
+  std::array<sqlite3_stmt*, 3> control_{};
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The embedded database when another process holds its write lock: a write waits a bounded
 // time, telling whoever shows the wait cursor, and then fails as busy without writing; a lock
-// given up during the wait lets the write through.
+// given up during the wait lets the write through. Reads under a snapshot hold no write lock.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,6 +29,7 @@ struct LCKRecord : Record {
   LCKRecord() : Record(waitLayout()) {}
   Field CODE{*this, "CODE"};
   Field NAME{*this, "NAME"};
+  Key LCKKEY{*this, "LCKKEY"};
 };
 
 thread_local LCKRecord LCK;
@@ -107,6 +108,33 @@ TEST_P(LockWaitTest, ALockGivenUpDuringTheWaitLetsTheWriteThrough) {
   EXPECT_GE(waited, 150ms);
   EXPECT_LT(waited, 5s);
   EXPECT_EQ(waits(), (std::vector<bool>{true, false}));
+}
+
+// Reads under a snapshot see the database as it was at the first of them and take no write lock:
+// another connection writes meanwhile without waiting, and its write is seen once the snapshot
+// has ended.
+TEST_P(LockWaitTest, ReadsUnderASnapshotSeeOneMomentAndLeaveTheWriteLockFree) {
+  LCK.CODE = "K4";
+  LCK.NAME = "antes";
+  ASSERT_EQ(AccessLCK.tryInsert(), Level::Benign);
+  auto nameNow = [] {
+    LCK.clear();
+    LCK.CODE = "K4";
+    return AccessLCK.tryFetch(LCK.LCKKEY) == Level::Benign ? LCK.NAME.clip() : std::string("missing");
+  };
+  auto other = openSqlite(Database::config().location);
+  {
+    ReadSnapshot snapshot;
+    EXPECT_EQ(nameNow(), "antes");
+    auto start = Clock::now();
+    EXPECT_NO_THROW(other->execute("UPDATE LCK SET NAME = 'despues'"));
+    EXPECT_LT(Clock::now() - start, 1s);
+    EXPECT_EQ(nameNow(), "antes") << "a read under the snapshot saw a later write";
+  }
+  EXPECT_EQ(nameNow(), "despues");
+  Transaction tx;  // no transaction is left open
+  tx.commit();
+  EXPECT_TRUE(waits().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, LockWaitTest, ::testing::Values(DbKind::SQLite), dbTestName);
