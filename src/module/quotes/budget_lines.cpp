@@ -88,6 +88,18 @@ bool removeRows(const std::int64_t* first, const std::int64_t* end) {
   return Access.PTOM.sql(statement) == Level::Benign;
 }
 
+// The key prefix of `day`, made again only when the day changes (a run past midnight numbers its
+// later lines under the new day).
+const std::string& dayPrefix(long day) {
+  thread_local long madeFor = -1;
+  thread_local std::string prefix;
+  if (day != madeFor) {
+    prefix = budgetKeyPrefix(day);
+    madeFor = day;
+  }
+  return prefix;
+}
+
 }  // namespace
 
 std::string realText(double value) {
@@ -148,7 +160,7 @@ void StructureClassifiers::fill() const {
 
 void ClaveLineaPresupuesto() {
   long day = today();
-  std::string prefix = budgetKeyPrefix(day);
+  const std::string& prefix = dayPrefix(day);
   for (int attempt = 0; attempt < kKeyAttempts; ++attempt) {
     try {
       PTOM.CNSPTOM = prefix + std::to_string(nextBudgetKeyNumber(day, clockTime()));

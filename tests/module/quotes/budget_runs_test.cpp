@@ -101,6 +101,33 @@ TEST_P(BudgetRunTest, KeysTakenAheadOfTheClockArePassedAtOnce) {
   EXPECT_EQ(keys("C001"), (std::set<std::string>{"2030010220501", "2030010220502", "2030010220503", "2030010220504"}));
 }
 
+// Each line's key takes the day it is written on: a run that passes midnight numbers its later
+// lines under the new day, and a later run on the first day again under that one.
+TEST_P(BudgetRunTest, ARunPastMidnightKeysItsLaterLinesUnderTheNewDay) {
+  int asked = 0;
+  setTodaySource([&] { return makeDate(1, 2, 2030) + (++asked > 2 ? 1 : 0); });
+  setClockSource([] { return 500L; });
+  addItem({.owner = "C001"});
+  agreementRun(2, "C001");
+  auto days = [](const std::set<std::string>& keys) {
+    std::multiset<std::string> out;
+    for (const std::string& key : keys) out.insert(key.substr(0, 8));
+    return out;
+  };
+  std::multiset<std::string> first = days(keys("C001"));
+  EXPECT_EQ(first.size(), 4u);
+  EXPECT_GE(first.count("20300102"), 1u);
+  EXPECT_GE(first.count("20300103"), 1u);
+  EXPECT_EQ(first.count("20300102") + first.count("20300103"), 4u);
+  setTodaySource([] { return makeDate(1, 2, 2030); });
+  addAgreement("C002");
+  for (int m = 1; m <= 4; ++m)
+    addAgreementPeriod("C002", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+  addItem({.owner = "C002"});
+  agreementRun(2, "C002");
+  EXPECT_EQ(days(keys("C002")), (std::multiset<std::string>{"20300102", "20300102", "20300102", "20300102"}));
+}
+
 TEST_P(BudgetRunTest, ADayWithoutFreeNumbersRefusesTheRunAndWritesNothing) {
   setTodaySource([] { return makeDate(1, 2, 2030); });
   if (kind() == DbKind::PostgreSQL) {
