@@ -48,8 +48,12 @@ class Statement {
   virtual void bindViews(int first, const ValueView* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) bindView(first + static_cast<int>(i), values[i]);
   }
-  // Ready to bind and run again; every caller binds all parameters before a run.
+  // Ready to bind and run again; every caller binds all parameters before a run, unless the
+  // statement keeps its bindings.
   virtual void reset() = 0;
+  // True when a parameter keeps the value last bound to it through reset() and later runs (it is
+  // bound where it lies: that must stay as it was).
+  virtual bool keepsBindings() const { return false; }
   // The rows its last run added, changed or removed (an INSERT, UPDATE or DELETE); 0 for others.
   virtual std::int64_t rowsChanged() const = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -145,6 +146,7 @@ Statement* FileManager::keptStatement(int slot) {
 
 Statement& FileManager::prepareKept(int slot, const std::function<std::string()>& build) {
   dropStale();
+  if (slot == kInsertSlot) boundAdd_.clear();  // a new statement holds no bindings yet
   return kept(statements_, slot, build);
 }
 
@@ -175,13 +177,28 @@ void FileManager::bindField(Statement& st, int index, int field) {
   st.bindView(index, record_.view(field, scratch_[static_cast<std::size_t>(field)]));
 }
 
-// Every field as parameters 1..n, in one call to the driver: the add's binding, once a row.
-void FileManager::bindEveryField(Statement& st) {
-  const std::size_t n = record_.layout().fields.size();
-  if (scratch_.size() != n) scratch_.resize(n);
-  views_.resize(n);
-  record_.views(views_.data(), scratch_.data());
-  st.bindViews(1, views_.data(), n);
+// Every field as parameters 1..n: the add's binding. A statement that keeps its bindings from the
+// last add is given only the fields whose bytes changed since (a long run of adds that differ in
+// a few fields binds those few); the others lie as they were bound, in the same buffer or scratch.
+void FileManager::bindAdd(Statement& st) {
+  const std::vector<FieldDesc>& fields = record_.layout().fields;
+  const std::size_t n = fields.size();
+  if (addScratch_.size() != n) addScratch_.resize(n);
+  const unsigned char* image = record_.data();
+  if (st.keepsBindings() && boundAddAt_ == image && boundAdd_.size() == record_.size()) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const FieldDesc& f = fields[i];
+      if (std::memcmp(image + f.offset, boundAdd_.data() + f.offset, static_cast<std::size_t>(f.size)) == 0) continue;
+      st.bindView(static_cast<int>(i) + 1, record_.view(static_cast<int>(i), addScratch_[i]));
+    }
+  } else {
+    views_.resize(n);
+    record_.views(views_.data(), addScratch_.data());
+    st.bindViews(1, views_.data(), n);
+  }
+  if (!st.keepsBindings()) return;
+  boundAdd_.assign(image, image + record_.size());
+  boundAddAt_ = image;
 }
 
 void FileManager::requireOpen() {
@@ -683,8 +700,14 @@ Level FileManager::doInsert(bool reporting) {
       return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
              (returning ? ") ON CONFLICT DO NOTHING RETURNING _rid" : ")");
     });
-    bindEveryField(st);
-    bool added = st.step();
+    bindAdd(st);
+    bool added = false;
+    try {
+      added = st.step();
+    } catch (...) {
+      boundAdd_.clear();  // a failed run may leave its bindings in doubt: the next add binds all
+      throw;
+    }
     if (returning && !added) {
       st.reset();
       errorStatus().set(ErrorCode::DuplicateKey, prefix(), "duplicate key value violates a unique index of " + prefix());

@@ -144,7 +144,7 @@ class FileManager {
   Statement& preparedWithCondition(int slot, const std::string& condition, const std::function<std::string()>& build);
   void loadRow(Statement& st, int firstColumn);
   void bindField(Statement& st, int index, int field);
-  void bindEveryField(Statement& st);
+  void bindAdd(Statement& st);
   void requireOpen();
 
   Record& record_;
@@ -156,6 +156,11 @@ class FileManager {
   std::unordered_map<int, long> primed_;  // numbers shown by primeAutoNumber, by field
   std::vector<std::string> scratch_;      // by field: its text converted for binding
   std::vector<ValueView> views_;          // by field: the values an add binds
+  // The add's own scratch texts, and the image its kept statement holds bound (empty: none), so
+  // that the next add binds only the fields that changed since.
+  std::vector<std::string> addScratch_;
+  std::vector<unsigned char> boundAdd_;
+  const unsigned char* boundAddAt_ = nullptr;
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
   std::unordered_set<std::string> unjoinable_;  // key and condition of the joins the database refused

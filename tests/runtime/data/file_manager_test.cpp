@@ -2,6 +2,8 @@
 // pass-through with bound literals, transactions and per-thread buffers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "runtime/data/database.h"
@@ -161,6 +163,92 @@ TEST_P(FileManagerTest, DuplicateKeyIsADistinguishableErrorAndAddsNothing) {
   EXPECT_EQ(AccessTST.tryInsert(), Level::Notify);
   EXPECT_EQ(errorStatus().code, ErrorCode::DuplicateKey);
   EXPECT_EQ(AccessTST.records(), 1);
+}
+
+// A run of adds that differ in a few fields: whatever happens between two of them (a change of
+// another row, a refused add, a read, the file closed and opened, the buffer taken whole from
+// another record), each row holds what the buffer held when it was added.
+TEST_P(FileManagerTest, EachAddOfARunHoldsWhatTheBufferHeldWhateverCameBetween) {
+  add("Z9", "Ñandú viejo");
+  const std::vector<std::pair<const char*, std::function<void()>>> between = {
+      {"nothing", [] {}},
+      {"a change of another row",
+       [] {
+         TST.clear();
+         TST.CODE = "Z9";
+         ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+         TST.NAME = "Ñu cambiado";
+         TST.R = 7.5;
+         ASSERT_EQ(AccessTST.update(), Level::Benign);
+       }},
+      {"a refused add",
+       [] {
+         TST.clear();
+         TST.CODE = "Z9";
+         TST.NAME = "Otro ñame";
+         EXPECT_EQ(AccessTST.tryInsert(), Level::Notify);
+       }},
+      {"a read in key order",
+       [] {
+         AccessTST.setStart(TST.TSTKEY);
+         while (AccessTST.next() == Level::Benign) {
+         }
+       }},
+      {"the file closed and opened",
+       [] {
+         AccessTST.close();
+         ASSERT_EQ(AccessTST.open(), Level::Benign);
+       }},
+      {"the buffer taken whole from another record",
+       [] {
+         TSTRecord other;
+         other.NAME = "Señal ajena";
+         other.DT = 5;
+         static_cast<Record&>(TST) = other;
+       }},
+  };
+  struct Added {
+    std::string code, name, pad;
+    double r;
+    long dt;
+  };
+  std::vector<Added> added;
+  auto addRow = [&](const std::string& name, double r) {
+    Added a{"A" + std::to_string(10 + added.size()), name, added.size() % 2 ? "xx" : "yy", r,
+            static_cast<long>(100 + added.size() / 3)};
+    TST.clear();
+    TST.CODE = a.code;
+    TST.NAME = a.name;
+    TST.PAD = a.pad;
+    TST.R = a.r;
+    TST.DT = a.dt;
+    ASSERT_EQ(AccessTST.insert(), Level::Benign) << errorStatus().fileError;
+    added.push_back(a);
+  };
+  for (bool inOneTransaction : {false, true}) {
+    std::optional<Transaction> tx;
+    if (inOneTransaction) tx.emplace();
+    for (const auto& [what, act] : between) {
+      SCOPED_TRACE(what);
+      addRow("Señal común", 1.25);
+      act();
+      addRow("Señal común", 1.25);
+      act();
+      addRow("Pingüino", 2.5);
+    }
+    if (tx) tx->commit();
+  }
+  for (const Added& a : added) {
+    SCOPED_TRACE(a.code);
+    TST.clear();
+    TST.CODE = a.code;
+    ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+    EXPECT_EQ(TST.NAME.clip(), a.name);
+    EXPECT_EQ(TST.PAD.str(), a.pad + "    ");
+    EXPECT_EQ(TST.R.num(), a.r);
+    EXPECT_EQ(TST.DT.lng(), a.dt);
+    EXPECT_EQ(TST.L.lng(), 0);
+  }
 }
 
 // A record another user removed after it was read is not there to be written: the save says so
