@@ -147,7 +147,21 @@ StructureClassifiers StructureClassifiers::read() {
            for (std::size_t i = 0; i < kLevels; ++i)
              if (level == kStructureLevels[i].name) c.codes_[i] = CCOV.CODIGO.str();
          });
+  std::vector<unsigned char> kept = PTOM.image();
+  PTOM.clear();
+  c.fill();
+  c.line_ = PTOM.image();
+  PTOM.setImage(kept);
   return c;
+}
+
+void StructureClassifiers::startLine() const {
+  if (line_.empty()) {
+    PTOM.clear();
+    fill();
+    return;
+  }
+  PTOM.setImage(line_);
 }
 
 void StructureClassifiers::fill() const {
@@ -182,7 +196,7 @@ void GrabarLineaPresupuesto(const StructureClassifiers& classifiers, const Budge
                             const std::string& kind, bool debug, const CleaningLineFields* cleaning) {
   ensureOpen(Access.PTOM);
   std::string conceptCode = lineConcept();
-  PTOM.clear();
+  classifiers.startLine();
   PTOM.PRESUPUESTO = GLO.CONVENIO.clip();
   PTOM.CODIGO = CNVZ.CODIGOTIPO.str();
   if (cleaning) PTOM.TIPO = cleaning->clase;
@@ -198,7 +212,6 @@ void GrabarLineaPresupuesto(const StructureClassifiers& classifiers, const Budge
     PTOM.PORCENTAJE = cleaning->porcentaje;
     PTOM.CNSEMPZ = cleaning->item;
   }
-  classifiers.fill();
   PTOM.TP_ITEM = upper(clip(CNVZ.TIPOCTZ.str()));
   PTOM.CONVENIO = GLO.CONVENIO.clip();
   PTOM.DESCRIPCION = conceptCode;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runtime/data/error.h"
 
@@ -27,12 +28,15 @@ class StructureClassifiers {
   static constexpr std::size_t kLevels = 19;
   // Reads them (ClasificadoresEstructura).
   static StructureClassifiers read();
-  // Copies them into the PTOM buffer.
-  void fill() const;
+  // Puts a new line in the PTOM buffer: cleared, with these classifiers (made once per run).
+  void startLine() const;
   const std::string& code(std::size_t level) const { return codes_[level]; }
 
  private:
+  void fill() const;
   std::array<std::string, kLevels> codes_{};
+  std::vector<unsigned char> line_;  // the image startLine gives; empty until read
+
 };
 
 // The period of one line (a QCPRL entry).
