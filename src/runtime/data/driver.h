@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ class Statement {
 
 enum class Dialect { SQLite, PostgreSQL };
 
+// The outcome of an add queued with Connection::queueAdd.
+struct QueuedAdd {
+  bool added = false;      // false: skipped as a duplicate, unless `failure` says why
+  std::int64_t rowId = 0;  // of the row added
+  std::optional<DbError> failure;
+};
+
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -82,6 +90,16 @@ class Connection {
   virtual std::int64_t lastInsertRowId() { return -1; }
   // The authenticated user of the session (PostgreSQL), or empty.
   virtual std::string sessionUser() = 0;
+
+  // Adds sent without waiting for each (PostgreSQL's pipeline, inside a transaction). `st`, bound,
+  // adds one row, skips a duplicate and returns the new row's id ("INSERT ... ON CONFLICT DO
+  // NOTHING RETURNING _rid"): it is sent now, and its outcome taken with takeQueued by the number
+  // queueAdd returns. Anything else done on the connection first waits for the queued outcomes,
+  // and fails with a failed add's error. A commit with outcomes not taken fails; a rollback
+  // forgets them. False where adds are not queued now.
+  virtual bool queuesAdds() { return false; }
+  virtual std::uint64_t queueAdd(Statement& st);
+  virtual QueuedAdd takeQueued(std::uint64_t ticket);
 };
 
 std::unique_ptr<Connection> openSqlite(const std::string& path);

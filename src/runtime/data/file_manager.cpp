@@ -692,14 +692,7 @@ Level FileManager::doInsert(bool reporting) {
     }
     Connection& connection = Database::connection();
     bool returning = connection.dialect() == Dialect::PostgreSQL;
-    Statement& st = prepared(kInsertSlot, [&] {
-      std::vector<std::string> names;
-      for (const auto& f : layout.fields) names.push_back(f.name);
-      // On PostgreSQL a duplicate adds nothing and returns no row instead of failing, so that the
-      // insert needs no savepoint of its own inside a transaction.
-      return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
-             (returning ? ") ON CONFLICT DO NOTHING RETURNING _rid" : ")");
-    });
+    Statement& st = addStatement();
     bindAdd(st);
     bool added = false;
     try {
@@ -724,8 +717,61 @@ Level FileManager::doInsert(bool reporting) {
   }
 }
 
+Statement& FileManager::addStatement() {
+  return prepared(kInsertSlot, [&] {
+    const FileLayout& layout = record_.layout();
+    bool returning = Database::connection().dialect() == Dialect::PostgreSQL;
+    std::vector<std::string> names;
+    for (const auto& f : layout.fields) names.push_back(f.name);
+    // On PostgreSQL a duplicate adds nothing and returns no row instead of failing, so that the
+    // insert needs no savepoint of its own inside a transaction.
+    return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
+           (returning ? ") ON CONFLICT DO NOTHING RETURNING _rid" : ")");
+  });
+}
+
 Level FileManager::insert() { return named(doInsert(true)); }
 Level FileManager::tryInsert() { return named(doInsert(false)); }
+
+Level FileManager::queueInsert() {
+  try {
+    requireOpen();
+    Connection& connection = Database::connection();
+    if (!connection.queuesAdds() || hasNumberedFields(record_.layout())) return tryInsert();
+    Statement& st = addStatement();
+    bindAdd(st);
+    std::uint64_t ticket = connection.queueAdd(st);
+    st.reset();
+    queued_.push_back({ticket, record_.image()});
+    errorStatus().clear();
+    return Level::Benign;
+  } catch (const std::exception& e) {
+    return named(failed(e, false));
+  }
+}
+
+std::vector<FileManager::QueuedRecord> FileManager::takeQueued() {
+  std::vector<Sent> sent;
+  sent.swap(queued_);
+  std::vector<QueuedRecord> outcomes;
+  outcomes.reserve(sent.size());
+  for (Sent& s : sent) {
+    QueuedRecord& r = outcomes.emplace_back();
+    r.image = std::move(s.image);
+    QueuedAdd outcome;
+    try {
+      outcome = Database::connection().takeQueued(s.ticket);
+    } catch (const std::exception& e) {
+      outcome.failure = DbError(DbErrorKind::Other, e.what());
+    }
+    r.added = outcome.added && !outcome.failure;
+    r.position = outcome.rowId;
+    if (outcome.failure) r.status.set(*outcome.failure, prefix());
+    else if (!r.added)
+      r.status.set(ErrorCode::DuplicateKey, prefix(), "duplicate key value violates a unique index of " + prefix());
+  }
+  return outcomes;
+}
 
 Level FileManager::doUpdate(bool reporting) {
   try {
