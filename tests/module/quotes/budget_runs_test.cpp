@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <random>
@@ -99,6 +100,26 @@ TEST_P(BudgetRunTest, KeysTakenAheadOfTheClockArePassedAtOnce) {
   addItem({.owner = "C001"});
   agreementRun(2, "C001");
   EXPECT_EQ(keys("C001"), (std::set<std::string>{"2030010220501", "2030010220502", "2030010220503", "2030010220504"}));
+}
+
+// Keys an older version took among the numbers a long run is given cost those lines a new key
+// each: the lines lie in the order they were written, their keys ascending, none of them taken.
+TEST_P(BudgetRunTest, TakenKeysAmongALongRunsNumbersLeaveItsLinesInOrder) {
+  setTodaySource([] { return makeDate(1, 2, 2030); });
+  setClockSource([] { return 500L; });
+  const std::set<std::string> taken = {"20300102600", "20300102770", "20300102771", "20300102790"};
+  for (const std::string& key : taken) addLineWithKey(key);
+  for (int i = 0; i < 80; ++i) addItem({.owner = "C001"});
+  agreementRun(2, "C001");
+  std::vector<long long> numbers;
+  SqlQueryLoop q(Access.PTOM, SqlOnError::E());
+  q.each(SqlText("SELECT * FROM PTOM WHERE PTOM.PRESUPUESTO = ") + FNSQLFMT("C001") + " ORDER BY PTOM._rid", [&] {
+    EXPECT_FALSE(taken.count(PTOM.CNSPTOM.clip())) << PTOM.CNSPTOM.clip();
+    numbers.push_back(std::stoll(PTOM.CNSPTOM.clip().substr(8)));
+  });
+  ASSERT_EQ(numbers.size(), 320u);
+  EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+  EXPECT_EQ(std::set<long long>(numbers.begin(), numbers.end()).size(), numbers.size());
 }
 
 // Each line's key takes the day it is written on: a run that passes midnight numbers its later
