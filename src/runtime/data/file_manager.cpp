@@ -177,6 +177,27 @@ void FileManager::bindField(Statement& st, int index, int field) {
   st.bindView(index, record_.view(field, scratch_[static_cast<std::size_t>(field)]));
 }
 
+namespace {
+
+std::uint64_t word(const unsigned char* bytes) {
+  std::uint64_t w;
+  std::memcpy(&w, bytes, sizeof w);
+  return w;
+}
+
+// For each byte of an image, the field it belongs to (-1: none); empty when fields share bytes.
+std::vector<int> fieldsOfBytes(const std::vector<FieldDesc>& fields, std::size_t size) {
+  std::vector<int> owner(size, -1);
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    for (int b = fields[i].offset; b < fields[i].offset + fields[i].size; ++b) {
+      if (static_cast<std::size_t>(b) >= size || owner[static_cast<std::size_t>(b)] >= 0) return {};
+      owner[static_cast<std::size_t>(b)] = static_cast<int>(i);
+    }
+  return owner;
+}
+
+}  // namespace
+
 // Every field as parameters 1..n: the add's binding. A statement that keeps its bindings from the
 // last add is given only the fields whose bytes changed since (a long run of adds that differ in
 // a few fields binds those few); the others lie as they were bound, in the same buffer or scratch.
@@ -185,11 +206,20 @@ void FileManager::bindAdd(Statement& st) {
   const std::size_t n = fields.size();
   if (addScratch_.size() != n) addScratch_.resize(n);
   const unsigned char* image = record_.data();
-  if (st.keepsBindings() && boundAddAt_ == image && boundAdd_.size() == record_.size()) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const FieldDesc& f = fields[i];
-      if (std::memcmp(image + f.offset, boundAdd_.data() + f.offset, static_cast<std::size_t>(f.size)) == 0) continue;
-      st.bindView(static_cast<int>(i) + 1, record_.view(static_cast<int>(i), addScratch_[i]));
+  const std::size_t size = record_.size();
+  if (fieldOfByte_.size() != size) fieldOfByte_ = fieldsOfBytes(fields, size);
+  if (st.keepsBindings() && boundAddAt_ == image && boundAdd_.size() == size && !fieldOfByte_.empty()) {
+    const unsigned char* bound = boundAdd_.data();
+    int rebound = -1;  // the field bound last: a field's bytes lie together
+    for (std::size_t at = 0; at < size; at += 8) {
+      std::size_t end = std::min(size, at + 8);
+      if (end - at == 8 && word(image + at) == word(bound + at)) continue;
+      for (std::size_t byte = at; byte < end; ++byte) {
+        int field = fieldOfByte_[byte];
+        if (image[byte] == bound[byte] || field < 0 || field == rebound) continue;
+        rebound = field;
+        st.bindView(field + 1, record_.view(field, addScratch_[static_cast<std::size_t>(field)]));
+      }
     }
   } else {
     views_.resize(n);

@@ -177,6 +177,7 @@ class FileManager {
   std::vector<std::string> addScratch_;
   std::vector<unsigned char> boundAdd_;
   const unsigned char* boundAddAt_ = nullptr;
+  std::vector<int> fieldOfByte_;  // the field of each byte of the image, for the add's comparison
   struct Sent {
     std::uint64_t ticket;
     std::vector<unsigned char> image;
