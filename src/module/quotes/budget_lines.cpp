@@ -88,6 +88,18 @@ bool removeRows(const std::int64_t* first, const std::int64_t* end) {
   return Access.PTOM.sql(statement) == Level::Benign;
 }
 
+// The key prefix of `day`, made again only when the day changes (a run past midnight numbers its
+// later lines under the new day).
+const std::string& dayPrefix(long day) {
+  thread_local long madeFor = -1;
+  thread_local std::string prefix;
+  if (day != madeFor) {
+    prefix = budgetKeyPrefix(day);
+    madeFor = day;
+  }
+  return prefix;
+}
+
 }  // namespace
 
 std::string realText(double value) {
@@ -135,7 +147,21 @@ StructureClassifiers StructureClassifiers::read() {
            for (std::size_t i = 0; i < kLevels; ++i)
              if (level == kStructureLevels[i].name) c.codes_[i] = CCOV.CODIGO.str();
          });
+  std::vector<unsigned char> kept = PTOM.image();
+  PTOM.clear();
+  c.fill();
+  c.line_ = PTOM.image();
+  PTOM.setImage(kept);
   return c;
+}
+
+void StructureClassifiers::startLine() const {
+  if (line_.empty()) {
+    PTOM.clear();
+    fill();
+    return;
+  }
+  PTOM.setImage(line_);
 }
 
 void StructureClassifiers::fill() const {
@@ -146,31 +172,101 @@ void StructureClassifiers::fill() const {
   }
 }
 
-void ClaveLineaPresupuesto() {
+namespace {
+
+// PTOM:CNSPTOM := a key of `day`; false (the file error set) when the day has none left or the
+// key source failed.
+bool giveKey(long day) {
+  try {
+    PTOM.CNSPTOM = dayPrefix(day) + std::to_string(nextBudgetKeyNumber(day, clockTime()));
+    return true;
+  } catch (const BudgetKeysExhausted& e) {
+    errorStatus().set(ErrorCode::NumbersExhausted, "PTOM", e.what());
+  } catch (const std::exception& e) {
+    errorStatus().set(ErrorCode::FileSystemError, "PTOM", e.what());
+  }
+  return false;
+}
+
+// Adds the line in the buffer under up to `attempts` keys of today, the first only sent when
+// `batched`. Throws BudgetWriteFailed.
+void addUnderTodaysKeys(int attempts, bool batched) {
   long day = today();
-  std::string prefix = budgetKeyPrefix(day);
-  for (int attempt = 0; attempt < kKeyAttempts; ++attempt) {
-    try {
-      PTOM.CNSPTOM = prefix + std::to_string(nextBudgetKeyNumber(day, clockTime()));
-    } catch (const BudgetKeysExhausted& e) {
-      errorStatus().set(ErrorCode::NumbersExhausted, "PTOM", e.what());
-      break;
-    } catch (const std::exception& e) {
-      errorStatus().set(ErrorCode::FileSystemError, "PTOM", e.what());
-      break;
-    }
-    if (Access.PTOM.tryInsert() == Level::Benign) return;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (!giveKey(day)) break;
+    Level added = batched && attempt == 0 ? Access.PTOM.queueInsert() : Access.PTOM.tryInsert();
+    if (added == Level::Benign) return;
     if (errorStatus().code != ErrorCode::DuplicateKey) break;
     budgetKeyTaken(day);
   }
   throw BudgetWriteFailed(errorStatus());
 }
 
+// Takes back the lines added at `rows` (ascending). Throws BudgetWriteFailed.
+void takeBack(const std::vector<std::int64_t>& rows) {
+  for (std::size_t first = 0; first < rows.size(); first += kRowsPerDelete) {
+    std::size_t end = std::min(rows.size(), first + kRowsPerDelete);
+    if (!removeRows(rows.data() + first, rows.data() + end)) throw BudgetWriteFailed(errorStatus());
+  }
+}
+
+// The key numbers of today's lines [first, end), when they follow one another, go back to the
+// key source: the lines written again take them as they would have one after the other.
+void giveBackNumbers(std::vector<FileManager::QueuedRecord>::const_iterator first,
+                     std::vector<FileManager::QueuedRecord>::const_iterator end) {
+  long day = today();
+  const std::string& prefix = dayPrefix(day);
+  std::vector<long long> numbers;
+  for (auto line = first; line != end; ++line) {
+    PTOM.setImage(line->image);
+    std::string key = PTOM.CNSPTOM.clip();
+    if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return;
+    numbers.push_back(std::stoll(key.substr(prefix.size())));
+  }
+  std::sort(numbers.begin(), numbers.end());
+  for (std::size_t i = 1; i < numbers.size(); ++i)
+    if (numbers[i] != numbers[i - 1] + 1) return;
+  if (!numbers.empty()) budgetKeysUnused(day, numbers.front(), numbers.back());
+}
+
+}  // namespace
+
+void ClaveLineaPresupuesto() {
+  addUnderTodaysKeys(kKeyAttempts, true);
+  if (Access.PTOM.queuedInserts() >= kLinesPerBatch) EnviarLineasPresupuesto();
+}
+
+void EnviarLineasPresupuesto() {
+  if (Access.PTOM.queuedInserts() == 0) return;
+  std::vector<FileManager::QueuedRecord> sent = Access.PTOM.takeQueued();
+  auto refused = std::find_if(sent.begin(), sent.end(), [](const auto& line) { return !line.added; });
+  if (refused == sent.end()) return;
+  for (auto line = refused; line != sent.end(); ++line)
+    if (!line->added && line->status.code != ErrorCode::DuplicateKey) throw BudgetWriteFailed(line->status);
+  std::vector<std::int64_t> rows;
+  for (auto line = refused; line != sent.end(); ++line)
+    if (line->added) rows.push_back(line->position);
+  std::sort(rows.begin(), rows.end());
+  takeBack(rows);
+  std::vector<unsigned char> kept = PTOM.image();
+  giveBackNumbers(refused, sent.end());
+  PTOM.setImage(refused->image);
+  budgetKeyTaken(today());
+  addUnderTodaysKeys(kKeyAttempts - 1, false);
+  for (auto line = refused + 1; line != sent.end(); ++line) {
+    PTOM.setImage(line->image);
+    addUnderTodaysKeys(kKeyAttempts, false);
+  }
+  PTOM.setImage(kept);
+}
+
+BudgetLinesSent::~BudgetLinesSent() { Access.PTOM.dropQueued(); }
+
 void GrabarLineaPresupuesto(const StructureClassifiers& classifiers, const BudgetPeriod& period,
                             const std::string& kind, bool debug, const CleaningLineFields* cleaning) {
   ensureOpen(Access.PTOM);
   std::string conceptCode = lineConcept();
-  PTOM.clear();
+  classifiers.startLine();
   PTOM.PRESUPUESTO = GLO.CONVENIO.clip();
   PTOM.CODIGO = CNVZ.CODIGOTIPO.str();
   if (cleaning) PTOM.TIPO = cleaning->clase;
@@ -186,7 +282,6 @@ void GrabarLineaPresupuesto(const StructureClassifiers& classifiers, const Budge
     PTOM.PORCENTAJE = cleaning->porcentaje;
     PTOM.CNSEMPZ = cleaning->item;
   }
-  classifiers.fill();
   PTOM.TP_ITEM = upper(clip(CNVZ.TIPOCTZ.str()));
   PTOM.CONVENIO = GLO.CONVENIO.clip();
   PTOM.DESCRIPCION = conceptCode;

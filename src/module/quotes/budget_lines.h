@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runtime/data/error.h"
 
@@ -27,12 +28,15 @@ class StructureClassifiers {
   static constexpr std::size_t kLevels = 19;
   // Reads them (ClasificadoresEstructura).
   static StructureClassifiers read();
-  // Copies them into the PTOM buffer.
-  void fill() const;
+  // Puts a new line in the PTOM buffer: cleared, with these classifiers (made once per run).
+  void startLine() const;
   const std::string& code(std::size_t level) const { return codes_[level]; }
 
  private:
+  void fill() const;
   std::array<std::string, kLevels> codes_{};
+  std::vector<unsigned char> line_;  // the image startLine gives; empty until read
+
 };
 
 // The period of one line (a QCPRL entry).
@@ -68,8 +72,27 @@ void GrabarLineaPresupuesto(const StructureClassifiers& classifiers, const Budge
 // and the day's next number that no other line, of this process or another, has; then the line is
 // added. A key taken all the same (written by an older version) moves the numbers past the day's
 // highest key; after `kKeyAttempts` taken keys in a row, or on any other failure, the add is
-// reported failed (BudgetWriteFailed with the file error).
+// reported failed (BudgetWriteFailed with the file error). Where the database takes adds in
+// batches the line is only sent: its outcome comes with the batch's.
 constexpr int kKeyAttempts = 10;
 void ClaveLineaPresupuesto();
+
+// The lines sent in one batch at most.
+constexpr std::size_t kLinesPerBatch = 256;
+
+// EnviarLineasPresupuesto: takes the outcomes of the lines sent. When one was refused, the lines
+// sent after it are taken back and written again after it, each under a new key, as they would
+// have been one after the other. Throws BudgetWriteFailed. The PTOM buffer is kept.
+void EnviarLineasPresupuesto();
+
+// The span of a run that writes lines, within its transaction: lines sent whose outcome was not
+// taken when it ends are forgotten, as the transaction undoes them.
+class BudgetLinesSent {
+ public:
+  BudgetLinesSent() = default;
+  ~BudgetLinesSent();
+  BudgetLinesSent(const BudgetLinesSent&) = delete;
+  BudgetLinesSent& operator=(const BudgetLinesSent&) = delete;
+};
 
 }  // namespace qt1cv

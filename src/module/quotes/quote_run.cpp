@@ -204,10 +204,12 @@ void generateBudget(const std::string& agreement, const std::function<void()>& g
   try {
     BudgetKeyRun keys;
     Transaction tx;
+    BudgetLinesSent sent;
     lockAgreement(agreement);
     generatedMeanwhile = GenerationOfMissingBudget::expected() && ExistePresupuesto();
     if (!generatedMeanwhile) {
       generate();
+      EnviarLineasPresupuesto();
       tx.commit();
     }
   } catch (const BudgetWriteFailed& e) {

@@ -168,6 +168,14 @@ long long nextBudgetKeyNumber(long day, long long least) {
   return nextFromCounter(day, least);
 }
 
+void budgetKeysUnused(long day, long long first, long long last) {
+  if (!onPostgres()) return;
+  CounterBlock& b = counterBlock();
+  std::lock_guard lock(b.mutex);
+  if (b.generation == Database::generation() && b.day == day && b.next == last + 1 && first >= b.end - kBlock + 1)
+    b.next = first;
+}
+
 void budgetKeyTaken(long day) {
   if (onPostgres()) skipTakenNumbers(day);
   else runCount.known = false;

@@ -43,5 +43,8 @@ long long nextBudgetKeyNumber(long day, long long least);
 // A key of `day` that this source handed out was taken all the same (by an older version of the
 // program): the next numbers come after the day's highest key.
 void budgetKeyTaken(long day);
+// The numbers first..last of `day`, each handed to one of this thread's lines, were not used after
+// all (the lines were taken back): when nobody had a number since, they are handed out again.
+void budgetKeysUnused(long day, long long first, long long last);
 
 }  // namespace qt1cv

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,13 +49,24 @@ class Statement {
   virtual void bindViews(int first, const ValueView* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) bindView(first + static_cast<int>(i), values[i]);
   }
-  // Ready to bind and run again; every caller binds all parameters before a run.
+  // Ready to bind and run again; every caller binds all parameters before a run, unless the
+  // statement keeps its bindings.
   virtual void reset() = 0;
+  // True when a parameter keeps the value last bound to it through reset() and later runs (it is
+  // bound where it lies: that must stay as it was).
+  virtual bool keepsBindings() const { return false; }
   // The rows its last run added, changed or removed (an INSERT, UPDATE or DELETE); 0 for others.
   virtual std::int64_t rowsChanged() const = 0;
 };
 
 enum class Dialect { SQLite, PostgreSQL };
+
+// The outcome of an add queued with Connection::queueAdd.
+struct QueuedAdd {
+  bool added = false;      // false: skipped as a duplicate, unless `failure` says why
+  std::int64_t rowId = 0;  // of the row added
+  std::optional<DbError> failure;
+};
 
 class Connection {
  public:
@@ -78,6 +90,16 @@ class Connection {
   virtual std::int64_t lastInsertRowId() { return -1; }
   // The authenticated user of the session (PostgreSQL), or empty.
   virtual std::string sessionUser() = 0;
+
+  // Adds sent without waiting for each (PostgreSQL's pipeline, inside a transaction). `st`, bound,
+  // adds one row, skips a duplicate and returns the new row's id ("INSERT ... ON CONFLICT DO
+  // NOTHING RETURNING _rid"): it is sent now, and its outcome taken with takeQueued by the number
+  // queueAdd returns. Anything else done on the connection first waits for the queued outcomes,
+  // and fails with a failed add's error. A commit with outcomes not taken fails; a rollback
+  // forgets them. False where adds are not queued now.
+  virtual bool queuesAdds() { return false; }
+  virtual std::uint64_t queueAdd(Statement& st);
+  virtual QueuedAdd takeQueued(std::uint64_t ticket);
 };
 
 std::unique_ptr<Connection> openSqlite(const std::string& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -145,6 +146,7 @@ Statement* FileManager::keptStatement(int slot) {
 
 Statement& FileManager::prepareKept(int slot, const std::function<std::string()>& build) {
   dropStale();
+  if (slot == kInsertSlot) boundAdd_.clear();  // a new statement holds no bindings yet
   return kept(statements_, slot, build);
 }
 
@@ -175,13 +177,58 @@ void FileManager::bindField(Statement& st, int index, int field) {
   st.bindView(index, record_.view(field, scratch_[static_cast<std::size_t>(field)]));
 }
 
-// Every field as parameters 1..n, in one call to the driver: the add's binding, once a row.
-void FileManager::bindEveryField(Statement& st) {
-  const std::size_t n = record_.layout().fields.size();
-  if (scratch_.size() != n) scratch_.resize(n);
-  views_.resize(n);
-  record_.views(views_.data(), scratch_.data());
-  st.bindViews(1, views_.data(), n);
+namespace {
+
+std::uint64_t word(const unsigned char* bytes) {
+  std::uint64_t w;
+  std::memcpy(&w, bytes, sizeof w);
+  return w;
+}
+
+// For each byte of an image, the field it belongs to (-1: none); empty when fields share bytes.
+std::vector<int> fieldsOfBytes(const std::vector<FieldDesc>& fields, std::size_t size) {
+  std::vector<int> owner(size, -1);
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    for (int b = fields[i].offset; b < fields[i].offset + fields[i].size; ++b) {
+      if (static_cast<std::size_t>(b) >= size || owner[static_cast<std::size_t>(b)] >= 0) return {};
+      owner[static_cast<std::size_t>(b)] = static_cast<int>(i);
+    }
+  return owner;
+}
+
+}  // namespace
+
+// Every field as parameters 1..n: the add's binding. A statement that keeps its bindings from the
+// last add is given only the fields whose bytes changed since (a long run of adds that differ in
+// a few fields binds those few); the others lie as they were bound, in the same buffer or scratch.
+void FileManager::bindAdd(Statement& st) {
+  const std::vector<FieldDesc>& fields = record_.layout().fields;
+  const std::size_t n = fields.size();
+  if (addScratch_.size() != n) addScratch_.resize(n);
+  const unsigned char* image = record_.data();
+  const std::size_t size = record_.size();
+  if (fieldOfByte_.size() != size) fieldOfByte_ = fieldsOfBytes(fields, size);
+  if (st.keepsBindings() && boundAddAt_ == image && boundAdd_.size() == size && !fieldOfByte_.empty()) {
+    const unsigned char* bound = boundAdd_.data();
+    int rebound = -1;  // the field bound last: a field's bytes lie together
+    for (std::size_t at = 0; at < size; at += 8) {
+      std::size_t end = std::min(size, at + 8);
+      if (end - at == 8 && word(image + at) == word(bound + at)) continue;
+      for (std::size_t byte = at; byte < end; ++byte) {
+        int field = fieldOfByte_[byte];
+        if (image[byte] == bound[byte] || field < 0 || field == rebound) continue;
+        rebound = field;
+        st.bindView(field + 1, record_.view(field, addScratch_[static_cast<std::size_t>(field)]));
+      }
+    }
+  } else {
+    views_.resize(n);
+    record_.views(views_.data(), addScratch_.data());
+    st.bindViews(1, views_.data(), n);
+  }
+  if (!st.keepsBindings()) return;
+  boundAdd_.assign(image, image + record_.size());
+  boundAddAt_ = image;
 }
 
 void FileManager::requireOpen() {
@@ -675,16 +722,15 @@ Level FileManager::doInsert(bool reporting) {
     }
     Connection& connection = Database::connection();
     bool returning = connection.dialect() == Dialect::PostgreSQL;
-    Statement& st = prepared(kInsertSlot, [&] {
-      std::vector<std::string> names;
-      for (const auto& f : layout.fields) names.push_back(f.name);
-      // On PostgreSQL a duplicate adds nothing and returns no row instead of failing, so that the
-      // insert needs no savepoint of its own inside a transaction.
-      return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
-             (returning ? ") ON CONFLICT DO NOTHING RETURNING _rid" : ")");
-    });
-    bindEveryField(st);
-    bool added = st.step();
+    Statement& st = addStatement();
+    bindAdd(st);
+    bool added = false;
+    try {
+      added = st.step();
+    } catch (...) {
+      boundAdd_.clear();  // a failed run may leave its bindings in doubt: the next add binds all
+      throw;
+    }
     if (returning && !added) {
       st.reset();
       errorStatus().set(ErrorCode::DuplicateKey, prefix(), "duplicate key value violates a unique index of " + prefix());
@@ -701,8 +747,61 @@ Level FileManager::doInsert(bool reporting) {
   }
 }
 
+Statement& FileManager::addStatement() {
+  return prepared(kInsertSlot, [&] {
+    const FileLayout& layout = record_.layout();
+    bool returning = Database::connection().dialect() == Dialect::PostgreSQL;
+    std::vector<std::string> names;
+    for (const auto& f : layout.fields) names.push_back(f.name);
+    // On PostgreSQL a duplicate adds nothing and returns no row instead of failing, so that the
+    // insert needs no savepoint of its own inside a transaction.
+    return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
+           (returning ? ") ON CONFLICT DO NOTHING RETURNING _rid" : ")");
+  });
+}
+
 Level FileManager::insert() { return named(doInsert(true)); }
 Level FileManager::tryInsert() { return named(doInsert(false)); }
+
+Level FileManager::queueInsert() {
+  try {
+    requireOpen();
+    Connection& connection = Database::connection();
+    if (!connection.queuesAdds() || hasNumberedFields(record_.layout())) return tryInsert();
+    Statement& st = addStatement();
+    bindAdd(st);
+    std::uint64_t ticket = connection.queueAdd(st);
+    st.reset();
+    queued_.push_back({ticket, record_.image()});
+    errorStatus().clear();
+    return Level::Benign;
+  } catch (const std::exception& e) {
+    return named(failed(e, false));
+  }
+}
+
+std::vector<FileManager::QueuedRecord> FileManager::takeQueued() {
+  std::vector<Sent> sent;
+  sent.swap(queued_);
+  std::vector<QueuedRecord> outcomes;
+  outcomes.reserve(sent.size());
+  for (Sent& s : sent) {
+    QueuedRecord& r = outcomes.emplace_back();
+    r.image = std::move(s.image);
+    QueuedAdd outcome;
+    try {
+      outcome = Database::connection().takeQueued(s.ticket);
+    } catch (const std::exception& e) {
+      outcome.failure = DbError(DbErrorKind::Other, e.what());
+    }
+    r.added = outcome.added && !outcome.failure;
+    r.position = outcome.rowId;
+    if (outcome.failure) r.status.set(*outcome.failure, prefix());
+    else if (!r.added)
+      r.status.set(ErrorCode::DuplicateKey, prefix(), "duplicate key value violates a unique index of " + prefix());
+  }
+  return outcomes;
+}
 
 Level FileManager::doUpdate(bool reporting) {
   try {

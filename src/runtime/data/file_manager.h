@@ -79,6 +79,21 @@ class FileManager {
   // reports none.
   Level insert();
   Level tryInsert();
+  // Adds in batches: queueInsert adds the buffer's record as tryInsert does, but where the
+  // database takes queued adds (PostgreSQL, inside a transaction) it only sends it, and keeps the
+  // record until takeQueued gives the outcomes of the adds sent, in the order they were sent. A
+  // refusal known at once is returned as tryInsert returns it. A queued add sets no position().
+  struct QueuedRecord {
+    std::vector<unsigned char> image;
+    bool added = false;
+    std::int64_t position = 0;  // of the row added
+    ErrorStatus status;         // why it was not added: DuplicateKey or the failure
+  };
+  Level queueInsert();
+  std::size_t queuedInserts() const { return queued_.size(); }
+  std::vector<QueuedRecord> takeQueued();
+  // Forgets the adds sent, when their transaction was undone.
+  void dropQueued() { queued_.clear(); }
   // Shows in the numbered fields that are 0 the number the next add would give them, so that a
   // form can show it before it saves. It reserves nothing: the add gives each number again
   // inside its own transaction, so a number another writer took meanwhile is not given twice.
@@ -123,6 +138,7 @@ class FileManager {
   void turnRound(Cursor& c, bool forward);
   Level fetchByKey(const Key& key, bool reporting);
   Level doInsert(bool reporting);
+  Statement& addStatement();
   Level giveNumbers(bool onlyZero);
   long highestNumber(int field);
   Level doUpdate(bool reporting);
@@ -144,7 +160,7 @@ class FileManager {
   Statement& preparedWithCondition(int slot, const std::string& condition, const std::function<std::string()>& build);
   void loadRow(Statement& st, int firstColumn);
   void bindField(Statement& st, int index, int field);
-  void bindEveryField(Statement& st);
+  void bindAdd(Statement& st);
   void requireOpen();
 
   Record& record_;
@@ -156,6 +172,17 @@ class FileManager {
   std::unordered_map<int, long> primed_;  // numbers shown by primeAutoNumber, by field
   std::vector<std::string> scratch_;      // by field: its text converted for binding
   std::vector<ValueView> views_;          // by field: the values an add binds
+  // The add's own scratch texts, and the image its kept statement holds bound (empty: none), so
+  // that the next add binds only the fields that changed since.
+  std::vector<std::string> addScratch_;
+  std::vector<unsigned char> boundAdd_;
+  const unsigned char* boundAddAt_ = nullptr;
+  std::vector<int> fieldOfByte_;  // the field of each byte of the image, for the add's comparison
+  struct Sent {
+    std::uint64_t ticket;
+    std::vector<unsigned char> image;
+  };
+  std::vector<Sent> queued_;  // adds sent whose outcome was not taken
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
   std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
   std::unordered_set<std::string> unjoinable_;  // key and condition of the joins the database refused

@@ -309,10 +309,14 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Runs a command with no parameters as it is, outside any savepoint of ours.
-  Result command(const std::string& sql) { return checked(conn_, Result(PQexec(conn_, sql.c_str()))); }
+  Result command(const std::string& sql) {
+    settle();
+    return checked(conn_, Result(PQexec(conn_, sql.c_str())));
+  }
 
   // Runs text that may hold several commands.
   void execute(const std::string& sql) {
+    settle();
     if (!guarded(sql)) {
       command(sql);
       return;
@@ -346,6 +350,50 @@ class Session {
 
   Result checkedResult(Result r) { return checked(conn_, std::move(r)); }
 
+  bool queuesAdds() const { return inTransaction() && !firstFailure_; }
+
+  // Sends an add into the pipeline; its outcome is read with the others' when anything else is
+  // done on the connection, or when it is taken.
+  std::uint64_t queue(const Prepared& p, const std::vector<Value>& params, BoundParameters& bound) {
+    if (p.typedByValues || !p.unguarded || !inTransaction())
+      throw DbError(DbErrorKind::Other, "only an add that skips duplicates, in a transaction, is queued");
+    if (inFlight_.size() >= kMostInFlight) takePipelineResults();
+    bound.assign(params);
+    if (bound.count() > kMostParameters) throw DbError(DbErrorKind::Other, "too many parameters in one statement");
+    if (inFlight_.empty() && !PQenterPipelineMode(conn_)) fail(conn_, nullptr);
+    if (!PQsendQueryPrepared(conn_, p.name.c_str(), bound.count(), bound.values(), bound.lengths(), bound.formats(), 0)) {
+      std::string message = trimmed(PQerrorMessage(conn_));
+      if (inFlight_.empty()) PQexitPipelineMode(conn_);
+      else takePipelineResults();
+      throw DbError(DbErrorKind::Other, message);
+    }
+    inFlight_.push_back(++lastTicket_);
+    return lastTicket_;
+  }
+
+  QueuedAdd take(std::uint64_t ticket) {
+    if (!inFlight_.empty()) takePipelineResults();
+    auto it = done_.find(ticket);
+    if (it == done_.end()) return {false, 0, DbError(DbErrorKind::Other, "the add was undone with its transaction")};
+    QueuedAdd outcome = std::move(it->second);
+    done_.erase(it);
+    return outcome;
+  }
+
+  // Before a commit: every queued add succeeded and its outcome was taken.
+  void requireQueuedTaken() {
+    settle();
+    if (!done_.empty())
+      throw DbError(DbErrorKind::Other, "the transaction holds adds whose outcome was never taken");
+  }
+
+  // After the transaction ended either way.
+  void forgetQueued() {
+    if (!inFlight_.empty()) takePipelineResults();
+    done_.clear();
+    firstFailure_.reset();
+  }
+
   Result run(const Prepared& p, const std::vector<Value>& params, BoundParameters& bound) {
     std::string typed;
     const std::string* name = &p.name;
@@ -359,6 +407,7 @@ class Session {
 
   const std::vector<std::string>& columns(Prepared& p, const std::vector<Value>& params) {
     if (!p.columns) {
+      settle();
       std::string name = p.typedByValues ? typedName(p, params) : p.name;
       Result r = checked(conn_, Result(PQdescribePrepared(conn_, name.c_str())));
       std::vector<std::string> names;
@@ -369,7 +418,20 @@ class Session {
   }
 
  private:
-  bool inTransaction() const { return PQtransactionStatus(conn_) == PQTRANS_INTRANS; }
+  // Queued adds sent before their outcomes are read: the server's answers to them must fit in
+  // what the connection buffers while nobody reads.
+  static constexpr std::size_t kMostInFlight = 1000;
+
+  bool inTransaction() const {
+    PGTransactionStatusType status = PQtransactionStatus(conn_);
+    return status == PQTRANS_INTRANS || status == PQTRANS_ACTIVE;
+  }
+
+  // What was queued is read before anything else is sent; a failed add fails what follows.
+  void settle() {
+    if (!inFlight_.empty()) takePipelineResults();
+    if (firstFailure_) throw *firstFailure_;
+  }
   bool guarded(const std::string& sql) const { return inTransaction() && !controlsTransaction(sql); }
 
   // Prepares `p` under a new name, with declared types or left to the server; returns an empty
@@ -406,6 +468,7 @@ class Session {
   // between a savepoint and its release, all in one round trip.
   template <typename Send>
   Result runGuarded(bool controls, const Send& send) {
+    settle();
     if (!inTransaction() || controls) {
       if (!send()) fail(conn_, nullptr);
       Result last;
@@ -448,6 +511,31 @@ class Session {
     return results;
   }
 
+  // The results of the queued adds, in the order they were sent, each one result.
+  void takePipelineResults() {
+    std::vector<Result> results;
+    if (PQpipelineSync(conn_)) results = pipelineResults(static_cast<int>(inFlight_.size()));
+    PQexitPipelineMode(conn_);
+    for (std::size_t i = 0; i < inFlight_.size(); ++i) {
+      QueuedAdd& outcome = done_[inFlight_[i]];
+      const PGresult* r = i < results.size() ? results[i].get() : nullptr;
+      if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
+        outcome.added = PQntuples(r) > 0;
+        if (outcome.added) outcome.rowId = std::strtoll(PQgetvalue(r, 0, 0), nullptr, 10);
+      } else if (r && PQresultStatus(r) == PGRES_PIPELINE_ABORTED) {
+        outcome.failure = DbError(DbErrorKind::Other, "the add was not made: an add sent before it failed");
+      } else {
+        try {
+          fail(conn_, r);
+        } catch (const DbError& e) {
+          outcome.failure = e;
+        }
+      }
+      if (outcome.failure && !firstFailure_) firstFailure_ = outcome.failure;
+    }
+    inFlight_.clear();
+  }
+
   // Undoes a failed statement so that the transaction goes on.
   void restoreGuard() {
     if (PQtransactionStatus(conn_) != PQTRANS_INERROR) return;
@@ -471,6 +559,10 @@ class Session {
   }
 
   PGconn* conn_;
+  std::uint64_t lastTicket_ = 0;
+  std::vector<std::uint64_t> inFlight_;                // queued adds sent, their outcomes not read
+  std::unordered_map<std::uint64_t, QueuedAdd> done_;  // outcomes read and not yet taken
+  std::optional<DbError> firstFailure_;                // of a queued add, until the transaction ends
   long statementCount_ = 0;
   std::unordered_map<std::string, std::shared_ptr<Prepared>> cache_;
   std::unordered_map<std::string, std::string> typed_;
@@ -520,6 +612,8 @@ class PgStatement : public Statement {
   }
 
   std::int64_t rowsChanged() const override { return changed_; }
+
+  std::uint64_t queue() { return session()->queue(*prepared_, params_, bound_); }
 
   // The values bound are forgotten: a parameter not bound again is null.
   void reset() override {
@@ -583,12 +677,21 @@ class PgConnection : public Connection {
 
   void begin() override { session_->command("BEGIN"); }
   void commit() override {
+    session_->requireQueuedTaken();
     Result r = session_->command("COMMIT");
+    session_->forgetQueued();
     // The server answers a COMMIT of a failed transaction by rolling it back.
     if (std::string_view(PQcmdStatus(r.get())) == "ROLLBACK")
       throw DbError(DbErrorKind::Other, "the transaction had failed and was rolled back");
   }
-  void rollback() override { session_->command("ROLLBACK"); }
+  void rollback() override {
+    session_->forgetQueued();
+    session_->command("ROLLBACK");
+  }
+
+  bool queuesAdds() override { return session_->queuesAdds(); }
+  std::uint64_t queueAdd(Statement& st) override;
+  QueuedAdd takeQueued(std::uint64_t ticket) override { return session_->take(ticket); }
 
   // A transaction lock named by the schema and table: held until the transaction ends.
   void serializeWriters(const std::string& table) override {
@@ -642,6 +745,12 @@ class PgConnection : public Connection {
  private:
   std::shared_ptr<Session> session_;
 };
+
+std::uint64_t PgConnection::queueAdd(Statement& st) {
+  auto* pg = dynamic_cast<PgStatement*>(&st);
+  if (!pg) throw DbError(DbErrorKind::Other, "a statement of another connection");
+  return pg->queue();
+}
 
 void ignoreNotice(void*, const char*) {}
 

@@ -130,6 +130,7 @@ class SqliteStatement : public Statement {
     sqlite3_reset(st_);
     ran_ = false;
   }
+  bool keepsBindings() const override { return true; }
   std::int64_t rowsChanged() const override { return changed_; }
 
  private:

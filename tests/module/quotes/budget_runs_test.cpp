@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <random>
@@ -99,6 +100,53 @@ TEST_P(BudgetRunTest, KeysTakenAheadOfTheClockArePassedAtOnce) {
   addItem({.owner = "C001"});
   agreementRun(2, "C001");
   EXPECT_EQ(keys("C001"), (std::set<std::string>{"2030010220501", "2030010220502", "2030010220503", "2030010220504"}));
+}
+
+// Keys an older version took among the numbers a long run is given cost those lines a new key
+// each: the lines lie in the order they were written, their keys ascending, none of them taken.
+TEST_P(BudgetRunTest, TakenKeysAmongALongRunsNumbersLeaveItsLinesInOrder) {
+  setTodaySource([] { return makeDate(1, 2, 2030); });
+  setClockSource([] { return 500L; });
+  const std::set<std::string> taken = {"20300102600", "20300102770", "20300102771", "20300102790"};
+  for (const std::string& key : taken) addLineWithKey(key);
+  for (int i = 0; i < 80; ++i) addItem({.owner = "C001"});
+  agreementRun(2, "C001");
+  std::vector<long long> numbers;
+  SqlQueryLoop q(Access.PTOM, SqlOnError::E());
+  q.each(SqlText("SELECT * FROM PTOM WHERE PTOM.PRESUPUESTO = ") + FNSQLFMT("C001") + " ORDER BY PTOM._rid", [&] {
+    EXPECT_FALSE(taken.count(PTOM.CNSPTOM.clip())) << PTOM.CNSPTOM.clip();
+    numbers.push_back(std::stoll(PTOM.CNSPTOM.clip().substr(8)));
+  });
+  ASSERT_EQ(numbers.size(), 320u);
+  EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+  EXPECT_EQ(std::set<long long>(numbers.begin(), numbers.end()).size(), numbers.size());
+}
+
+// Each line's key takes the day it is written on: a run that passes midnight numbers its later
+// lines under the new day, and a later run on the first day again under that one.
+TEST_P(BudgetRunTest, ARunPastMidnightKeysItsLaterLinesUnderTheNewDay) {
+  int asked = 0;
+  setTodaySource([&] { return makeDate(1, 2, 2030) + (++asked > 2 ? 1 : 0); });
+  setClockSource([] { return 500L; });
+  addItem({.owner = "C001"});
+  agreementRun(2, "C001");
+  auto days = [](const std::set<std::string>& keys) {
+    std::multiset<std::string> out;
+    for (const std::string& key : keys) out.insert(key.substr(0, 8));
+    return out;
+  };
+  std::multiset<std::string> first = days(keys("C001"));
+  EXPECT_EQ(first.size(), 4u);
+  EXPECT_GE(first.count("20300102"), 1u);
+  EXPECT_GE(first.count("20300103"), 1u);
+  EXPECT_EQ(first.count("20300102") + first.count("20300103"), 4u);
+  setTodaySource([] { return makeDate(1, 2, 2030); });
+  addAgreement("C002");
+  for (int m = 1; m <= 4; ++m)
+    addAgreementPeriod("C002", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+  addItem({.owner = "C002"});
+  agreementRun(2, "C002");
+  EXPECT_EQ(days(keys("C002")), (std::multiset<std::string>{"20300102", "20300102", "20300102", "20300102"}));
 }
 
 TEST_P(BudgetRunTest, ADayWithoutFreeNumbersRefusesTheRunAndWritesNothing) {

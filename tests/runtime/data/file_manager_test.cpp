@@ -2,9 +2,14 @@
 // pass-through with bound literals, transactions and per-thread buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "runtime/data/database.h"
+#include "runtime/data/driver.h"
 #include "runtime/data/file_manager.h"
 #include "support/db_fixture.h"
 
@@ -161,6 +166,157 @@ TEST_P(FileManagerTest, DuplicateKeyIsADistinguishableErrorAndAddsNothing) {
   EXPECT_EQ(AccessTST.tryInsert(), Level::Notify);
   EXPECT_EQ(errorStatus().code, ErrorCode::DuplicateKey);
   EXPECT_EQ(AccessTST.records(), 1);
+}
+
+// A run of adds that differ in a few fields: whatever happens between two of them (a change of
+// another row, a refused add, a read, the file closed and opened, the buffer taken whole from
+// another record), each row holds what the buffer held when it was added.
+TEST_P(FileManagerTest, EachAddOfARunHoldsWhatTheBufferHeldWhateverCameBetween) {
+  add("Z9", "Ñandú viejo");
+  const std::vector<std::pair<const char*, std::function<void()>>> between = {
+      {"nothing", [] {}},
+      {"a change of another row",
+       [] {
+         TST.clear();
+         TST.CODE = "Z9";
+         ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+         TST.NAME = "Ñu cambiado";
+         TST.R = 7.5;
+         ASSERT_EQ(AccessTST.update(), Level::Benign);
+       }},
+      {"a refused add",
+       [] {
+         TST.clear();
+         TST.CODE = "Z9";
+         TST.NAME = "Otro ñame";
+         EXPECT_EQ(AccessTST.tryInsert(), Level::Notify);
+       }},
+      {"a read in key order",
+       [] {
+         AccessTST.setStart(TST.TSTKEY);
+         while (AccessTST.next() == Level::Benign) {
+         }
+       }},
+      {"the file closed and opened",
+       [] {
+         AccessTST.close();
+         ASSERT_EQ(AccessTST.open(), Level::Benign);
+       }},
+      {"the buffer taken whole from another record",
+       [] {
+         TSTRecord other;
+         other.NAME = "Señal ajena";
+         other.DT = 5;
+         static_cast<Record&>(TST) = other;
+       }},
+  };
+  struct Added {
+    std::string code, name, pad;
+    double r;
+    long dt;
+  };
+  std::vector<Added> added;
+  auto addRow = [&](const std::string& name, double r) {
+    Added a{"A" + std::to_string(10 + added.size()), name, added.size() % 2 ? "xx" : "yy", r,
+            static_cast<long>(100 + added.size() / 3)};
+    TST.clear();
+    TST.CODE = a.code;
+    TST.NAME = a.name;
+    TST.PAD = a.pad;
+    TST.R = a.r;
+    TST.DT = a.dt;
+    ASSERT_EQ(AccessTST.insert(), Level::Benign) << errorStatus().fileError;
+    added.push_back(a);
+  };
+  for (bool inOneTransaction : {false, true}) {
+    std::optional<Transaction> tx;
+    if (inOneTransaction) tx.emplace();
+    for (const auto& [what, act] : between) {
+      SCOPED_TRACE(what);
+      addRow("Señal común", 1.25);
+      act();
+      addRow("Señal común", 1.25);
+      act();
+      addRow("Pingüino", 2.5);
+    }
+    if (tx) tx->commit();
+  }
+  for (const Added& a : added) {
+    SCOPED_TRACE(a.code);
+    TST.clear();
+    TST.CODE = a.code;
+    ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+    EXPECT_EQ(TST.NAME.clip(), a.name);
+    EXPECT_EQ(TST.PAD.str(), a.pad + "    ");
+    EXPECT_EQ(TST.R.num(), a.r);
+    EXPECT_EQ(TST.DT.lng(), a.dt);
+    EXPECT_EQ(TST.L.lng(), 0);
+  }
+}
+
+// Adds sent in a batch: a read in between sees them, and each outcome is known once, at once or
+// when the batch's outcomes are taken, in the order the adds were made.
+TEST_P(FileManagerTest, AddsOfABatchAreSeenByAReadAndEachOutcomeIsKnownOnceInOrder) {
+  add("A1", "uno");
+  Transaction tx;
+  std::vector<std::string> refused;
+  for (const char* code : {"B1", "A1", "B2", "B2", "B3"}) {
+    TST.clear();
+    TST.CODE = code;
+    TST.NAME = std::string("n") + code;
+    if (AccessTST.queueInsert() == Level::Benign) continue;
+    EXPECT_EQ(errorStatus().code, ErrorCode::DuplicateKey);
+    refused.push_back(code);
+  }
+  AccessTST.setStart(TST.TSTKEY);
+  EXPECT_EQ(readAll(&FileManager::next), (std::vector<std::string>{"A1", "B1", "B2", "B3"}));
+  std::set<std::int64_t> positions;
+  for (const FileManager::QueuedRecord& r : AccessTST.takeQueued()) {
+    TST.setImage(r.image);
+    if (r.added) positions.insert(r.position);
+    else EXPECT_EQ(r.status.code, ErrorCode::DuplicateKey);
+    if (!r.added) refused.push_back(TST.CODE.clip());
+  }
+  EXPECT_EQ(refused, (std::vector<std::string>{"A1", "B2"}));
+  EXPECT_EQ(AccessTST.queuedInserts(), 0u);
+  EXPECT_EQ(positions.size(), kind() == DbKind::PostgreSQL ? 3u : 0u) << "each added row has its own position";
+  EXPECT_FALSE(positions.count(0));
+  tx.commit();
+  EXPECT_EQ(AccessTST.records(), 4);
+}
+
+// A batch's add that the database refuses for another reason is reported as such, never as
+// added, and the transaction of the batch keeps nothing.
+TEST_P(FileManagerTest, AFailedAddOfABatchIsReportedAndItsTransactionKeepsNothing) {
+  Connection& c = Database::connection();
+  if (kind() == DbKind::SQLite) {
+    c.execute("CREATE TRIGGER tst_fail BEFORE INSERT ON TST WHEN NEW.NAME = 'FAIL' "
+              "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+  } else {
+    c.execute("CREATE OR REPLACE FUNCTION tst_fail() RETURNS trigger AS $$ BEGIN IF NEW.name = 'FAIL' THEN "
+              "RAISE EXCEPTION 'rechazado'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    c.execute("CREATE TRIGGER tst_fail BEFORE INSERT ON tst FOR EACH ROW EXECUTE FUNCTION tst_fail()");
+  }
+  {
+    Transaction tx;
+    std::vector<std::string> failed, added;
+    for (const char* name : {"uno", "FAIL", "tres"}) {
+      TST.clear();
+      TST.CODE = name;
+      TST.NAME = name;
+      if (AccessTST.queueInsert() != Level::Benign) failed.push_back(name);
+    }
+    for (const FileManager::QueuedRecord& r : AccessTST.takeQueued()) {
+      TST.setImage(r.image);
+      (r.added ? added : failed).push_back(TST.NAME.clip());
+      if (!r.added) EXPECT_NE(r.status.code, ErrorCode::DuplicateKey);
+      if (!r.added) EXPECT_FALSE(r.status.fileError.empty());
+    }
+    EXPECT_NE(std::find(failed.begin(), failed.end(), "FAIL"), failed.end());
+    EXPECT_EQ(std::find(added.begin(), added.end(), "FAIL"), added.end());
+    if (kind() == DbKind::PostgreSQL) EXPECT_THROW(tx.commit(), DbError);
+  }
+  EXPECT_EQ(AccessTST.records(), 0);
 }
 
 // A record another user removed after it was read is not there to be written: the save says so
