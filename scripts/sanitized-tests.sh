@@ -20,6 +20,16 @@ export UBSAN_OPTIONS="log_path=$reports/report:print_stacktrace=1:halt_on_error=
 
 status=0
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 600) || status=1
+# The leak checker says "Unable to get registers from thread N" when it cannot stop a thread that
+# is ending; it then counts that thread's whole stack as reachable and checks the rest as usual,
+# so a report of nothing else is no finding. Such reports are named and set aside.
+for r in "$reports"/report*; do
+  [ -e "$r" ] || continue
+  if [ -s "$r" ] && ! grep -q -v -E '^==[0-9]+==Unable to get registers from thread [0-9]+\.$' "$r"; then
+    echo "== set aside (the leak checker could not stop an ending thread): $(basename "$r")"
+    rm -f "$r"
+  fi
+done
 if compgen -G "$reports/report*" > /dev/null; then
   echo "== sanitizer reports (in $reports):"
   cat "$reports"/report*
