@@ -41,19 +41,6 @@ void opened(FileManager& f) {
   if (!f.isOpen()) f.open();
 }
 
-void addPeriods(const char* agreement, int count) {
-  for (int p = 0; p < count; ++p) {
-    CPV.clear();
-    CPV.CONVENIO = agreement;
-    CPV.ANO = std::to_string(2024 + p / 12);
-    CPV.MES = (p % 12 < 9 ? "0" : "") + std::to_string(p % 12 + 1);
-    CPV.PERIODO = "01";
-    CPV.F_INI = makeDate(p % 12 + 1, 1, 2024 + p / 12);
-    CPV.F_FIN = makeDate(p % 12 + 2, 0, 2024 + p / 12);
-    Access.CPV.insert();
-  }
-}
-
 void addItem(const char* agreement, int number, bool withSurcharges) {
   CNVZ.clear();
   CNVZ.CONVENIO = agreement;
@@ -82,8 +69,8 @@ void fill(long) {
     CNV.DESCRIPCION = "Convenio de medida";
     Access.CNV.insert();
   }
-  addPeriods(kLarge, kPeriods);
-  addPeriods(kSmall, kSmallPeriods);
+  bench::addMonthlyPeriods(kLarge, kPeriods);
+  bench::addMonthlyPeriods(kSmall, kSmallPeriods);
   for (int c = 0; c < kConcepts; ++c) {
     CAD.clear();
     CAD.AGRUPACION = "G16";

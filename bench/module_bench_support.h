@@ -12,12 +12,29 @@
 #include <string>
 #include <tuple>
 
+#include "platform/datamodule/files.h"
 #include "platform/framework/krf.h"
+#include "runtime/core/date.h"
 #include "runtime/data/database.h"
 #include "runtime/ui/test_display.h"
 #include "support/pg_cluster.h"
 
 namespace qt1cv::bench {
+
+// `count` monthly billing periods of `agreement` ("01" of each month from January 2024), each
+// from the month's first day to its last.
+inline void addMonthlyPeriods(const std::string& agreement, int count) {
+  for (int p = 0; p < count; ++p) {
+    CPV.clear();
+    CPV.CONVENIO = agreement;
+    CPV.ANO = std::to_string(2024 + p / 12);
+    CPV.MES = (p % 12 < 9 ? "0" : "") + std::to_string(p % 12 + 1);
+    CPV.PERIODO = "01";
+    CPV.F_INI = makeDate(p % 12 + 1, 1, 2024 + p / 12);
+    CPV.F_FIN = makeDate(p % 12 + 2, 0, 2024 + p / 12);
+    Access.CPV.insert();
+  }
+}
 
 // The database `name` of `rows` rows on driver `db` (0 SQLite, 1 PostgreSQL): made and filled by
 // `fill` the first time, then only configured and signed on to again.

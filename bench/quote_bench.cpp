@@ -46,16 +46,7 @@ void fill(long lines) {
   CNV.CONVENIO = kBudget;
   CNV.DESCRIPCION = "Convenio de medida";
   Access.CNV.insert();
-  for (int p = 0; p < kPeriods; ++p) {
-    CPV.clear();
-    CPV.CONVENIO = kBudget;
-    CPV.ANO = std::to_string(2024 + p / 12);
-    CPV.MES = (p % 12 < 9 ? "0" : "") + std::to_string(p % 12 + 1);
-    CPV.PERIODO = "01";
-    CPV.F_INI = makeDate(p % 12 + 1, 1, 2024 + p / 12);
-    CPV.F_FIN = makeDate(p % 12 + 2, 0, 2024 + p / 12);
-    Access.CPV.insert();
-  }
+  bench::addMonthlyPeriods(kBudget, kPeriods);
   for (int c = 0; c < kConcepts; ++c) {
     CAD.clear();
     CAD.AGRUPACION = "G10";
