@@ -309,12 +309,16 @@ TEST_P(FileManagerTest, AFailedAddOfABatchIsReportedAndItsTransactionKeepsNothin
     for (const FileManager::QueuedRecord& r : AccessTST.takeQueued()) {
       TST.setImage(r.image);
       (r.added ? added : failed).push_back(TST.NAME.clip());
-      if (!r.added) EXPECT_NE(r.status.code, ErrorCode::DuplicateKey);
-      if (!r.added) EXPECT_FALSE(r.status.fileError.empty());
+      if (!r.added) {
+        EXPECT_NE(r.status.code, ErrorCode::DuplicateKey);
+        EXPECT_FALSE(r.status.fileError.empty());
+      }
     }
     EXPECT_NE(std::find(failed.begin(), failed.end(), "FAIL"), failed.end());
     EXPECT_EQ(std::find(added.begin(), added.end(), "FAIL"), added.end());
-    if (kind() == DbKind::PostgreSQL) EXPECT_THROW(tx.commit(), DbError);
+    if (kind() == DbKind::PostgreSQL) {
+      EXPECT_THROW(tx.commit(), DbError);
+    }
   }
   EXPECT_EQ(AccessTST.records(), 0);
 }
