@@ -44,6 +44,27 @@ void lockAgreement(const std::string& agreement) {
   }
 }
 
+// A write's failure, told once its transaction is over and with the run given up meanwhile.
+void tellWriteFailure(const ErrorStatus& failure, const char* file) {
+  UserWait telling;
+  errorStatus() = failure;
+  moduleErrors().throwFileError(failure.code, file);
+}
+
+// `write` inside one transaction, which it commits once all it had to write is written; false
+// when a write failed. That failure, or a database error (which keeps nothing of the
+// transaction), is told as an error of `file`.
+void writeInOneTransaction(const char* file, const std::function<bool(Transaction&)>& write) {
+  std::optional<ErrorStatus> failure;
+  try {
+    Transaction tx;
+    if (!write(tx)) failure = errorStatus();
+  } catch (const DbError& e) {
+    failure.emplace().set(e, file);
+  }
+  if (failure) tellWriteFailure(*failure, file);
+}
+
 }  // namespace
 
 GenerationOfMissingBudget::GenerationOfMissingBudget() { ++missingBudgetCalls; }
@@ -139,23 +160,15 @@ void AprobarCotizacion() {
     hasItems = true;
   });
   if (!hasItems) return;
-  std::optional<ErrorStatus> failure;
-  try {
-    Transaction tx;
+  writeInOneTransaction("CNV", [&](Transaction& tx) {
     CNV.clear();
     CNV.CONVENIO = owner;
-    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) return;
+    if (Access.CNV.tryFetch(CNV.CNVLLAVE) != Level::Benign) return true;  // no agreement to approve
     CNV.ESTADO = "A";
-    if (Access.CNV.tryUpdate() == Level::Benign) tx.commit();
-    else failure = errorStatus();
-  } catch (const DbError& e) {
-    failure.emplace().set(e, "CNV");  // nothing of it kept
-  }
-  if (!failure) return;
-  // Told once the transaction is over, and with the run given up meanwhile.
-  UserWait telling;
-  errorStatus() = *failure;
-  moduleErrors().throwFileError(failure->code, "CNV");
+    if (Access.CNV.tryUpdate() != Level::Benign) return false;
+    tx.commit();
+    return true;
+  });
 }
 
 void BorrarPresupuesto(EventPump& pump) {
@@ -172,18 +185,11 @@ void BorrarPresupuesto(EventPump& pump) {
     return;
   }
   GLO.HRAINI = clockTime();
-  std::optional<ErrorStatus> failure;
-  try {
-    Transaction tx;
-    if (BorrarLineasPresupuesto(pump)) tx.commit();
-    else failure = errorStatus();
-  } catch (const DbError& e) {
-    failure.emplace().set(e, "PTOM");  // nothing of it kept
-  }
-  if (!failure) return;
-  UserWait telling;
-  errorStatus() = *failure;
-  moduleErrors().throwFileError(failure->code, "PTOM");
+  writeInOneTransaction("PTOM", [&](Transaction& tx) {
+    if (!BorrarLineasPresupuesto(pump)) return false;
+    tx.commit();
+    return true;
+  });
 }
 
 void runQuoteOption(int option, const std::function<void()>& generate, EventPump& pump) {
@@ -223,9 +229,7 @@ void generateBudget(const std::string& agreement, const std::function<void()>& g
   }
   if (!failure) return;
   if (failure->code == ErrorCode::DatabaseBusy) addRunLogLine(" PRESUPUESTO NO GENERADO: " + failure->text);
-  UserWait telling;
-  errorStatus() = *failure;
-  moduleErrors().throwFileError(failure->code, "PTOM");
+  tellWriteFailure(*failure, "PTOM");
 }
 
 }  // namespace qt1cv
