@@ -21,11 +21,10 @@ using Lines = std::vector<std::string>;
 class FrameHubTest : public ModuleTest {
  protected:
   static void addAgreement(const std::string& code, const std::string& description) {
-    if (!Access.CNV.isOpen()) Access.CNV.open();
-    CNV.clear();
-    CNV.CONVENIO = code;
-    CNV.DESCRIPCION = description;
-    ASSERT_EQ(Access.CNV.insert(), Level::Benign);
+    addRow(Access.CNV, [&] {
+      CNV.CONVENIO = code;
+      CNV.DESCRIPCION = description;
+    });
   }
 };
 

@@ -45,29 +45,27 @@ class ContractQuotesTest : public QuoteTest {
     GLO.BODEGA = "";
     for (FileManager* f : {&Access.OFI, &Access.ART, &Access.RLP, &Access.MTD, &Access.CPT, &Access.AGC, &Access.CNVO})
       f->open();
-    OFI.clear();
-    OFI.OFICIO = "OF01";
-    OFI.DESCRIPCION = "Aseador";
-    ASSERT_EQ(Access.OFI.insert(), Level::Benign);
-    CNVO.clear();
-    CNVO.CONVENIO = "A1";
-    CNVO.OFICIO = "OF01";
-    CNVO.NRO_PLAZAS = 4;
-    ASSERT_EQ(Access.CNVO.insert(), Level::Benign);
-    ART.clear();
-    ART.COMPANIA = "01";
-    ART.BODEGA = "01";
-    ART.ARTICULO = "ART-1";
-    ART.DESCRIPCION = "Escoba de cerda";
-    ASSERT_EQ(Access.ART.insert(), Level::Benign);
-    RLP.clear();
-    RLP.IDENTIFICADOR = "ART-1";
-    RLP.LISTA_PRECIOS = "L1";
-    RLP.PRECIO = 2500;
-    ASSERT_EQ(Access.RLP.insert(), Level::Benign);
-    CPT.clear();
-    CPT.CONCEPTO = "0001";
-    ASSERT_EQ(Access.CPT.insert(), Level::Benign);
+    addRow(Access.OFI, [] {
+      OFI.OFICIO = "OF01";
+      OFI.DESCRIPCION = "Aseador";
+    });
+    addRow(Access.CNVO, [] {
+      CNVO.CONVENIO = "A1";
+      CNVO.OFICIO = "OF01";
+      CNVO.NRO_PLAZAS = 4;
+    });
+    addRow(Access.ART, [] {
+      ART.COMPANIA = "01";
+      ART.BODEGA = "01";
+      ART.ARTICULO = "ART-1";
+      ART.DESCRIPCION = "Escoba de cerda";
+    });
+    addRow(Access.RLP, [] {
+      RLP.IDENTIFICADOR = "ART-1";
+      RLP.LISTA_PRECIOS = "L1";
+      RLP.PRECIO = 2500;
+    });
+    addRow(Access.CPT, [] { CPT.CONCEPTO = "0001"; });
   }
   void TearDown() override {
     for (FileManager* f : {&Access.OFI, &Access.ART, &Access.RLP, &Access.MTD, &Access.CPT, &Access.AGC, &Access.CNVO})

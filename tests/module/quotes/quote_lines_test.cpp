@@ -42,23 +42,23 @@ class QuoteLinesTest : public QuoteTest {
     QuoteTest::TearDown();
   }
   static void tradeLine(const char* agreement, const char* code, int posts) {
-    CNVO.clear();
-    CNVO.CONVENIO = agreement;
-    CNVO.OFICIO = code;
-    CNVO.NRO_PLAZAS = posts;
-    ASSERT_EQ(Access.CNVO.insert(), Level::Benign);
+    addRow(Access.CNVO, [&] {
+      CNVO.CONVENIO = agreement;
+      CNVO.OFICIO = code;
+      CNVO.NRO_PLAZAS = posts;
+    });
   }
   static void articleLine(const char* agreement, const char* code) {
-    CNVA.clear();
-    CNVA.CONVENIO = agreement;
-    CNVA.ARTICULO = code;
-    ASSERT_EQ(Access.CNVA.insert(), Level::Benign);
+    addRow(Access.CNVA, [&] {
+      CNVA.CONVENIO = agreement;
+      CNVA.ARTICULO = code;
+    });
   }
   static void serviceLine(const char* agreement, const char* code) {
-    CNVS.clear();
-    CNVS.CONVENIO = agreement;
-    CNVS.SERVICIO = code;
-    ASSERT_EQ(Access.CNVS.insert(), Level::Benign);
+    addRow(Access.CNVS, [&] {
+      CNVS.CONVENIO = agreement;
+      CNVS.SERVICIO = code;
+    });
   }
   // The agreement `agreement` in CNV, as the management window leaves it; for a change or a
   // delete, the stored line `number` in CNVZ.
