@@ -6,7 +6,6 @@
 #include "module/concepts/concepts.h"
 #include "module/concepts/concepts_fixture.h"
 #include "platform/datamodule/files.h"
-#include "platform/framework/tables.h"
 #include "runtime/core/date.h"
 #include "runtime/ui/globals.h"
 
@@ -22,14 +21,7 @@ class ConceptBrowsesTest : public ConceptsTest {
     return runRequest(request, [agreement] { positionAgreement(agreement); }, procedure);
   }
   static void hideConceptFrom(const std::string& group, const std::string& code) {
-    auto& f = krf::frameworkFiles();
-    f.hiddenRowsFile.open();
-    f.hiddenRows.clear();
-    f.hiddenRows.GRUPO = group;
-    f.hiddenRows.CLASE = "CONCEPTO";
-    f.hiddenRows.CODIGO = code;
-    ASSERT_EQ(f.hiddenRowsFile.insert(), Level::Benign);
-    f.hiddenRowsFile.close();
+    hideRowFrom(group, "CONCEPTO", code);
   }
 };
 

@@ -9,7 +9,6 @@
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
-#include "platform/framework/tables.h"
 #include "runtime/ui/globals.h"
 #include "runtime/ui/keys.h"
 #include "support/module/module_fixture.h"
@@ -61,15 +60,7 @@ class CatalogueTest : public ModuleTest {
       OFI.NRO_PLAZAS = posts;
     });
   }
-  static void hideTrade(const char* code) {
-    auto& f = krf::frameworkFiles();
-    f.hiddenRowsFile.open();
-    f.hiddenRows.clear();
-    f.hiddenRows.GRUPO = KRF.GRUPO.clip();
-    f.hiddenRows.CLASE = kTradeRows;
-    f.hiddenRows.CODIGO = code;
-    ASSERT_EQ(f.hiddenRowsFile.insert(), Level::Benign);
-  }
+  static void hideTrade(const char* code) { hideRowFrom(KRF.GRUPO.clip(), kTradeRows, code); }
   // A click on a column header as the display reports it: the press, the key, the release.
   static void clickHeader(WindowDriver& w, int column, int key = KeyCode::MouseLeft, int releaseColumn = -1) {
     w.mouse("?Browse:1", MouseAction::Down, 0, 0, 0, column, ListZone::Header);

@@ -7,7 +7,6 @@
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
-#include "platform/framework/tables.h"
 #include "runtime/ui/globals.h"
 #include "support/module/module_fixture.h"
 
@@ -62,15 +61,7 @@ class LinesTest : public ModuleTest {
       OFI.DESCRIPCION = description;
     });
   }
-  static void hideTrade(const char* code) {
-    auto& f = krf::frameworkFiles();
-    f.hiddenRowsFile.open();
-    f.hiddenRows.clear();
-    f.hiddenRows.GRUPO = KRF.GRUPO.clip();
-    f.hiddenRows.CLASE = kTradeRows;
-    f.hiddenRows.CODIGO = code;
-    ASSERT_EQ(f.hiddenRowsFile.insert(), Level::Benign);
-  }
+  static void hideTrade(const char* code) { hideRowFrom(KRF.GRUPO.clip(), kTradeRows, code); }
   // A form run as its browse runs it: `agreement` in CNV, and for change the stored line.
   TestDisplay::Run form(void (*procedure)(), int request, const std::string& agreement,
                         std::function<void()> line = {}) {

@@ -6,6 +6,7 @@
 #include "platform/datamodule/files.h"
 #include "platform/datamodule/globals.h"
 #include "platform/framework/krf.h"
+#include "platform/framework/tables.h"
 #include "runtime/ui/globals.h"
 #include "runtime/ui/threads.h"
 
@@ -115,6 +116,17 @@ void ModuleTest::setVariable(const std::string& name, const std::string& value) 
   ASSERT_EQ(Access.VSV.tryFetch(VSV.VSVLLAVE), Level::Benign);
   VSV.VALOR = value;
   ASSERT_EQ(Access.VSV.update(), Level::Benign);
+}
+
+void ModuleTest::hideRowFrom(const std::string& group, const std::string& kind, const std::string& code) {
+  auto& f = krf::frameworkFiles();
+  f.hiddenRowsFile.open();
+  f.hiddenRows.clear();
+  f.hiddenRows.GRUPO = group;
+  f.hiddenRows.CLASE = kind;
+  f.hiddenRows.CODIGO = code;
+  ASSERT_EQ(f.hiddenRowsFile.insert(), Level::Benign);
+  f.hiddenRowsFile.close();
 }
 
 }  // namespace qt1cv

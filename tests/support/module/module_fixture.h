@@ -46,6 +46,9 @@ class ModuleTest : public DbTest {
 
   // Sets the configuration variable `name` (VSV) to `value`, as an administrator does.
   static void setVariable(const std::string& name, const std::string& value);
+  // Hides the row `code` of the kind `kind` (a trade, a concept...) from the users of `group`,
+  // as an administrator does.
+  static void hideRowFrom(const std::string& group, const std::string& kind, const std::string& code);
 
   std::string administrator;
   TestDisplay ui;
