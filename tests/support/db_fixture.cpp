@@ -10,24 +10,14 @@
 
 #include "runtime/data/database.h"
 #include "support/pg_cluster.h"
+#include "support/temp_folder.h"
 
 namespace qt1cv {
-
-namespace {
-
-std::filesystem::path newTempDir() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qt1cv-test-XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder: " + std::string(std::strerror(errno)));
-  return pattern;
-}
-
-}  // namespace
 
 void DbTest::SetUp() {
   Database::closeThreadConnection();
   Database::resetSchemaCache();
-  tempDir_ = newTempDir();
+  tempDir_ = makeTempFolder("qt1cv-test");
   DatabaseConfig config;
   if (kind() == DbKind::SQLite) {
     config.kind = DatabaseConfig::Kind::SQLite;

@@ -24,6 +24,7 @@
 #include "runtime/ui/globals.h"
 #include "support/held_lock.h"
 #include "support/module/module_fixture.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -51,20 +52,8 @@ std::ostream& operator<<(std::ostream& os, const Counts& c) {
 
 class WndDupCnvTest : public ModuleTest {
  protected:
-  static void SetUpTestSuite() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qt1cv-dup-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder() = pattern;
-    ::setenv("QT1CV_DATA_DIR", folder().c_str(), 1);  // the run log of this test program
-  }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder(), ec);
-  }
-  static std::string& folder() {
-    static std::string f;
-    return f;
-  }
+  static void SetUpTestSuite() { SuiteDataFolder::start("qt1cv-dup"); }  // the run log of this test program
+  static void TearDownTestSuite() { SuiteDataFolder::end(); }
   void SetUp() override {
     ModuleTest::SetUp();
     for (FileManager* f : {&Access.CNV, &Access.CPV, &Access.CPTV, &Access.CVRV}) f->open();

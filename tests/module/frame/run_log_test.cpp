@@ -12,6 +12,7 @@
 #include "platform/datamodule/paths.h"
 #include "platform/shell/shell.h"
 #include "runtime/ui/test_display.h"
+#include "support/temp_folder.h"
 
 namespace qt1cv {
 namespace {
@@ -21,21 +22,8 @@ using Lines = std::vector<std::string>;
 class RunLogTest : public ::testing::Test {
  protected:
   // The log lives in a private folder of the test process, removed when the suite ends.
-  static void SetUpTestSuite() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qt1cv-runlog-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder() = pattern;
-    ::setenv("QT1CV_DATA_DIR", folder().c_str(), 1);
-  }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder(), ec);
-  }
-  static std::string& folder() {
-    static std::string f;
-    return f;
-  }
+  static void SetUpTestSuite() { SuiteDataFolder::start("qt1cv-runlog"); }
+  static void TearDownTestSuite() { SuiteDataFolder::end(); }
   void SetUp() override {
     opened.clear();
     setDocumentOpener([this](const std::string& path) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "runtime/report/private_files.h"
+#include "support/temp_folder.h"
 
 namespace qt1cv {
 namespace {
@@ -35,10 +36,7 @@ bool isProgramFolderName(const std::string& name) {
 class ReportFoldersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qt1cv-folders-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = makeTempFolder("qt1cv-folders");
   }
   void TearDown() override {
     std::error_code ec;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/shell/shell.h"
+#include "support/temp_folder.h"
 
 namespace qt1cv {
 namespace {
@@ -18,10 +19,7 @@ namespace fs = std::filesystem;
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qt1cv-shell-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = makeTempFolder("qt1cv-shell");
     document = dir / "log.txt";
     std::ofstream(document) << "x\n";
     const char* path = std::getenv("PATH");

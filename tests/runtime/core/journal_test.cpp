@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/temp_folder.h"
+
 namespace qt1cv {
 namespace {
 
@@ -19,9 +21,7 @@ namespace fs = std::filesystem;
 class JournalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qt1cv-journal-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = makeTempFolder("qt1cv-journal");
   }
   void TearDown() override {
     journal::stop();

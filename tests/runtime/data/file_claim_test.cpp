@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/data/file_claim.h"
+#include "support/temp_folder.h"
 
 namespace qt1cv {
 namespace {
@@ -18,10 +19,7 @@ namespace fs = std::filesystem;
 class FileClaimTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qt1cv-claim-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = makeTempFolder("qt1cv-claim");
     log = (dir / "RRU.TXT").string();
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 
 #include "runtime/data/driver.h"
 #include "runtime/data/text_file.h"
+#include "support/temp_folder.h"
 
 namespace qt1cv {
 namespace {
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 class PrivateFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qt1cv-private-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = makeTempFolder("qt1cv-private");
     previousMask = ::umask(022);  // as on most desktops: without care, new files are 0644
   }
   void TearDown() override {
