@@ -22,8 +22,7 @@ class OCotizarTest : public QuoteTest {
   }
   // Four agreement periods of 2024: January to April, one each.
   void fourPeriods(const std::string& agreement = "C001") {
-    for (int m = 1; m <= 4; ++m)
-      addAgreementPeriod(agreement, "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+    addAgreementMonths(agreement, 1, 4);
   }
   const Periods four{"2024/01/01", "2024/02/01", "2024/03/01", "2024/04/01"};
 };
@@ -84,7 +83,7 @@ TEST_P(OCotizarTest, AgreementPeriodsAreTakenBeforeCompanyMonthsForEachItem) {
 }
 
 TEST_P(OCotizarTest, TheDivisorSettingReplacesTheNumberOfPeriods) {
-  for (int m = 1; m <= 3; ++m) addAgreementPeriod("C001", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+  addAgreementMonths("C001", 1, 3);
   addItem({.owner = "C001", .quantity = 1, .rate = 1200});
   const Periods three{"2024/01/01", "2024/02/01", "2024/03/01"};
   struct Case {

@@ -37,8 +37,7 @@ class BudgetRunTest : public QuoteTest {
   void SetUp() override {
     QuoteTest::SetUp();
     addAgreement("C001");
-    for (int m = 1; m <= 4; ++m)
-      addAgreementPeriod("C001", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+    addAgreementMonths("C001", 1, 4);
   }
   void TearDown() override {
     setClockSource({});
@@ -142,8 +141,7 @@ TEST_P(BudgetRunTest, ARunPastMidnightKeysItsLaterLinesUnderTheNewDay) {
   EXPECT_EQ(first.count("20300102") + first.count("20300103"), 4u);
   setTodaySource([] { return makeDate(1, 2, 2030); });
   addAgreement("C002");
-  for (int m = 1; m <= 4; ++m)
-    addAgreementPeriod("C002", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+  addAgreementMonths("C002", 1, 4);
   addItem({.owner = "C002"});
   agreementRun(2, "C002");
   EXPECT_EQ(days(keys("C002")), (std::multiset<std::string>{"20300102", "20300102", "20300102", "20300102"}));
@@ -249,8 +247,7 @@ TEST_P(BudgetRunTest, TheDeletionRemovesEveryLineOfTheBudgetAndNoOther) {
 
 TEST_P(BudgetRunTest, TwoRunsAtOnceGiveTheLinesOfTwoRunsInTurn) {
   addAgreement("C002");
-  for (int m = 1; m <= 3; ++m)
-    addAgreementPeriod("C002", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+  addAgreementMonths("C002", 1, 3);
   addGroupingConcept("G1", "1010", 10);
   for (int i = 0; i < 20; ++i) {
     addItem({.owner = "C001", .rate = 100.0 + i, .grouping = "G1", .iva = 19, .code = "A" + std::to_string(i)});
@@ -290,8 +287,7 @@ int waitChild(pid_t pid) {
 // Two processes generate at once, each from its own clock: every line of both is written.
 TEST_P(BudgetRunTest, TwoProcessesAtOnceWriteEveryLineOfBoth) {
   addAgreement("C002");
-  for (int m = 1; m <= 4; ++m)
-    addAgreementPeriod("C002", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+  addAgreementMonths("C002", 1, 4);
   for (int i = 0; i < 150; ++i) {
     addItem({.owner = "C001", .rate = 100.0 + i, .code = "A" + std::to_string(i)});
     addItem({.owner = "C002", .rate = 100.0 + i, .code = "B" + std::to_string(i)});

@@ -15,8 +15,7 @@ class BusyGenerationTest : public QuoteTest {
   void SetUp() override {
     QuoteTest::SetUp();
     addAgreement("C001");
-    for (int m = 1; m <= 4; ++m)
-      addAgreementPeriod("C001", "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+    addAgreementMonths("C001", 1, 4);
     addItem({.owner = "C001", .rate = 100});
     agreementRun(2, "C001");  // what the engine reads once is in place before the lock is held
     removeLines("C001");

@@ -21,8 +21,7 @@ class EngineLockTest : public QuoteTest {
     setVariable("Rpt:Logo", "");  // the report's one data pass
     for (const char* agreement : {"C001", "C002"}) {
       addAgreement(agreement);
-      for (int m = 1; m <= 3; ++m)
-        addAgreementPeriod(agreement, "2024", "0" + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+      addAgreementMonths(agreement, 1, 3);
       addItem({.owner = agreement, .iva = 19});
     }
     agreementRun(2, "C001");

@@ -125,6 +125,11 @@ void QuoteTest::addAgreementPeriod(const std::string& agreement, const std::stri
   ASSERT_EQ(Access.CPV.insert(), Level::Benign);
 }
 
+void QuoteTest::addAgreementMonths(const std::string& agreement, int first, int last) {
+  for (int m = first; m <= last; ++m)
+    addAgreementPeriod(agreement, "2024", (m < 10 ? "0" : "") + std::to_string(m), "01", day(m, 1), day(m + 1, 0));
+}
+
 void QuoteTest::addCompanyMonths(int first, int last) {
   opened(Access.CPC);
   for (int m = first; m <= last; ++m) {

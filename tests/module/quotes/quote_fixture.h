@@ -57,6 +57,8 @@ class QuoteTest : public ModuleTest {
                                  const std::string& period, long from, long to, const std::string& mark = "");
   // The months of 2024 `first`..`last` of the user's company.
   static void addCompanyMonths(int first, int last);
+  // The same months in the agreement's calendar: one period "01" each, the whole month.
+  static void addAgreementMonths(const std::string& agreement, int first, int last);
   static void addStructure(const std::string& agreement, const std::string& level, const std::string& code);
   // The one row of the general parameters, with its basic-salary concept.
   static void generalParameters(const std::string& basicConcept);
