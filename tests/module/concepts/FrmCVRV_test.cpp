@@ -15,18 +15,6 @@ namespace qt1cv {
 namespace {
 
 using Lines = std::vector<std::string>;
-const char* kForm = "Registro de Variables por Concepto Convenio ";
-const char* kCompanyCodes = "Codigos de Estructura por Compania";
-const char* kGeneralCodes = "Codigos de Estructura";
-
-// The row of a relation in the drop list, in the order the list offers them.
-int relationRow(const std::string& code) {
-  const Lines codes{"AG", "RS", "RL", "CT", "No", "MT", "NM", "TN", "CN", "AR", "DE", "OF", "CC", "UB", "GR",
-                    "SG", "SC", "NV", "SU", "CL", "OG", "MA", "BS", "CE", "DV", "SD", "PR", "EM", "TC"};
-  for (std::size_t i = 0; i < codes.size(); ++i)
-    if (codes[i] == code) return static_cast<int>(i) + 1;
-  return 0;
-}
 
 class FrmCvrvTest : public ConceptsTest {
  protected:
@@ -41,7 +29,7 @@ class FrmCvrvTest : public ConceptsTest {
         FrmCVRV);
   }
   WindowDriver newVariable(const std::string& relation, const std::string& name = "NUEVA") {
-    auto f = ui.waitWindow(kForm);
+    auto f = ui.waitWindow(kVariableForm);
     f.chooseRow("?CVRV:RELACION", relationRow(relation));
     f.type("?CVRV:VARIABLE_", name);
     return f;
@@ -61,7 +49,7 @@ class FrmCvrvTest : public ConceptsTest {
 
 TEST_P(FrmCvrvTest, ANewVariableHasNoRelationAndIsText) {
   auto run = open(InsertRecord);
-  auto f = ui.waitWindow(kForm);
+  auto f = ui.waitWindow(kVariableForm);
   EXPECT_EQ(f.text("?CPTV:DESCRIPCION"), "Salario del convenio");
   EXPECT_TRUE(f.hidden("?CVRV:ARGUMENTO"));
   EXPECT_TRUE(f.hidden("?Button4"));
@@ -83,7 +71,7 @@ TEST_P(FrmCvrvTest, ANewVariableHasNoRelationAndIsText) {
 // Another clerk saves the variable while the form is open: refused once, then both kept.
 TEST_P(FrmCvrvTest, ASaveKeepsWhatAnotherClerkSavedMeanwhile) {
   auto run = open(ChangeRecord, "TARIFA");
-  auto f = ui.waitWindow(kForm);
+  auto f = ui.waitWindow(kVariableForm);
   f.type("?CVRV:DESCRIPCION", "Tarifa de A");
   runAsOtherUser("UPDATE CVRV SET DATO = 'T2', REGLA = 'regla de B' WHERE CONVENIO = 'C001' AND VARIABLE_ = 'TARIFA'");
   refusedAsChangedMeanwhile(f);
@@ -99,7 +87,7 @@ TEST_P(FrmCvrvTest, ASaveKeepsWhatAnotherClerkSavedMeanwhile) {
 
 TEST_P(FrmCvrvTest, TheFormLoadsTheNamedLevelsOfTheUsersCompanyByName) {
   auto run = open(InsertRecord);
-  ui.waitWindow(kForm).press("?Cancel");
+  ui.waitWindow(kVariableForm).press("?Cancel");
   run.join();
   EXPECT_EQ(levelNames(), (Lines{"Ccosto*", "Depto", "Nivel"}));
   for (const char* spelling : {"Ccosto", "CCOSTO", "ccosto"}) EXPECT_TRUE(StructureLevels::Find(spelling)) << spelling;
@@ -124,14 +112,14 @@ TEST_P(FrmCvrvTest, AStructureArgumentIsCheckedInTheLevelsTable) {
     auto run = open(InsertRecord);
     auto f = newVariable(c.relation);
     f.type("?CVRV:ARGUMENTO", c.known);
-    EXPECT_EQ(ui.openWindows(), Lines{kForm});
+    EXPECT_EQ(ui.openWindows(), Lines{kVariableForm});
     EXPECT_EQ(f.text("?CVRV:ARGUMENTO"), c.known);
     f.type("?CVRV:ARGUMENTO", c.unknown);
-    closeLookup(c.lookup, kForm);
+    closeLookup(c.lookup, kVariableForm);
     EXPECT_EQ(f.focus(), "?CVRV:ARGUMENTO");
     EXPECT_EQ(f.text("?CVRV:ARGUMENTO"), c.unknown);
     f.type("?CVRV:ARGUMENTO", c.unknown);
-    chooseInLookup(c.lookup, 1, kForm);
+    chooseInLookup(c.lookup, 1, kVariableForm);
     EXPECT_EQ(f.text("?CVRV:ARGUMENTO"), c.chosen);
     f.press("?OK");
     run.join();
@@ -148,7 +136,7 @@ TEST_P(FrmCvrvTest, ALevelTheCompanyDoesNotUseIsAcceptedUncheckedAndItsButtonSta
   EXPECT_FALSE(f.hidden("?Button4"));  // shown always, does nothing without the level
   f.type("?CVRV:ARGUMENTO", "CUALQUIERA");
   f.press("?Button4");
-  EXPECT_EQ(ui.openWindows(), Lines{kForm});
+  EXPECT_EQ(ui.openWindows(), Lines{kVariableForm});
   f.chooseRow("?CVRV:RELACION", relationRow("UB"));
   EXPECT_TRUE(f.hidden("?Button4"));
   f.chooseRow("?CVRV:RELACION", relationRow("NV"));
@@ -165,10 +153,10 @@ TEST_P(FrmCvrvTest, TheLookupButtonOfALevelChoosesACodeAndCancellingKeepsTheArgu
   auto f = newVariable("CC");
   f.type("?CVRV:ARGUMENTO", "C200");
   f.press("?Button4");
-  closeLookup(kCompanyCodes, kForm);
+  closeLookup(kCompanyCodes, kVariableForm);
   EXPECT_EQ(f.text("?CVRV:ARGUMENTO"), "C200");
   f.press("?Button4");
-  chooseInLookup(kCompanyCodes, 1, kForm);
+  chooseInLookup(kCompanyCodes, 1, kVariableForm);
   EXPECT_EQ(f.text("?CVRV:ARGUMENTO"), "C100");
   f.press("?Cancel");
   run.join();
@@ -247,7 +235,7 @@ TEST_P(FrmCvrvTest, AGroupingRelationForcesTextAndTheChosenGroupingBecomesTheVal
   EXPECT_TRUE(f.disabled("?CVRV:DATO"));
   EXPECT_TRUE(f.disabled("?CVRV:TP_VARIABLE"));
   f.press("?Button4");
-  chooseInLookup("Agrupaciones de Conceptos", 1, kForm);
+  chooseInLookup("Agrupaciones de Conceptos", 1, kVariableForm);
   EXPECT_EQ(f.text("?CVRV:ARGUMENTO"), "AG");
   EXPECT_EQ(f.text("?CVRV:DATO"), "G1");
   EXPECT_EQ(f.text("?CPTV:DESCRIPCION"), "Salario del convenio");  // the concept read again
@@ -266,7 +254,7 @@ TEST_P(FrmCvrvTest, TwoPartArgumentsAreCheckedPartByPart) {
   auto run = open(InsertRecord);
   auto f = newVariable("NM");
   f.type("?CVRV:ARGUMENTO", "0102");
-  EXPECT_EQ(ui.openWindows(), Lines{kForm});
+  EXPECT_EQ(ui.openWindows(), Lines{kVariableForm});
   f.type("?CVRV:ARGUMENTO", "0201");
   EXPECT_EQ(ui.openWindows().size(), 2u);
   ui.waitWindow(ui.openWindows().back()).press("?Close");

@@ -164,6 +164,15 @@ void ConceptsTest::positionAgreement(const std::string& code) {
   Access.CNV.tryFetch(CNV.CNVLLAVE);
 }
 
+int ConceptsTest::relationRow(const std::string& code) {
+  const std::vector<std::string> codes{"AG", "RS", "RL", "CT", "No", "MT", "NM", "TN", "CN", "AR",
+                                       "DE", "OF", "CC", "UB", "GR", "SG", "SC", "NV", "SU", "CL",
+                                       "OG", "MA", "BS", "CE", "DV", "SD", "PR", "EM", "TC"};
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (codes[i] == code) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 void ConceptsTest::positionConcept(const std::string& agreement, const std::string& concept4) {
   positionAgreement(agreement);
   storedConcept(agreement, concept4);

@@ -8,6 +8,11 @@
 
 namespace qt1cv {
 
+// The titles of the variable form and of the lookups of the structure codes it opens.
+inline constexpr const char* kVariableForm = "Registro de Variables por Concepto Convenio ";
+inline constexpr const char* kCompanyCodes = "Codigos de Estructura por Compania";
+inline constexpr const char* kGeneralCodes = "Codigos de Estructura";
+
 class ConceptsTest : public ModuleTest {
  protected:
   void SetUp() override;
@@ -34,6 +39,8 @@ class ConceptsTest : public ModuleTest {
   // Positions the CNV buffer (of the calling thread) on an agreement, as the hub leaves it.
   static void positionAgreement(const std::string& code);
   static void positionConcept(const std::string& agreement, const std::string& concept4);
+  // The row of a relation in the variable form's drop list "?CVRV:RELACION", counted from 1.
+  static int relationRow(const std::string& code);
 };
 
 }  // namespace qt1cv

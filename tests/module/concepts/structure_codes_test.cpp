@@ -16,7 +16,6 @@ using Lines = std::vector<std::string>;
 const char* kStructure = "Estructura Administrativa por Convenio";
 const char* kAll = "Estructura Administrativa  por Convenios";
 const char* kForm = "Registro de Estructura Administrativa  por Convenios";
-const char* kCompanyCodes = "Codigos de Estructura por Compania";
 const char* kRelations = "Convenio Relación";
 
 class StructureCodesTest : public ConceptsTest {

@@ -18,11 +18,6 @@ namespace qt1cv {
 namespace {
 
 using Lines = std::vector<std::string>;
-const char* kForm = "Registro de Variables por Concepto Convenio ";
-const char* kCompanyCodes = "Codigos de Estructura por Compania";
-const char* kGeneralCodes = "Codigos de Estructura";
-
-int relationRow(const std::string& code) { return code == "CC" ? 13 : code == "DE" ? 11 : 0; }
 
 class StructureLevelsTest : public ConceptsTest {
  protected:
@@ -60,13 +55,13 @@ TEST_P(StructureLevelsTest, TwoFormsOnTwoThreadsEachGetTheirOwnLevelsCode) {
     return runRequest(InsertRecord, [] { positionConcept("C001", "0100"); }, FrmCVRV);
   };
   auto first = open();
-  auto a = ui.waitWindow(kForm);
+  auto a = ui.waitWindow(kVariableForm);
   a.chooseRow("?CVRV:RELACION", relationRow("CC"));
   a.type("?CVRV:ARGUMENTO", "C900");  // another company's code: the cost-centre lookup opens
   auto aLookup = ui.waitWindow(kCompanyCodes);
 
   auto second = open();  // reloads the levels while the first form's check is under way
-  std::optional<WindowDriver> b = ui.waitWindow(kForm);  // the newest: the first form waits on its lookup
+  std::optional<WindowDriver> b = ui.waitWindow(kVariableForm);  // the newest: the first form waits on its lookup
   ASSERT_NE(b->state().thread, a.state().thread);
   b->chooseRow("?CVRV:RELACION", relationRow("DE"));
   b->type("?CVRV:ARGUMENTO", "D99");
