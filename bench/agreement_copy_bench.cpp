@@ -5,13 +5,15 @@
 //
 //   bench_agreement_copy_bench --benchmark_filter=VersusPlain
 // reports, per database (0 SQLite, 1 PostgreSQL), the ratio of the plain loop's time to the
-// duplication's.
+// duplication's; --benchmark_filter=VersusPipelined the same against the plain loop in libpq's
+// pipeline mode, on PostgreSQL.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module/agreements/agreement_copy.h"
@@ -144,6 +146,13 @@ class PlainDuplication {
     keepOrCompare("the plain loop");
     return seconds;
   }
+  // The same rows sent in libpq's pipeline mode, each receiver's in one transaction.
+  double pipelined() {
+    removeCopies();
+    double seconds = bench::timed([&] { writePipelined(); });
+    keepOrCompare("the pipelined loop");
+    return seconds;
+  }
 
  private:
   [[gnu::noinline]] void write() {
@@ -157,6 +166,19 @@ class PlainDuplication {
         }
       }
       db_.commit();
+    }
+  }
+  [[gnu::noinline]] void writePipelined() {
+    std::vector<bench::Rows> rows(patterns_.size());
+    for (int r = 1; r <= kReceivers; ++r) {
+      std::string receiver = numbered("R", r);
+      std::vector<std::pair<int, const bench::Rows*>> batches;
+      for (std::size_t t = 0; t < patterns_.size(); ++t) {
+        rows[t] = patterns_[t].rows;
+        for (bench::Row& row : rows[t]) row[agreementColumn_[t]].bytes = receiver;
+        batches.emplace_back(inserts_[t], &rows[t]);
+      }
+      db_.writePipelined(batches);
     }
   }
   std::vector<bench::Rows> copies() {
@@ -186,8 +208,17 @@ void BM_DuplicateVersusPlain(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(kRows);
 }
 
+// On PostgreSQL, against the same plain loop in libpq's pipeline mode.
+void BM_DuplicateVersusPipelined(benchmark::State& state) {
+  use(state);
+  PlainDuplication plain(true);
+  bench::interleaved(state, [&] { return plain.duplication(); }, [&] { return plain.pipelined(); });
+  state.counters["rows"] = static_cast<double>(kRows);
+}
+
 BENCHMARK(BM_Duplicate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_DuplicateVersusPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_DuplicateVersusPipelined)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 }  // namespace qt1cv

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qt1cv::bench {
@@ -165,9 +166,15 @@ struct TextParameters {
   }
 };
 
-// One prepared statement run for every row in pipeline mode, in one transaction: the client
-// sends while the server works and reads the results as they come, with no wait per row.
-inline void pipelinedInserts(PGconn* db, const char* statement, const Rows& rows) {
+// Prepared statements, each run for every row of its own, one after the other.
+struct PipelinedRows {
+  const char* statement;
+  const Rows* rows;
+};
+
+// Statements run for their rows in pipeline mode, in one transaction: the client sends while the
+// server works and reads the results as they come, with no wait per row.
+inline void pipelinedInserts(PGconn* db, const std::vector<PipelinedRows>& batches) {
   rawRun(db, "BEGIN");
   if (!PQenterPipelineMode(db)) throw std::runtime_error(PQerrorMessage(db));
   TextParameters p;
@@ -184,16 +191,17 @@ inline void pipelinedInserts(PGconn* db, const char* statement, const Rows& rows
   };
   // At most two thousand rows in flight, so that neither side waits on a full socket.
   constexpr std::size_t kInFlight = 1000;
-  for (const Row& row : rows) {
-    p.point(row);
-    if (!PQsendQueryPrepared(db, statement, static_cast<int>(row.size()), p.values.data(), nullptr, nullptr, 0))
-      throw std::runtime_error(PQerrorMessage(db));
-    if (++sent - taken >= 2 * kInFlight) {
-      PQsendFlushRequest(db);
-      PQflush(db);
-      while (sent - taken > kInFlight) take();
+  for (const PipelinedRows& batch : batches)
+    for (const Row& row : *batch.rows) {
+      p.point(row);
+      if (!PQsendQueryPrepared(db, batch.statement, static_cast<int>(row.size()), p.values.data(), nullptr, nullptr, 0))
+        throw std::runtime_error(PQerrorMessage(db));
+      if (++sent - taken >= 2 * kInFlight) {
+        PQsendFlushRequest(db);
+        PQflush(db);
+        while (sent - taken > kInFlight) take();
+      }
     }
-  }
   PQpipelineSync(db);
   while (taken < sent) take();
   PGresult* sync = PQgetResult(db);  // the sync's own
@@ -201,6 +209,8 @@ inline void pipelinedInserts(PGconn* db, const char* statement, const Rows& rows
   PQexitPipelineMode(db);
   rawRun(db, "COMMIT");
 }
+
+inline void pipelinedInserts(PGconn* db, const char* statement, const Rows& rows) { pipelinedInserts(db, {{statement, &rows}}); }
 
 // Rows of a table without their row id, with the names of their columns: what a plain loop
 // writes again. `where` selects and orders them ("WHERE ... ORDER BY ...").
@@ -301,7 +311,13 @@ class PlainDatabase {
     if (!ok) throw std::runtime_error(PQerrorMessage(pg_));
   }
   // The same for every row, in one transaction of libpq's pipeline mode.
-  void writePipelined(int id, const Rows& rows) { pipelinedInserts(pg_, names_[static_cast<std::size_t>(id)].c_str(), rows); }
+  void writePipelined(int id, const Rows& rows) { writePipelined({{id, &rows}}); }
+  // Statements `id` for their rows, one after the other, in one transaction of the pipeline mode.
+  void writePipelined(const std::vector<std::pair<int, const Rows*>>& batches) {
+    std::vector<PipelinedRows> named;
+    for (const auto& [id, rows] : batches) named.push_back({names_[static_cast<std::size_t>(id)].c_str(), rows});
+    pipelinedInserts(pg_, named);
+  }
 
  private:
   sqlite3* lite_;

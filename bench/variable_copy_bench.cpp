@@ -5,7 +5,9 @@
 //
 //   bench_variable_copy_bench --benchmark_filter=VersusPlain
 // reports, per database (0 SQLite, 1 PostgreSQL), the ratio of the plain loop's time to the
-// copy's, into an empty target and over every row (10,000 rows each).
+// copy's, into an empty target and over every row (10,000 rows each); --benchmark_filter=
+// VersusPipelined the same into an empty target against the adds in libpq's pipeline mode, on
+// PostgreSQL.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -135,6 +137,11 @@ class PlainVariableCopy {
                    }),
                    "the plain loop");
   }
+  // The same adds in libpq's pipeline mode, on PostgreSQL.
+  double pipelinedIntoEmpty() {
+    removeConcept(kTarget);
+    return checked(bench::timed([&] { db_.writePipelined(insert_, pattern_.rows); }), "the pipelined loop");
+  }
   double copyOver() {
     spoilTarget();
     return checked(bench::timed([] { copyOrThrow(); }), "the copy");
@@ -197,6 +204,12 @@ void BM_CopyIntoEmptyTargetVersusPlain(benchmark::State& state) {
   bench::interleaved(state, [&] { return plain.copyIntoEmpty(); }, [&] { return plain.plainIntoEmpty(); });
 }
 
+void BM_CopyIntoEmptyTargetVersusPipelined(benchmark::State& state) {
+  use(state);
+  PlainVariableCopy plain(true);
+  bench::interleaved(state, [&] { return plain.copyIntoEmpty(); }, [&] { return plain.pipelinedIntoEmpty(); });
+}
+
 void BM_CopyOverEveryRowVersusPlain(benchmark::State& state) {
   use(state);
   PlainVariableCopy plain(state.range(0) != 0);
@@ -206,6 +219,7 @@ void BM_CopyOverEveryRowVersusPlain(benchmark::State& state) {
 
 BENCHMARK(BM_CopyIntoEmptyTarget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CopyIntoEmptyTargetVersusPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_CopyIntoEmptyTargetVersusPipelined)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_CopyOverEveryRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CopyOverEveryRowVersusPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 

@@ -44,12 +44,13 @@ std::string oneLine(std::string text) {
   return text;
 }
 
-std::string lastError() {
-  const ErrorStatus& e = errorStatus();
+std::string errorText(const ErrorStatus& e) {
   std::string text = e.text;
   if (!e.fileError.empty()) text += " (" + e.fileError + ")";
   return oneLine(text);
 }
+
+std::string lastError() { return errorText(errorStatus()); }
 
 // One step's statement on `file`, logged under `tag` when debugging, refused with `separator`.
 // The rows `keep` admits are gathered whole; false when the statement was refused.
@@ -64,15 +65,27 @@ bool readPattern(const AgreementCopy& c, FileManager& file, const Record& buffer
   return true;
 }
 
-enum class Added { Yes, Held, Failed };
+enum class Added { Yes, Held, Failed, Sent };
 
 // Adds the row in the file's buffer. A row the receiver holds already adds nothing and leaves the
 // receiver's transaction as it was (the add skips a duplicate key, with no savepoint of its own);
-// any other refusal ends the receiver's copy, whose transaction is then undone whole.
+// any other refusal ends the receiver's copy, whose transaction is then undone whole. Where the
+// database takes adds in batches the row is only sent: its outcome comes with the batch's.
 Added add(FileManager& file) {
-  if (file.tryInsert() == Level::Benign) return Added::Yes;
+  std::size_t sent = file.queuedInserts();
+  if (file.queueInsert() == Level::Benign) return file.queuedInserts() > sent ? Added::Sent : Added::Yes;
   return errorStatus().code == ErrorCode::DuplicateKey ? Added::Held : Added::Failed;
 }
+
+// The rows sent in one batch at most before their outcomes are taken.
+constexpr std::size_t kRowsPerBatch = 256;
+
+// Forgets what the files still hold of adds sent, once the receiver's transaction has ended.
+struct SentForgotten {
+  ~SentForgotten() {
+    for (FileManager* f : {&Access.CPV, &Access.CPTV, &Access.CVRV}) f->dropQueued();
+  }
+};
 
 // The copy onto one receiving agreement, inside its transaction.
 class ReceiverCopy {
@@ -84,6 +97,7 @@ class ReceiverCopy {
   // kept) when a row could not be: error() says why.
   bool runWhole() {
     try {
+      SentForgotten forgotten;
       Transaction tx;
       if (c_.calendars && !periods()) return false;
       if (c_.concepts && !(concepts() && variables())) return false;
@@ -104,14 +118,23 @@ class ReceiverCopy {
   }
 
   // Adds the rows under the receiver; `logged` writes the debug line of the row in the buffer.
+  // The rows sent in a batch are counted and logged when their outcomes are taken, in the order
+  // they were sent: every batch before the next row known at once and before the step's count.
   bool addAll(FileManager& file, Record& buffer, Field& agreement, const std::vector<Image>& rows, const char* what,
               const std::function<std::string()>& logged) {
     std::int64_t copied = 0;
+    std::vector<std::string> sentLines;  // the debug lines of the rows sent, in their order
     for (const Image& row : rows) {
       if (hooks_.row) hooks_.row();
       buffer.setImage(row);
       agreement = receiver_;
       Added a = add(file);
+      if (a == Added::Sent) {
+        if (c_.debug) sentLines.push_back(logged());
+        if (file.queuedInserts() >= kRowsPerBatch && !takeSent(file, sentLines, copied)) return false;
+        continue;
+      }
+      if (!takeSent(file, sentLines, copied)) return false;  // the rows sent before it come first
       if (a == Added::Failed) {
         error_ = lastError();
         return false;
@@ -119,8 +142,27 @@ class ReceiverCopy {
       if (c_.debug) addRunLogLine(logged());
       if (a == Added::Yes) ++copied;
     }
+    if (!takeSent(file, sentLines, copied)) return false;
     added_ += copied;
     progress("Se Duplicaron " + std::to_string(copied) + " Registros de " + what + " Para el convenio " + shown_);
+    return true;
+  }
+
+  // The outcomes of the rows sent, in their order: each counted when added and logged; false at
+  // the first refused for another reason than the receiver holding it already (error() says why).
+  bool takeSent(FileManager& file, std::vector<std::string>& lines, std::int64_t& copied) {
+    if (file.queuedInserts() == 0) return true;
+    std::vector<FileManager::QueuedRecord> sent = file.takeQueued();
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      const FileManager::QueuedRecord& r = sent[i];
+      if (!r.added && r.status.code != ErrorCode::DuplicateKey) {
+        error_ = errorText(r.status);
+        return false;
+      }
+      if (c_.debug) addRunLogLine(lines[i]);
+      if (r.added) ++copied;
+    }
+    lines.clear();
     return true;
   }
 

@@ -25,8 +25,7 @@ SqlText rangeStatement(const VariableCopy& c, const std::string& concept4) {
          FNSQLFMT(c.first) + SqlText(" AND ") + SqlText(" CVRV.VARIABLE_ <= ") + FNSQLFMT(c.last);
 }
 
-std::string failure(const std::string& what) {
-  const ErrorStatus& e = errorStatus();
+std::string failure(const std::string& what, const ErrorStatus& e = errorStatus()) {
   std::string text = what + ": " + e.text;
   if (!e.fileError.empty()) text += " (" + e.fileError + ")";
   return text;
@@ -57,21 +56,9 @@ bool targetRows(const VariableCopy& c, Positions& rows) {
   return true;
 }
 
-// Adds the row in the buffer, or writes it over the target's row of the same key: the one read
-// before the copy began, or, when another user added it since, the one the refused add names.
-bool writeRow(const Positions& existing, std::string& error) {
-  if (auto at = existing.find(CVRV.VARIABLE_.clip()); at != existing.end()) {
-    if (Access.CVRV.tryUpdateAt(at->second, CVRV.CVRVLLAVE) == Level::Benign) return true;
-    error = failure("No se pudo reemplazar la variable " + CVRV.VARIABLE_.clip());
-    return false;
-  }
-  // A duplicate key adds nothing and leaves the copy's transaction as it was (the add skips it,
-  // with no savepoint of its own); any other refusal ends the copy, undone whole.
-  if (Access.CVRV.tryInsert() == Level::Benign) return true;
-  if (errorStatus().code != ErrorCode::DuplicateKey) {
-    error = failure("No se pudo grabar la variable " + CVRV.VARIABLE_.clip());
-    return false;
-  }
+// The row in the buffer written over the target's row of the same key that another user added
+// since the copy began (the one the refused add names).
+bool writeOverAdded(std::string& error) {
   Image row = CVRV.image();
   if (Access.CVRV.tryFetch(CVRV.CVRVLLAVE) != Level::Benign) {
     error = failure("No se pudo leer la variable " + CVRV.VARIABLE_.clip());
@@ -82,6 +69,68 @@ bool writeRow(const Positions& existing, std::string& error) {
     error = failure("No se pudo reemplazar la variable " + CVRV.VARIABLE_.clip());
     return false;
   }
+  return true;
+}
+
+// The rows sent in one batch at most before their outcomes are taken.
+constexpr std::size_t kRowsPerBatch = 256;
+
+// The outcomes of the adds sent, in their order: each added row counted, a row the target was
+// given meanwhile written over; the buffer is left as it was. The first add refused for another
+// reason ends the copy, undone whole: the rows after it were not added, and what was written
+// before it is undone with them.
+bool takeSent(long& written, std::string& error) {
+  if (Access.CVRV.queuedInserts() == 0) return true;
+  std::vector<FileManager::QueuedRecord> sent = Access.CVRV.takeQueued();
+  for (const FileManager::QueuedRecord& r : sent) {
+    if (r.added || r.status.code == ErrorCode::DuplicateKey) continue;
+    CVRV.setImage(r.image);
+    error = failure("No se pudo grabar la variable " + CVRV.VARIABLE_.clip(), r.status);
+    return false;
+  }
+  Image kept = CVRV.image();
+  for (const FileManager::QueuedRecord& r : sent) {
+    if (!r.added) {
+      CVRV.setImage(r.image);
+      if (!writeOverAdded(error)) return false;
+    }
+    ++written;
+  }
+  CVRV.setImage(kept);
+  return true;
+}
+
+// Adds the row in the buffer, or writes it over the target's row of the same key: the one read
+// before the copy began, or, when another user added it since, the one the refused add names.
+// Where the database takes adds in batches the add is only sent, and counted in `written` when
+// its outcome is taken; the adds sent are taken before any other write, so the writes keep their
+// order.
+bool writeRow(const Positions& existing, long& written, std::string& error) {
+  if (auto at = existing.find(CVRV.VARIABLE_.clip()); at != existing.end()) {
+    if (!takeSent(written, error)) return false;
+    if (Access.CVRV.tryUpdateAt(at->second, CVRV.CVRVLLAVE) != Level::Benign) {
+      error = failure("No se pudo reemplazar la variable " + CVRV.VARIABLE_.clip());
+      return false;
+    }
+    ++written;
+    return true;
+  }
+  // A duplicate key adds nothing and leaves the copy's transaction as it was (the add skips it,
+  // with no savepoint of its own); any other refusal ends the copy, undone whole.
+  std::size_t sent = Access.CVRV.queuedInserts();
+  Level added = Access.CVRV.queueInsert();
+  if (added == Level::Benign && Access.CVRV.queuedInserts() > sent) {
+    return Access.CVRV.queuedInserts() < kRowsPerBatch || takeSent(written, error);
+  }
+  // Known at once: the rows sent before it come first.
+  if (added != Level::Benign && errorStatus().code != ErrorCode::DuplicateKey) {
+    ErrorStatus refusal = errorStatus();
+    if (takeSent(written, error)) error = failure("No se pudo grabar la variable " + CVRV.VARIABLE_.clip(), refusal);
+    return false;
+  }
+  if (!takeSent(written, error)) return false;
+  if (added != Level::Benign && !writeOverAdded(error)) return false;
+  ++written;
   return true;
 }
 
@@ -110,6 +159,12 @@ bool createTarget(const VariableCopy& c, std::string& error) {
   return true;
 }
 
+// Forgets the adds sent whose outcomes were not taken, when the copy's transaction ends without
+// them.
+struct SentForgotten {
+  ~SentForgotten() { Access.CVRV.dropQueued(); }
+};
+
 }  // namespace
 
 VariableCopyResult CopyVariables(const VariableCopy& c) {
@@ -131,15 +186,17 @@ VariableCopyResult CopyVariables(const VariableCopy& c) {
   }
   Positions existing;
   if (!rows.empty() && !targetRows(c, existing)) return refuse(VariableCopyResult::Outcome::Refused);
+  SentForgotten forgotten;
+  auto failed = [&] {
+    result.written = 0;
+    return refuse(VariableCopyResult::Outcome::Failed);
+  };
   for (const Image& row : rows) {
     CVRV.setImage(row);
     if (c.onRow) c.onRow(" Grabando variables " + CVRV.VARIABLE_.clip());
-    if (!writeRow(existing, result.error)) {
-      result.written = 0;
-      return refuse(VariableCopyResult::Outcome::Failed);
-    }
-    ++result.written;
+    if (!writeRow(existing, result.written, result.error)) return failed();
   }
+  if (!takeSent(result.written, result.error)) return failed();
   if (c.createTarget && !createTarget(c, result.error)) {
     result.written = 0;
     return refuse(VariableCopyResult::Outcome::Failed);

@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -111,6 +113,10 @@ class WndDupCnvTest : public ModuleTest {
       CVRV.REGLA = "regla de " + name;
     });
   }
+  // The pattern's concept 0300 given the variables V0001 to V`count`.
+  static void addNumberedVariables(int count) {
+    for (int i = 1; i <= count; ++i) addVariable("A001", "0300", "V" + twoDigits(i / 100) + twoDigits(i % 100));
+  }
   static long count(const std::string& table, const std::string& agreement) {
     auto st = Database::connection().prepare("SELECT COUNT(*) FROM " + table + " WHERE CONVENIO = ?");
     st->bind(1, Value{agreement});
@@ -164,6 +170,21 @@ class WndDupCnvTest : public ModuleTest {
     in.kind = Input::Kind::Press;
     in.control = w.state().find(control)->id;
     return in;
+  }
+
+  // Every period and concept of A001 copied onto B001 to E001, the copy onto D001 failing: told,
+  // and the window closes.
+  void copyOntoBToEWhereD001Fails() {
+    auto run = open();
+    auto w = ui.waitWindow(kDup);
+    fill(w, "A001", "B001", "E001");
+    periods(w, 1, 6);
+    w.press("?BtnAcp");
+    auto box = ui.waitMessage();
+    EXPECT_NE(box.text().find("D001"), std::string::npos) << box.text();
+    box.answer(MessageButton::Ok);
+    w.waitClosed();
+    run.join();
   }
 
   std::vector<std::string> opened;
@@ -390,18 +411,9 @@ void refuseVariable(const std::string& agreement, const std::string& name) {
 }
 
 TEST_P(WndDupCnvTest, AReceiverWhoseCopyFailsHalfWayIsLeftUntouchedAndTheOthersAreCopied) {
-  for (int i = 1; i <= 150; ++i) addVariable("A001", "0300", "V" + twoDigits(i / 100) + twoDigits(i % 100));
+  addNumberedVariables(150);
   refuseVariable("D001", "V0120");
-  auto run = open();
-  auto w = ui.waitWindow(kDup);
-  fill(w, "A001", "B001", "E001");
-  periods(w, 1, 6);
-  w.press("?BtnAcp");
-  auto box = ui.waitMessage();
-  EXPECT_NE(box.text().find("D001"), std::string::npos) << box.text();
-  box.answer(MessageButton::Ok);
-  w.waitClosed();
-  run.join();
+  copyOntoBToEWhereD001Fails();
   EXPECT_EQ(countsOf("B001"), (Counts{6, 3, 156}));
   EXPECT_EQ(countsOf("D001"), Counts{});
   EXPECT_EQ(countsOf("E001"), (Counts{6, 3, 156}));
@@ -410,6 +422,50 @@ TEST_P(WndDupCnvTest, AReceiverWhoseCopyFailsHalfWayIsLeftUntouchedAndTheOthersA
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[2].rfind(" NO SE DUPLICO EL CONVENIO D001 : ", 0), 0u) << log[2];
   EXPECT_EQ(opened.size(), 1u);
+}
+
+// The detail lines of the variables copied onto `receiver`, with the receiver's code taken out.
+Lines variableLines(const Lines& log, const std::string& receiver) {
+  const std::string head = " DUPLICANDO VARIABLES CONVENIO " + receiver + " ";
+  Lines out;
+  for (const auto& l : log)
+    if (l.rfind(head, 0) == 0) out.push_back(l.substr(head.size()));
+  return out;
+}
+
+// A copy longer than the database takes at once: every row is logged in the order read, those a
+// receiver holds already too, the count leaves them out, and a refused row ends its receiver's
+// log right before it.
+TEST_P(WndDupCnvTest, ALongCopyLogsAndCountsEveryRowInOrderAndARefusedRowEndsItsReceiverThere) {
+  setVariable("QTCV:DupCNV", "1");
+  addNumberedVariables(300);
+  addVariable("B001", "0100", "DIAS");  // held already by B001
+  addVariable("B001", "0300", "V0005");
+  addVariable("B001", "0300", "V0260");
+  refuseVariable("D001", "V0280");
+  ui.recordTextChanges(true);
+  copyOntoBToEWhereD001Fails();
+  EXPECT_EQ(countsOf("B001"), (Counts{6, 3, 306}));
+  EXPECT_EQ(countsOf("D001"), Counts{});
+  EXPECT_EQ(countsOf("E001"), (Counts{6, 3, 306}));
+  Lines progress;
+  for (const auto& change : ui.takeTextChanges())
+    if (change.after.rfind("Se Duplicaron", 0) == 0) progress.push_back(change.after);
+  EXPECT_EQ(progress, (Lines{"Se Duplicaron 6 Registros de Calendarios", "Se Duplicaron 3 Registros de Conceptos P",
+                             "Se Duplicaron 303 Registros de Variables", "Se Duplicaron 6 Registros de Calendarios",
+                             "Se Duplicaron 3 Registros de Conceptos P", "Se Duplicaron 6 Registros de Calendarios",
+                             "Se Duplicaron 3 Registros de Conceptos P", "Se Duplicaron 306 Registros de Variables"}));
+  Lines log = logLines();
+  Lines whole = variableLines(log, "E001");
+  ASSERT_EQ(whole.size(), 306u);
+  EXPECT_EQ(variableLines(log, "B001"), whole);
+  auto refused = std::find_if(whole.begin(), whole.end(), [](const std::string& l) { return l.find("V0280") != l.npos; });
+  ASSERT_NE(refused, whole.end());
+  EXPECT_EQ(variableLines(log, "D001"), Lines(whole.begin(), refused));
+  auto failed = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind(" NO SE DUPLICO", 0) == 0; });
+  ASSERT_NE(failed, log.end());
+  EXPECT_EQ(failed->rfind(" NO SE DUPLICO EL CONVENIO D001 : ", 0), 0u) << *failed;
+  EXPECT_EQ(std::next(failed)->rfind(" FILTRADO CPV ", 0), 0u) << "E001's copy follows: " << *std::next(failed);
 }
 
 TEST_P(WndDupCnvTest, AReceiverThatCannotHaveTheWriteLockInTimeIsLeftUntouchedAndTheLogSaysSo) {

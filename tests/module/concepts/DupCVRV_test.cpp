@@ -151,6 +151,44 @@ TEST_P(DupCvrvTest, ACopyThatFailsHalfWayLeavesTheTargetAsItWas) {
   EXPECT_EQ(variablesOf("C001", "0200").size(), 250u);
 }
 
+// From the add of the variable `when` to the concept `into` on, that concept also holds the
+// variable `given` with the value "ajeno", as if another user had just added it.
+void giveVariableOnAdd(const std::string& into, const std::string& when, const std::string& given) {
+  Connection& c = Database::connection();
+  const std::string name = "give_" + when;
+  const std::string insert =
+      "INSERT INTO CVRV (CONCEPTO, CONVENIO, RELACION, ARGUMENTO, VARIABLE_, TP_VARIABLE, DATO, DESCRIPCION, REGLA) "
+      "VALUES (NEW.CONCEPTO, NEW.CONVENIO, NEW.RELACION, NEW.ARGUMENTO, '" + given +
+      "', NEW.TP_VARIABLE, 'ajeno', NEW.DESCRIPCION, NEW.REGLA)";
+  if (c.dialect() == Dialect::SQLite) {
+    c.execute("CREATE TRIGGER " + name + " AFTER INSERT ON CVRV WHEN NEW.VARIABLE_ = '" + when +
+              "' AND NEW.CONCEPTO = '" + into + "' BEGIN " + insert + "; END");
+  } else {
+    c.execute("CREATE FUNCTION " + name + "() RETURNS trigger AS $$ BEGIN IF NEW.variable_ = '" + when +
+              "' AND NEW.concepto = '" + into + "' THEN " + insert + "; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    c.execute("CREATE TRIGGER " + name + " AFTER INSERT ON cvrv FOR EACH ROW EXECUTE FUNCTION " + name + "()");
+  }
+}
+
+// A variable the target is given while the copy runs, after the copy found those it had, is
+// written over like them, wherever it falls among the rows written.
+TEST_P(DupCvrvTest, AVariableTheTargetIsGivenDuringTheCopyIsWrittenOverLikeOneItHad) {
+  for (int i = 1; i <= 300; ++i) addVariable("C001", "0200", numbered(i), "Alfanumerica", "x" + std::to_string(i));
+  addVariable("C001", "0300", "V150", "Alfanumerica", "propio");  // had before the copy
+  giveVariableOnAdd("0300", "V010", "V020");  // given a few rows ahead
+  giveVariableOnAdd("0300", "V100", "V290");  // given far ahead
+  auto run = open("0200");
+  auto w = ui.waitWindow(kCopy);
+  copy(w, "V001", "V300", "0300");
+  ui.waitMessage().answer(MessageButton::Ok);  // "Concepto 0300 No Existe - Lo Crea ?"
+  EXPECT_EQ(w.text("?LOC:DSCPRC"), "Duplicación Finalizada");
+  w.press("?Cancel");
+  run.join();
+  EXPECT_TRUE(storedConcept("C001", "0300"));
+  EXPECT_EQ(variablesOf("C001", "0300").size(), 300u);
+  for (int i : {1, 10, 20, 100, 150, 257, 290, 300}) EXPECT_EQ(valueOf("0300", numbered(i)), "x" + std::to_string(i)) << i;
+}
+
 TEST_P(DupCvrvTest, ACopyThatCannotHaveTheWriteLockInTimeWritesNothingAndSaysSo) {
   if (kind() != DbKind::SQLite) GTEST_SKIP() << "the write lock of the embedded database";
   addVariable("C001", "0200", "DIAS", "Alfanumerica", "viejo");
