@@ -441,16 +441,23 @@ Level FileManager::readSortedPage(bool forward) {
   return Level::Benign;
 }
 
-void FileManager::keepPage(Statement& st) {
+void FileManager::keepPage(Statement& st, bool once) {
   Cursor& c = *cursor_;
   std::size_t got = 0;
   int n = st.columnCount();
+  std::int64_t last = 0;
   while (st.step()) {
+    ++got;
+    if (once) {
+      // A row comes again for each further row of the other file that meets the condition.
+      std::int64_t id = viewToInt(st.columnView(0));
+      if (got > 1 && id == last) continue;
+      last = id;
+    }
     std::vector<Value> row;
     row.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) row.push_back(st.column(i));
     c.rows.push_back(std::move(row));
-    ++got;
   }
   st.reset();
   if (got < c.pageSize) c.exhausted = true;
@@ -469,7 +476,9 @@ void FileManager::expectRows(std::size_t rows) {
 // key read (SQLite): the other file is walked in its key's order and each of its rows finds this
 // file's row by key, so a page costs about its own rows wherever the rows meeting the condition
 // lie; tested row by row in this key's order, each row shown costs every row that fails. The rows
-// are the same, in the same order: one per group of linked values, and the key is unique. Null
+// are the same, in the same order: the key is unique, so the rows of the other file linked to one
+// row come together, and keepPage keeps the first of them (the next page starts after the row
+// last taken, past the rest). Null
 // when the page cannot be read so, or the database refuses the statement (a name of the
 // condition that both files have, say): the page is then read as written.
 Statement* FileManager::semiJoinPage(bool forward) {
@@ -495,7 +504,7 @@ Statement* FileManager::semiJoinPage(bool forward) {
     for (const auto& o : other) order.push_back(o + (forward ? "" : " DESC"));
     // A page read like any other: the driver runs it as a cursor, not taken whole first.
     return "/*page*/SELECT " + columns + " FROM " + c.semiJoin->other + " CROSS JOIN " + prefix() + " ON " + on +
-           where + " GROUP BY " + joined(other, ", ") + " ORDER BY " + joined(order, ", ") + " LIMIT " +
+           where + " ORDER BY " + joined(order, ", ") + " LIMIT " +
            std::to_string(c.pageSize);
   };
   try {
@@ -514,6 +523,7 @@ Level FileManager::readPage(bool forward) {
   std::vector<Value> params = c.keyValues;
   if (c.anchor == Cursor::Anchor::AfterRow && !key.unique) params.push_back(c.rowId);
   Statement* st = c.walked.empty() ? nullptr : semiJoinPage(forward);
+  bool walked = st != nullptr;
   // Pages without a condition have sizes that are powers of two; those under one are kept by
   // their size too.
   int pageBits = static_cast<int>(std::countr_zero(c.pageSize));
@@ -548,7 +558,7 @@ Level FileManager::readPage(bool forward) {
                              : &preparedWithCondition(slot, std::to_string(c.pageSize) + '\0' + c.condition, build);
   for (const auto& v : c.conditionValues) params.emplace_back(v);
   for (std::size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i) + 1, params[i]);
-  keepPage(*st);
+  keepPage(*st, walked);
   return Level::Benign;
 }
 

@@ -133,7 +133,8 @@ class FileManager {
   Level readPage(bool forward);
   Level readSortedPage(bool forward);
   Statement* semiJoinPage(bool forward);
-  void keepPage(Statement& st);
+  // The rows of a page read by `st`; `once`: a row repeated next to itself is kept once.
+  void keepPage(Statement& st, bool once = false);
   Level takeRow();
   void turnRound(Cursor& c, bool forward);
   Level fetchByKey(const Key& key, bool reporting);
