@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "runtime/core/text.h"
 #include "runtime/ui/window_manager.h"
@@ -470,6 +471,7 @@ void BrowseClass::build(std::vector<Row> rows, int selected, bool moreAbove, boo
   moreBelow_ = moreBelow;
   window().setPage(list_, std::move(shown), selected_, moreAbove_, moreBelow_);
   UpdateViewRecord();
+  viewRead_ = true;
 }
 
 void BrowseClass::fillAround(const Anchor& a, int wantAbove, std::int64_t selectPosition) {
@@ -622,9 +624,10 @@ int BrowseClass::ResetSort(bool force) {
 
 // ----- moving -----
 
+// The highlighted row into the buffers, unless the page built for this move read it already.
 void BrowseClass::moved() {
   window().setSelectedRow(list_, selected_);
-  UpdateViewRecord();
+  if (!std::exchange(viewRead_, false)) UpdateViewRecord();
   manager_.ResetComponents(this);
 }
 
@@ -757,6 +760,7 @@ Level BrowseClass::TakeEvent() {
     return Level::Benign;
   }
   if (e.field == listId && !orders_.empty()) {
+    viewRead_ = false;
     switch (e.kind) {
       case EventKind::NewSelection:
         selected_ = std::clamp(w.selectedRow(list_), page_.empty() ? 0 : 1, rowCount());
