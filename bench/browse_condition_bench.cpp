@@ -205,14 +205,16 @@ void BM_ExistsGrowthVersusPlain(benchmark::State& state) {
   auto plain = [&](PlainExistsPages& p) { return medianOf(30, [&] { p.openAndPage(); }); };
   for (auto _ : state) {
     double load = bench::loadNow();
-    std::vector<double> moduleGrowth, plainGrowth, moduleLarge, plainLargeTimes;
+    std::vector<double> moduleGrowth, plainGrowth, moduleSmall, moduleLarge, plainSmallTimes, plainLargeTimes;
     for (int i = 0; i < bench::repetitions(); ++i) {
       double ms, ml, ps, pl;
       if (i % 2 == 0) ms = module(small), ml = module(large), ps = plain(plainSmall), pl = plain(plainLarge);
       else pl = plain(plainLarge), ps = plain(plainSmall), ml = module(large), ms = module(small);
       moduleGrowth.push_back(ml / ms);
       plainGrowth.push_back(pl / ps);
+      moduleSmall.push_back(ms);
       moduleLarge.push_back(ml);
+      plainSmallTimes.push_back(ps);
       plainLargeTimes.push_back(pl);
       state.SetIterationTime(ms + ml + ps + pl);
     }
@@ -223,7 +225,9 @@ void BM_ExistsGrowthVersusPlain(benchmark::State& state) {
     state.counters["plain_growth"] = p.median;
     state.counters["plain_growth_min"] = p.min;
     state.counters["plain_growth_max"] = p.max;
+    state.counters["module_1k_us"] = bench::spreadOf(moduleSmall).median * 1e6;
     state.counters["module_1M_us"] = bench::spreadOf(moduleLarge).median * 1e6;
+    state.counters["plain_1k_us"] = bench::spreadOf(plainSmallTimes).median * 1e6;
     state.counters["plain_1M_us"] = bench::spreadOf(plainLargeTimes).median * 1e6;
     state.counters["load"] = load;
   }

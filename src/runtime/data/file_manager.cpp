@@ -48,15 +48,20 @@ struct FileManager::Cursor {
   SortSpec sort;          // an order that is no key, when key is -1
   bool inclusive = false;  // AfterRow in a sort: the row itself comes first
   bool forward = true;
-  std::vector<Value> keyValues;  // FromValues and AfterRow
+  std::vector<Value> keyValues;  // FromValues and AfterRow (of `last` while it is not empty)
   std::int64_t rowId = 0;        // AfterRow
+  std::vector<unsigned char> last;  // AfterRow: the image of the row last taken
   std::string condition;               // parameterized, empty for none
   std::vector<std::string> conditionValues;
   std::shared_ptr<const SemiJoin> semiJoin;  // when the condition is one EXISTS over another file
   // Of that file, the columns a page walks in the order of the key read; none: the page is read
   // as written. Set with the condition, emptied when the database refuses the join.
   std::vector<std::string> walked;
-  std::deque<std::vector<Value>> rows;
+  struct Row {
+    std::int64_t id;
+    std::vector<unsigned char> image;
+  };
+  std::deque<Row> rows;
   std::size_t pageSize = kFirstPage;
   bool exhausted = false;
   // SQL pass-through
@@ -404,6 +409,7 @@ std::string sortedBeyond(const std::vector<std::string>& exprs, const std::vecto
 
 Level FileManager::readSortedPage(bool forward) {
   Cursor& c = *cursor_;
+  takeLastKeyValues(c);
   const FileLayout& layout = record_.layout();
   std::vector<std::string> exprs, params, order;
   std::vector<bool> greater;
@@ -441,16 +447,41 @@ Level FileManager::readSortedPage(bool forward) {
   return Level::Benign;
 }
 
-void FileManager::keepPage(Statement& st) {
+Record& FileManager::pageRow() {
+  if (!pageRow_) pageRow_.emplace(record_.layout());
+  return *pageRow_;
+}
+
+// The values of the order read, of the row last taken: where the page after it starts.
+void FileManager::takeLastKeyValues(Cursor& c) {
+  if (c.last.empty()) return;
+  Record& row = pageRow();
+  row.setImage(c.last);
+  c.last.clear();
+  c.keyValues.clear();
+  if (c.key < 0) {
+    for (const SortPart& p : c.sort) c.keyValues.push_back(row.value(p.field));
+  } else {
+    for (int f : record_.layout().keys[static_cast<std::size_t>(c.key)].fields) c.keyValues.push_back(row.value(f));
+  }
+}
+
+// Each row as the buffer will hold it, its fields written from the columns where the driver
+// holds them (the row id, then the fields in order).
+void FileManager::keepPage(Statement& st, bool once) {
   Cursor& c = *cursor_;
+  Record& row = pageRow();
   std::size_t got = 0;
-  int n = st.columnCount();
+  int n = static_cast<int>(record_.layout().fields.size());
+  std::int64_t last = 0;
   while (st.step()) {
-    std::vector<Value> row;
-    row.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) row.push_back(st.column(i));
-    c.rows.push_back(std::move(row));
     ++got;
+    std::int64_t id = viewToInt(st.columnView(0));
+    // A row comes again for each further row of the other file that meets the condition.
+    if (once && got > 1 && id == last) continue;
+    last = id;
+    for (int i = 0; i < n; ++i) row.load(i, st.columnView(i + 1));
+    c.rows.push_back({id, row.image()});
   }
   st.reset();
   if (got < c.pageSize) c.exhausted = true;
@@ -469,7 +500,9 @@ void FileManager::expectRows(std::size_t rows) {
 // key read (SQLite): the other file is walked in its key's order and each of its rows finds this
 // file's row by key, so a page costs about its own rows wherever the rows meeting the condition
 // lie; tested row by row in this key's order, each row shown costs every row that fails. The rows
-// are the same, in the same order: one per group of linked values, and the key is unique. Null
+// are the same, in the same order: the key is unique, so the rows of the other file linked to one
+// row come together, and keepPage keeps the first of them (the next page starts after the row
+// last taken, past the rest). Null
 // when the page cannot be read so, or the database refuses the statement (a name of the
 // condition that both files have, say): the page is then read as written.
 Statement* FileManager::semiJoinPage(bool forward) {
@@ -495,7 +528,7 @@ Statement* FileManager::semiJoinPage(bool forward) {
     for (const auto& o : other) order.push_back(o + (forward ? "" : " DESC"));
     // A page read like any other: the driver runs it as a cursor, not taken whole first.
     return "/*page*/SELECT " + columns + " FROM " + c.semiJoin->other + " CROSS JOIN " + prefix() + " ON " + on +
-           where + " GROUP BY " + joined(other, ", ") + " ORDER BY " + joined(order, ", ") + " LIMIT " +
+           where + " ORDER BY " + joined(order, ", ") + " LIMIT " +
            std::to_string(c.pageSize);
   };
   try {
@@ -510,10 +543,12 @@ Statement* FileManager::semiJoinPage(bool forward) {
 Level FileManager::readPage(bool forward) {
   if (cursor_->key < 0) return readSortedPage(forward);
   Cursor& c = *cursor_;
+  takeLastKeyValues(c);
   const KeyDesc& key = record_.layout().keys[static_cast<std::size_t>(c.key)];
   std::vector<Value> params = c.keyValues;
   if (c.anchor == Cursor::Anchor::AfterRow && !key.unique) params.push_back(c.rowId);
   Statement* st = c.walked.empty() ? nullptr : semiJoinPage(forward);
+  bool walked = st != nullptr;
   // Pages without a condition have sizes that are powers of two; those under one are kept by
   // their size too.
   int pageBits = static_cast<int>(std::countr_zero(c.pageSize));
@@ -548,7 +583,7 @@ Level FileManager::readPage(bool forward) {
                              : &preparedWithCondition(slot, std::to_string(c.pageSize) + '\0' + c.condition, build);
   for (const auto& v : c.conditionValues) params.emplace_back(v);
   for (std::size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i) + 1, params[i]);
-  keepPage(*st);
+  keepPage(*st, walked);
   return Level::Benign;
 }
 
@@ -631,20 +666,15 @@ Level FileManager::takeRow() {
     errorStatus().set(ErrorCode::RecordNotAvailable, prefix());
     return Level::Notify;
   }
-  std::vector<Value> row = std::move(c.rows.front());
+  Cursor::Row row = std::move(c.rows.front());
   c.rows.pop_front();
-  position_ = valueToInt(row[0]);
-  int n = static_cast<int>(record_.layout().fields.size());
-  for (int i = 0; i < n; ++i) record_.setValue(i, row[static_cast<std::size_t>(i) + 1]);
-  // The next page continues after this row.
+  position_ = row.id;
+  record_.setImage(row.image);
+  // The next page continues after this row, its key values read from it only when that page is.
   c.anchor = Cursor::Anchor::AfterRow;
   c.keyValues.clear();
-  if (c.key < 0) {
-    for (const SortPart& p : c.sort) c.keyValues.push_back(record_.value(p.field));
-    c.inclusive = false;
-  } else {
-    for (int f : record_.layout().keys[static_cast<std::size_t>(c.key)].fields) c.keyValues.push_back(record_.value(f));
-  }
+  c.last = std::move(row.image);
+  if (c.key < 0) c.inclusive = false;
   c.rowId = position_;
   errorStatus().clear();
   return Level::Benign;

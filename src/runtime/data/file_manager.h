@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -133,8 +134,11 @@ class FileManager {
   Level readPage(bool forward);
   Level readSortedPage(bool forward);
   Statement* semiJoinPage(bool forward);
-  void keepPage(Statement& st);
+  // The rows of a page read by `st`; `once`: a row repeated next to itself is kept once.
+  void keepPage(Statement& st, bool once = false);
   Level takeRow();
+  void takeLastKeyValues(Cursor& c);
+  Record& pageRow();  // a buffer of the file's layout where the rows of a page are put together
   void turnRound(Cursor& c, bool forward);
   Level fetchByKey(const Key& key, bool reporting);
   Level doInsert(bool reporting);
@@ -169,6 +173,7 @@ class FileManager {
   std::int64_t position_ = 0;
   long generation_ = -1;
   std::unique_ptr<Cursor> cursor_;
+  std::optional<Record> pageRow_;
   std::unordered_map<int, long> primed_;  // numbers shown by primeAutoNumber, by field
   std::vector<std::string> scratch_;      // by field: its text converted for binding
   std::vector<ValueView> views_;          // by field: the values an add binds

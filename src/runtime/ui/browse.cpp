@@ -5,18 +5,18 @@
 #include <climits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "runtime/core/text.h"
 #include "runtime/ui/window_manager.h"
 
 namespace qt1cv {
 
-// One row of the page: where it lives, its key values in the current order, and the images of
-// the main and joined buffers as it was read.
+// One row of the page: where it lives, and the images of the main and joined buffers as it was
+// read (its values in the current order are read from the image when a read starts at the row).
 struct BrowseClass::Row {
   std::vector<std::string> cells;
   std::int64_t position = 0;
-  std::vector<Value> keyValues;
   std::vector<unsigned char> image;
   std::vector<std::vector<unsigned char>> joinImages;
 };
@@ -351,9 +351,7 @@ RecordStatus BrowseClass::ValidateRecord() { return RecordStatus::Ok; }
 BrowseClass::Row BrowseClass::capture() const {
   Row r;
   r.position = file_.position();
-  const Record& rec = file_.buffer();
-  for (int f : orderFields()) r.keyValues.push_back(rec.value(f));
-  r.image = rec.image();
+  r.image = file_.buffer().image();
   for (const auto& j : joins_) r.joinImages.push_back(j.file->buffer().image());
   return r;
 }
@@ -382,8 +380,11 @@ std::vector<BrowseClass::Row> BrowseClass::read(const Anchor& a, bool forward, b
   // read starts on it and passes it by.
   file_.expectRows(count + 1 + (a.kind == Anchor::Kind::Values && !inclusive ? 1 : 0));
   const auto& fields = o.key->desc().fields;
+  // In key order the rows to pass by come first: once one is not, no row after it is. (A key
+  // without regard to case compares here as the database may not sort: every row is compared.)
+  bool passing = a.kind == Anchor::Kind::Values;
   while ((forward ? file_.next() : file_.previous()) == Level::Benign) {
-    if (a.kind == Anchor::Kind::Values) {
+    if (passing) {
       bool same = true;
       for (std::size_t i = 0; i < a.values.size() && same; ++i)
         same = sameValue(file_.buffer().value(fields[i]), a.values[i], noCase);
@@ -392,6 +393,7 @@ std::vector<BrowseClass::Row> BrowseClass::read(const Anchor& a, bool forward, b
                                     : same && (forward ? (inclusive ? pos < a.position : pos <= a.position)
                                                        : (inclusive ? pos > a.position : pos >= a.position));
       if (before) continue;
+      passing = noCase;
     }
     RecordStatus s = accept(o, limits);
     if (s == RecordStatus::OutOfRange) break;
@@ -469,6 +471,7 @@ void BrowseClass::build(std::vector<Row> rows, int selected, bool moreAbove, boo
   moreBelow_ = moreBelow;
   window().setPage(list_, std::move(shown), selected_, moreAbove_, moreBelow_);
   UpdateViewRecord();
+  viewRead_ = true;
 }
 
 void BrowseClass::fillAround(const Anchor& a, int wantAbove, std::int64_t selectPosition) {
@@ -514,7 +517,9 @@ void BrowseClass::FirstFill() {
 BrowseClass::Anchor BrowseClass::anchorOf(const Row& r) const {
   Anchor a;
   a.kind = Anchor::Kind::Values;
-  a.values = r.keyValues;
+  Record row(file_.buffer().layout());
+  row.setImage(r.image);
+  for (int f : orderFields()) a.values.push_back(row.value(f));
   a.position = r.position;
   return a;
 }
@@ -619,9 +624,10 @@ int BrowseClass::ResetSort(bool force) {
 
 // ----- moving -----
 
+// The highlighted row into the buffers, unless the page built for this move read it already.
 void BrowseClass::moved() {
   window().setSelectedRow(list_, selected_);
-  UpdateViewRecord();
+  if (!std::exchange(viewRead_, false)) UpdateViewRecord();
   manager_.ResetComponents(this);
 }
 
@@ -754,6 +760,7 @@ Level BrowseClass::TakeEvent() {
     return Level::Benign;
   }
   if (e.field == listId && !orders_.empty()) {
+    viewRead_ = false;
     switch (e.kind) {
       case EventKind::NewSelection:
         selected_ = std::clamp(w.selectedRow(list_), page_.empty() ? 0 : 1, rowCount());

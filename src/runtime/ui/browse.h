@@ -216,6 +216,7 @@ class BrowseClass : public WindowComponent {
   SqlText lastCondition_;
   int selected_ = 0;
   bool filled_ = false;
+  bool viewRead_ = false;  // the last page built read the highlighted row into the buffers
   bool moreAbove_ = false;
   bool moreBelow_ = false;
   int order_ = 0;
