@@ -51,6 +51,13 @@ class Transaction {
   Transaction();
   ~Transaction();
   void commit();
+  // True while the calling thread is inside a transaction.
+  static bool open();
+  // Work for the end of the thread's outermost transaction, done while what it wrote is still
+  // its own: `ending(true)` just before the commit, `ending(false)` before a rollback. Kept under
+  // `owner` until then or until forgotten; a throw of it is swallowed.
+  static void whenEnding(const void* owner, std::function<void(bool committing)> ending);
+  static void forget(const void* owner);
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 

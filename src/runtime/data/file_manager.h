@@ -118,7 +118,7 @@ class FileManager {
   Level named(Level level) const;
 
   // Position of the record last read or added (its row id), 0 when none.
-  std::int64_t position() const { return position_; }
+  std::int64_t position() { return position_ == kUnresolved ? resolvePosition() : position_; }
   // Reads the record at a position again.
   Level reget(std::int64_t position);
   // The same for a write that follows in the caller's transaction: the row stays locked against
@@ -139,6 +139,11 @@ class FileManager {
   Level fetchByKey(const Key& key, bool reporting);
   Level doInsert(bool reporting);
   Statement& addStatement();
+  // An add inside a transaction that returns no row id; true when the row was added.
+  bool addUnreturned(Statement& st);
+  Statement* unreturnedAddStatement();
+  void keepUnresolved();
+  std::int64_t resolvePosition();
   Level giveNumbers(bool onlyZero);
   long highestNumber(int field);
   Level doUpdate(bool reporting);
@@ -166,7 +171,13 @@ class FileManager {
   Record& record_;
   ErrorClass* errors_ = nullptr;
   int openCount_ = 0;
+  // After an add that returned no row id: the row is found by the values of a unique key, kept
+  // in unresolvedKey_, when its position is first asked for or before its transaction ends.
+  static constexpr std::int64_t kUnresolved = -1;
   std::int64_t position_ = 0;
+  int unresolvedKeyIndex_ = -1;  // the unique key the added row is found by; -1: none
+  std::vector<Value> unresolvedKey_;
+  bool endingKept_ = false;  // the transaction's end will resolve it
   long generation_ = -1;
   std::unique_ptr<Cursor> cursor_;
   std::unordered_map<int, long> primed_;  // numbers shown by primeAutoNumber, by field

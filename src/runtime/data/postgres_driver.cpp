@@ -180,15 +180,16 @@ bool controlsTransaction(std::string_view sql) {
   return false;
 }
 
-// An INSERT that skips rows with a duplicate key cannot fail on one: it needs no savepoint of its
-// own, which would cost a subtransaction per row of a long run. Any other failure of it fails the
-// transaction, and the commit says so.
+// An INSERT that skips rows with a duplicate key (of any unique index, or of the one it names)
+// cannot fail on one: it needs no savepoint of its own, which would cost a subtransaction per row
+// of a long run. Any other failure of it fails the transaction, and the commit says so.
 bool skipsDuplicates(std::string_view sql) {
   std::string lower;
   for (char c : sql) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::size_t start = lower.find_first_not_of(" \t\r\n");
-  return start != std::string::npos && lower.compare(start, 6, "insert") == 0 &&
-         lower.find("on conflict do nothing") != std::string::npos;
+  std::size_t conflict = lower.find("on conflict");
+  return start != std::string::npos && lower.compare(start, 6, "insert") == 0 && conflict != std::string::npos &&
+         lower.find("do nothing", conflict) != std::string::npos;
 }
 
 // Identifiers without quotes are folded to lower case by the server.
