@@ -763,6 +763,7 @@ Level FileManager::doInsert(bool reporting) {
     st.reset();
     if (!returning) position_ = connection.lastInsertRowId();
     if (numbering) numbering->commit();
+    watchTransactionEnd();
     errorStatus().clear();
     return Level::Benign;
   } catch (const std::exception& e) {
@@ -803,14 +804,19 @@ void FileManager::keepUnresolved() {
   unresolvedKey_.resize(fields.size());
   for (std::size_t i = 0; i < fields.size(); ++i) unresolvedKey_[i] = record_.value(fields[i]);
   position_ = kUnresolved;
-  if (endingKept_) return;
-  // Found before the transaction ends, while no other writer can see the row, let alone change
-  // it or add another with its key; after a rollback there is none.
+}
+
+// A row added inside a transaction: where the add did not return its position, it is found
+// before the transaction ends, while no other writer can see the row, let alone change it or add
+// another with its key; when the transaction is undone the position is forgotten, so that no
+// later write goes to a row that took its place.
+void FileManager::watchTransactionEnd() {
+  addedInTransaction_ = position_;
+  if (endingKept_ || !Transaction::open()) return;
   Transaction::whenEnding(this, [this](bool committing) {
     endingKept_ = false;
-    if (position_ != kUnresolved) return;
-    if (committing) resolvePosition();
-    else position_ = 0;
+    if (committing && position_ == kUnresolved) resolvePosition();
+    else if (!committing && (position_ == kUnresolved || position_ == addedInTransaction_)) position_ = 0;
   });
   endingKept_ = true;
 }

@@ -139,10 +139,9 @@ class FileManager {
   Level fetchByKey(const Key& key, bool reporting);
   Level doInsert(bool reporting);
   Statement& addStatement();
-  // An add inside a transaction that returns no row id; true when the row was added.
-  bool addUnreturned(Statement& st);
   Statement* unreturnedAddStatement();
   void keepUnresolved();
+  void watchTransactionEnd();
   std::int64_t resolvePosition();
   Level giveNumbers(bool onlyZero);
   long highestNumber(int field);
@@ -175,9 +174,9 @@ class FileManager {
   // in unresolvedKey_, when its position is first asked for or before its transaction ends.
   static constexpr std::int64_t kUnresolved = -1;
   std::int64_t position_ = 0;
-  int unresolvedKeyIndex_ = -1;  // the unique key the added row is found by; -1: none
   std::vector<Value> unresolvedKey_;
-  bool endingKept_ = false;  // the transaction's end will resolve it
+  std::int64_t addedInTransaction_ = 0;  // the position the last add inside a transaction gave
+  bool endingKept_ = false;              // the transaction's end will see to them
   long generation_ = -1;
   std::unique_ptr<Cursor> cursor_;
   std::unordered_map<int, long> primed_;  // numbers shown by primeAutoNumber, by field
