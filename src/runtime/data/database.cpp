@@ -313,9 +313,12 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
   Connection& c = Database::connection();
-  if (depth_ == 0) runEndingWork(true);
-  if (depth_ == 0) c.commit();
-  else c.execute("RELEASE SAVEPOINT qt1cv_" + std::to_string(depth_));
+  if (depth_ == 0) {
+    runEndingWork(true);
+    c.commit();
+  } else {
+    c.execute("RELEASE SAVEPOINT qt1cv_" + std::to_string(depth_));
+  }
   open_ = false;
   --transactionDepth;
 }
