@@ -263,6 +263,7 @@ std::string Database::columnType(const FieldDesc& f, Dialect dialect) {
 
 // Transactions nest: the outermost begins and commits, inner ones are savepoints.
 thread_local int transactionDepth = 0;
+thread_local long transactionSerial = 0;
 thread_local std::vector<std::pair<const void*, std::function<void(bool)>>> endingWork;
 
 // The work kept for the end, done once: anything it starts itself waits for the next transaction.
@@ -278,6 +279,7 @@ void runEndingWork(bool committing) {
 }
 
 bool Transaction::open() { return transactionDepth > 0; }
+long Transaction::serial() { return transactionSerial; }
 
 void Transaction::whenEnding(const void* owner, std::function<void(bool)> ending) {
   forget(owner);
@@ -290,8 +292,12 @@ void Transaction::forget(const void* owner) {
 
 Transaction::Transaction() : depth_(transactionDepth) {
   Connection& c = Database::connection();
-  if (depth_ == 0) c.begin();
-  else c.execute("SAVEPOINT qt1cv_" + std::to_string(depth_));
+  if (depth_ == 0) {
+    c.begin();
+    ++transactionSerial;
+  } else {
+    c.execute("SAVEPOINT qt1cv_" + std::to_string(depth_));
+  }
   ++transactionDepth;
 }
 

@@ -780,14 +780,25 @@ Statement& FileManager::addStatement() {
   });
 }
 
-// Inside a transaction on PostgreSQL the row id is not returned with each add, which would cost
-// the server a result row every time: the row is found by a unique key when its position is
-// wanted. The conflict is named where one unique key is the only one, so that the server checks
-// that key alone before adding. A file without a unique key, or with numbered fields (whose adds
-// make a transaction of their own), has its adds return the id.
+// A long run of adds inside a transaction on PostgreSQL does not have the row id returned with
+// each add, which would cost the server a result row every time: the row is found by a unique key
+// when its position is wanted, at the latest once before the transaction ends. The first adds of
+// a transaction return it still, so that a short one pays no search. The conflict is named where
+// one unique key is the only one, so that the server checks that key alone before adding. A file
+// without a unique key, or with numbered fields (whose adds make a transaction of their own), has
+// its adds return the id.
 Statement* FileManager::unreturnedAddStatement() {
+  constexpr int kReturnedAdds = 16;  // a search costs about as much as this many returned ids
   const FileLayout& layout = record_.layout();
   if (!Transaction::open() || hasNumberedFields(layout) || findingKey(layout) < 0) return nullptr;
+  if (addsSerial_ != Transaction::serial()) {
+    addsSerial_ = Transaction::serial();
+    addsInTransaction_ = 0;
+  }
+  if (addsInTransaction_ < kReturnedAdds) {
+    ++addsInTransaction_;
+    return nullptr;
+  }
   return &prepared(kUnreturnedInsertSlot, [&] {
     long unique = std::count_if(layout.keys.begin(), layout.keys.end(), [](const KeyDesc& k) { return k.unique; });
     std::string target;

@@ -175,6 +175,8 @@ class FileManager {
   static constexpr std::int64_t kUnresolved = -1;
   std::int64_t position_ = 0;
   std::vector<Value> unresolvedKey_;
+  long addsSerial_ = 0;                  // the transaction addsInTransaction_ counts in
+  int addsInTransaction_ = 0;            // adds that returned their id, up to the first few
   std::int64_t addedInTransaction_ = 0;  // the position the last add inside a transaction gave
   bool endingKept_ = false;              // the transaction's end will see to them
   long generation_ = -1;

@@ -1,7 +1,7 @@
 // Adds through the file manager, for files keyed every way an add depends on (one unique key, one
-// that ignores case, two unique keys, none): a duplicate inside a transaction, the position of
-// the row just added (written or removed at once, asked for after the commit), and two
-// connections adding at the same time.
+// that ignores case, two unique keys, none), at the start of a transaction and after a long run
+// of adds in it: a duplicate inside a transaction, the position of the row just added (written or
+// removed at once, asked for after the commit), and two connections adding at the same time.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -62,43 +62,58 @@ struct File {
     st->bind(1, code);
     return st->step() ? valueToInt(st->column(0)) : 0;
   }
+  // Adds that come before, in a long run: codes L0, L1, ...
+  void leadIn(int rows) {
+    for (int i = 0; i < rows; ++i) ASSERT_EQ(add("L" + std::to_string(i), "antes"), Level::Benign);
+  }
   Record record;
   FileManager manager;
 };
+
+constexpr int kLongRun = 40;
 
 class FileManagerAddTest : public DbTest {};
 
 // A run in one transaction meets a duplicate: it is reported as one, and the transaction goes on
 // to keep every other add, before and after it.
 TEST_P(FileManagerAddTest, ADuplicateInsideATransactionIsReportedAndTheRunGoesOn) {
-  for (const Keying& k : keyings()) {
-    if (!k.duplicatesRefused) continue;
-    SCOPED_TRACE(k.what);
-    File f(k.layout);
-    {
-      Transaction tx;
-      ASSERT_EQ(f.add("K1", "uno"), Level::Benign) << errorStatus().fileError;
-      EXPECT_EQ(f.add(k.sameAsK1, "otro"), Level::Notify);
-      EXPECT_EQ(errorStatus().code, ErrorCode::DuplicateKey);
-      ASSERT_EQ(f.add("K2", "dos"), Level::Benign) << errorStatus().fileError;
-      tx.commit();
+  for (const Keying& k : keyings())
+    for (int before : {0, kLongRun}) {
+      if (!k.duplicatesRefused) continue;
+      SCOPED_TRACE(std::string(k.what) + ", after " + std::to_string(before) + " adds");
+      File f(k.layout);
+      {
+        Transaction tx;
+        f.leadIn(before);
+        ASSERT_EQ(f.add("K1", "uno"), Level::Benign) << errorStatus().fileError;
+        EXPECT_EQ(f.add(k.sameAsK1, "otro"), Level::Notify);
+        EXPECT_EQ(errorStatus().code, ErrorCode::DuplicateKey);
+        ASSERT_EQ(f.add("K2", "dos"), Level::Benign) << errorStatus().fileError;
+        tx.commit();
+      }
+      EXPECT_EQ(f.manager.records(), 2 + before);
+      EXPECT_EQ(f.row("K1"), "uno/0");
+      EXPECT_EQ(f.row("K2"), "dos/0");
+      Database::connection().execute("DELETE FROM " + k.layout.prefix);
     }
-    EXPECT_EQ(f.manager.records(), 2);
-    EXPECT_EQ(f.row("K1"), "uno/0");
-    EXPECT_EQ(f.row("K2"), "dos/0");
-  }
 }
 
 // The record just added is the current one: a write or a removal right after the add acts on that
 // row, even where the buffer's key was changed in between or a refused add came between, and its
 // position is the row's after the transaction.
 TEST_P(FileManagerAddTest, TheRecordJustAddedIsWrittenOrRemovedAtOnce) {
+  const struct Run {
+    const char* what;
+    bool inTransaction;
+    int before;
+  } runs[] = {{"alone", false, 0}, {"first in a transaction", true, 0}, {"after a long run", true, kLongRun}};
   for (const Keying& k : keyings())
-    for (bool inTransaction : {false, true}) {
-      SCOPED_TRACE(std::string(k.what) + (inTransaction ? ", in a transaction" : ", alone"));
+    for (const Run& run : runs) {
+      SCOPED_TRACE(std::string(k.what) + ", " + run.what);
       File f(k.layout);
       std::optional<Transaction> tx;
-      if (inTransaction) tx.emplace();
+      if (run.inTransaction) tx.emplace();
+      f.leadIn(run.before);
       ASSERT_EQ(f.add("K1", "uno"), Level::Benign);
       f.record.setText(kCode, "K9");  // the key changed before the write: the row is K1's all the same
       f.record.setText(kName, "cambiado");
@@ -122,7 +137,7 @@ TEST_P(FileManagerAddTest, TheRecordJustAddedIsWrittenOrRemovedAtOnce) {
       EXPECT_EQ(f.row("K9"), "cambiado/0");
       EXPECT_EQ(f.row("K2"), "-");
       EXPECT_EQ(f.row("K3"), "tres/8");
-      EXPECT_EQ(f.manager.records(), 2);
+      EXPECT_EQ(f.manager.records(), 2 + run.before);
       Database::connection().execute("DELETE FROM " + k.layout.prefix);
     }
 }
@@ -130,20 +145,23 @@ TEST_P(FileManagerAddTest, TheRecordJustAddedIsWrittenOrRemovedAtOnce) {
 // An add undone with its transaction leaves no record to write: the write is refused, and
 // nothing is written onto a row added since with the same key.
 TEST_P(FileManagerAddTest, AnAddUndoneWithItsTransactionLeavesNoRecordToWrite) {
-  for (const Keying& k : keyings()) {
-    SCOPED_TRACE(k.what);
-    File f(k.layout);
-    {
-      Transaction tx;
-      ASSERT_EQ(f.add("K1", "uno"), Level::Benign);
+  for (const Keying& k : keyings())
+    for (int before : {0, kLongRun}) {
+      SCOPED_TRACE(std::string(k.what) + ", after " + std::to_string(before) + " adds");
+      File f(k.layout);
+      {
+        Transaction tx;
+        f.leadIn(before);
+        ASSERT_EQ(f.add("K1", "uno"), Level::Benign);
+      }
+      File other(k.layout);
+      ASSERT_EQ(other.add("K1", "de otro"), Level::Benign) << "the first add was undone";
+      f.record.setText(kName, "cambiado");
+      EXPECT_EQ(f.manager.tryUpdate(), Level::Notify);
+      EXPECT_EQ(f.row("K1"), "de otro/0");
+      EXPECT_EQ(f.manager.records(), 1);
+      Database::connection().execute("DELETE FROM " + k.layout.prefix);
     }
-    File other(k.layout);
-    ASSERT_EQ(other.add("K1", "de otro"), Level::Benign) << "the first add was undone";
-    f.record.setText(kName, "cambiado");
-    EXPECT_EQ(f.manager.tryUpdate(), Level::Notify);
-    EXPECT_EQ(f.row("K1"), "de otro/0");
-    EXPECT_EQ(f.manager.records(), 1);
-  }
 }
 
 // Two connections adding at once, each in its own transaction, one code added by both: every row
@@ -153,7 +171,7 @@ TEST_P(FileManagerAddTest, TwoConnectionsAddingAtOnceNeverShareAPosition) {
   const std::vector<Keying> all = keyings();
   const FileLayout& layout = all[0].layout;
   { File make(layout); }
-  constexpr int kRows = 40;
+  constexpr int kRows = kLongRun;
   struct Outcome {
     std::map<std::string, std::int64_t> positions;
     bool sharedAdded = false;
