@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -170,18 +171,30 @@ class PlaceholderNumbering {
   int parameters_ = 0;
 };
 
-// BEGIN, COMMIT, SAVEPOINT and their kind run as they are, never under a savepoint of ours.
-bool controlsTransaction(std::string_view sql) {
+// The statement's first word, in lower case.
+std::string firstWord(std::string_view sql) {
   std::size_t start = sql.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return false;
+  if (start == std::string_view::npos) return {};
   std::size_t end = start;
   while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end]))) ++end;
   std::string word;
   for (char c : sql.substr(start, end - start)) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* keyword : {"begin", "start", "commit", "end", "rollback", "abort", "savepoint", "release"})
-    if (word == keyword) return true;
-  return false;
+  return word;
 }
+
+bool startsWithOneOf(std::string_view sql, std::initializer_list<const char*> keywords) {
+  std::string word = firstWord(sql);
+  return std::any_of(keywords.begin(), keywords.end(), [&](const char* k) { return word == k; });
+}
+
+// BEGIN, COMMIT, SAVEPOINT and their kind run as they are, never under a savepoint of ours.
+bool controlsTransaction(std::string_view sql) {
+  return startsWithOneOf(sql, {"begin", "start", "commit", "end", "rollback", "abort", "savepoint", "release"});
+}
+
+// Writes are what long runs repeat row after row: their parameters' types are asked for once, so
+// that each run sends its numbers and texts in binary. A read keeps to one round trip to prepare.
+bool writes(std::string_view sql) { return startsWithOneOf(sql, {"insert", "update", "delete"}); }
 
 // An INSERT that skips rows with a duplicate key (of any unique index, or of the one it names)
 // cannot fail on one: it needs no savepoint of its own, which would cost a subtransaction per row
@@ -381,7 +394,7 @@ class Session {
     p->unguarded = p->transactionControl || skipsDuplicates(sql);
     p->name = prepareOnServer(*p, nullptr);
     if (p->name.empty()) p->typedByValues = true;
-    else if (p->parameters > 0) describe(*p);
+    else if (p->parameters > 0 && writes(sql)) describe(*p);
     cache_[sql] = p;
     return p;
   }
