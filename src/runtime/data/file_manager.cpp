@@ -813,7 +813,13 @@ void FileManager::keepUnresolved() {
   const FileLayout& layout = record_.layout();
   const std::vector<int>& fields = layout.keys[static_cast<std::size_t>(findingKey(layout))].fields;
   unresolvedKey_.resize(fields.size());
-  for (std::size_t i = 0; i < fields.size(); ++i) unresolvedKey_[i] = record_.value(fields[i]);
+  if (scratch_.size() != layout.fields.size()) scratch_.resize(layout.fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    ValueView v = record_.view(fields[i], scratch_[static_cast<std::size_t>(fields[i])]);
+    // A text goes into the room of the one kept before.
+    if (auto* text = std::get_if<std::string>(&unresolvedKey_[i]); text && v.kind == ValueView::Kind::Text) text->assign(v.bytes);
+    else unresolvedKey_[i] = valueOf(v);
+  }
   position_ = kUnresolved;
 }
 

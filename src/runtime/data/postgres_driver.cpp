@@ -644,10 +644,16 @@ class PgStatement : public Statement {
     std::size_t i = parameter(index);
     owned_[i] = value;
     params_[i] = viewOf(owned_[i]);
+    holdsOwned_ = true;
   }
 
   // Not copied: libpq takes the values where they lie when the statement runs.
   void bindView(int index, const ValueView& value) override { params_[parameter(index)] = value; }
+  void bindViews(int first, const ValueView* values, std::size_t count) override {
+    if (count == 0) return;
+    parameter(first + static_cast<int>(count) - 1);
+    std::copy(values, values + count, params_.begin() + parameter(first));
+  }
 
   bool step() override {
     if (!result_) {
@@ -689,7 +695,8 @@ class PgStatement : public Statement {
     result_.reset();
     row_ = 0;
     std::fill(params_.begin(), params_.end(), ValueView{});
-    std::fill(owned_.begin(), owned_.end(), Value{});
+    if (holdsOwned_) std::fill(owned_.begin(), owned_.end(), Value{});
+    holdsOwned_ = false;
   }
 
  private:
@@ -729,6 +736,7 @@ class PgStatement : public Statement {
   std::shared_ptr<Prepared> prepared_;
   std::vector<ValueView> params_;  // as bound: a bound Value's view points into owned_
   std::vector<Value> owned_;       // by parameter: the values bound with bind()
+  bool holdsOwned_ = false;        // any of owned_ is bound
   BoundParameters bound_;
   Result result_;
   std::int64_t changed_ = 0;  // of the last run
