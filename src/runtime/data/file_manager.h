@@ -117,7 +117,8 @@ class FileManager {
   // Benign and the status names none yet; returns `level`.
   Level named(Level level) const;
 
-  // Position of the record last read or added (its row id), 0 when none.
+  // Position of the record last read or added (its row id), 0 when none. Of a row added late in
+  // a long transaction the database is asked on the first call (see unreturnedAddStatement).
   std::int64_t position() { return position_ == kUnresolved ? resolvePosition() : position_; }
   // Reads the record at a position again.
   Level reget(std::int64_t position);
