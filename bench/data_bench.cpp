@@ -210,15 +210,15 @@ class RawSqlite {
 };
 
 // The same rows through a bare libpq prepared INSERT in one transaction, one round trip a row as
-// the file manager makes: values as text, the reserved bytes in binary, as the driver sends them.
+// the file manager makes: values as their text, the reserved bytes in binary.
 class RawPostgres {
  public:
-  // `skipping`: the file manager's own statement, which skips a duplicate and returns the row id.
-  explicit RawPostgres(bool skipping = false)
-      : db_(bench::openRawPostgres(PgCluster::shared().freshDatabase())), skipping_(skipping) {
+  // `skipping`: the file manager's own statement inside a transaction, which skips a duplicate of
+  // the file's one unique key.
+  explicit RawPostgres(bool skipping = false) : db_(bench::openRawPostgres(PgCluster::shared().freshDatabase())) {
     bench::rawRun(db_, createTable(Dialect::PostgreSQL));
     bench::rawRun(db_, kCreateIndex);
-    bench::rawPrepare(db_, "add", std::string(kInsert) + (skipping ? " ON CONFLICT DO NOTHING RETURNING _rid" : ""), 16);
+    bench::rawPrepare(db_, "add", std::string(kInsert) + (skipping ? " ON CONFLICT (CODE) DO NOTHING" : ""), 16);
   }
   ~RawPostgres() { PQfinish(db_); }
   [[gnu::noinline]] double add(long rows) {
@@ -239,7 +239,7 @@ class RawPostgres {
       std::snprintf(r1, sizeof r1, "%.17g", r1Of(i));
       std::snprintf(d1, sizeof d1, "%ld", d1Of(i));
       PGresult* res = PQexecPrepared(db_, "add", 16, values, lengths, formats, 0);
-      if (PQresultStatus(res) != (skipping_ ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) throw std::runtime_error(PQerrorMessage(db_));
+      if (PQresultStatus(res) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(db_));
       PQclear(res);
     }
     bench::rawRun(db_, "COMMIT");
@@ -249,7 +249,6 @@ class RawPostgres {
 
  private:
   PGconn* db_;
-  bool skipping_;
 };
 
 // The rows the file manager left, read back as the plain loop's are.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "runtime/core/text.h"
 
@@ -262,11 +263,41 @@ std::string Database::columnType(const FieldDesc& f, Dialect dialect) {
 
 // Transactions nest: the outermost begins and commits, inner ones are savepoints.
 thread_local int transactionDepth = 0;
+thread_local long transactionSerial = 0;
+thread_local std::vector<std::pair<const void*, std::function<void(bool)>>> endingWork;
+
+// The work kept for the end, done once: anything it starts itself waits for the next transaction.
+void runEndingWork(bool committing) {
+  auto work = std::move(endingWork);
+  endingWork.clear();
+  for (auto& [owner, ending] : work) {
+    try {
+      ending(committing);
+    } catch (...) {
+    }
+  }
+}
+
+bool Transaction::open() { return transactionDepth > 0; }
+long Transaction::serial() { return transactionSerial; }
+
+void Transaction::whenEnding(const void* owner, std::function<void(bool)> ending) {
+  forget(owner);
+  endingWork.emplace_back(owner, std::move(ending));
+}
+
+void Transaction::forget(const void* owner) {
+  std::erase_if(endingWork, [&](const auto& w) { return w.first == owner; });
+}
 
 Transaction::Transaction() : depth_(transactionDepth) {
   Connection& c = Database::connection();
-  if (depth_ == 0) c.begin();
-  else c.execute("SAVEPOINT qt1cv_" + std::to_string(depth_));
+  if (depth_ == 0) {
+    c.begin();
+    ++transactionSerial;
+  } else {
+    c.execute("SAVEPOINT qt1cv_" + std::to_string(depth_));
+  }
   ++transactionDepth;
 }
 
@@ -276,6 +307,7 @@ Transaction::~Transaction() {
   try {
     Connection& c = Database::connection();
     if (depth_ == 0) {
+      runEndingWork(false);
       c.rollback();
     } else {
       c.execute("ROLLBACK TO SAVEPOINT qt1cv_" + std::to_string(depth_));
@@ -287,8 +319,12 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
   Connection& c = Database::connection();
-  if (depth_ == 0) c.commit();
-  else c.execute("RELEASE SAVEPOINT qt1cv_" + std::to_string(depth_));
+  if (depth_ == 0) {
+    runEndingWork(true);
+    c.commit();
+  } else {
+    c.execute("RELEASE SAVEPOINT qt1cv_" + std::to_string(depth_));
+  }
   open_ = false;
   --transactionDepth;
 }

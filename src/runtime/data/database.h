@@ -51,6 +51,15 @@ class Transaction {
   Transaction();
   ~Transaction();
   void commit();
+  // True while the calling thread is inside a transaction.
+  static bool open();
+  // Tells the thread's outermost transactions apart: another number for each one begun.
+  static long serial();
+  // Work for the end of the thread's outermost transaction, done while what it wrote is still
+  // its own: `ending(true)` just before the commit, `ending(false)` before a rollback. Kept under
+  // `owner` until then or until forgotten; a throw of it is swallowed.
+  static void whenEnding(const void* owner, std::function<void(bool committing)> ending);
+  static void forget(const void* owner);
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 

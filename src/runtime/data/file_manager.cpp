@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kFirstPage = 32;
 // Slots of the prepared statements of a file manager.
 constexpr int kInsertSlot = 0, kUpdateSlot = 1, kDeleteSlot = 2, kRegetSlot = 3, kCountSlot = 4, kLockedRegetSlot = 5;
+constexpr int kUnreturnedInsertSlot = 6, kFindAddedSlot = 7;
 constexpr int kFetchSlot = 16;         // + key
 constexpr int kUpdateKeptSlot = 256;   // + key
 constexpr int kAutoNumberSlot = 512;   // + field
@@ -71,7 +72,9 @@ struct FileManager::Cursor {
 };
 
 FileManager::FileManager(Record& buffer) : record_(buffer) {}
-FileManager::~FileManager() = default;
+FileManager::~FileManager() {
+  if (endingKept_) Transaction::forget(this);
+}
 
 Level FileManager::open() {
   try {
@@ -686,6 +689,24 @@ bool hasNumberedFields(const FileLayout& layout) {
   return std::any_of(layout.fields.begin(), layout.fields.end(), [](const FieldDesc& f) { return f.autoNumber; });
 }
 
+// The unique key a row added is found again by: the first; -1 when the file has none.
+int findingKey(const FileLayout& layout) {
+  auto key = std::find_if(layout.keys.begin(), layout.keys.end(), [](const KeyDesc& k) { return k.unique; });
+  return key == layout.keys.end() ? -1 : static_cast<int>(key - layout.keys.begin());
+}
+
+std::string insertSql(const FileLayout& layout) {
+  std::vector<std::string> names;
+  for (const auto& f : layout.fields) names.push_back(f.name);
+  return "INSERT INTO " + layout.prefix + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) + ")";
+}
+
+// Runs an add that returns no row: whether it added one.
+bool ranAndAdded(Statement& st) {
+  st.step();
+  return st.rowsChanged() > 0;
+}
+
 // The highest number a numbered field can hold.
 long largestNumber(const FieldDesc& f) {
   switch (f.type) {
@@ -752,11 +773,12 @@ Level FileManager::doInsert(bool reporting) {
     }
     Connection& connection = Database::connection();
     bool returning = connection.dialect() == Dialect::PostgreSQL;
-    Statement& st = addStatement();
+    Statement* unreturned = returning ? unreturnedAddStatement() : nullptr;
+    Statement& st = unreturned ? *unreturned : addStatement();
     bindAdd(st);
     bool added = false;
     try {
-      added = st.step();
+      added = unreturned ? ranAndAdded(st) : st.step();
     } catch (...) {
       boundAdd_.clear();  // a failed run may leave its bindings in doubt: the next add binds all
       throw;
@@ -766,10 +788,12 @@ Level FileManager::doInsert(bool reporting) {
       errorStatus().set(ErrorCode::DuplicateKey, prefix(), "duplicate key value violates a unique index of " + prefix());
       return Level::Notify;
     }
-    position_ = returning ? viewToInt(st.columnView(0)) : 0;
+    if (unreturned) keepUnresolved();
+    else position_ = returning ? viewToInt(st.columnView(0)) : 0;
     st.reset();
     if (!returning) position_ = connection.lastInsertRowId();
     if (numbering) numbering->commit();
+    watchTransactionEnd();
     errorStatus().clear();
     return Level::Benign;
   } catch (const std::exception& e) {
@@ -779,15 +803,93 @@ Level FileManager::doInsert(bool reporting) {
 
 Statement& FileManager::addStatement() {
   return prepared(kInsertSlot, [&] {
-    const FileLayout& layout = record_.layout();
     bool returning = Database::connection().dialect() == Dialect::PostgreSQL;
-    std::vector<std::string> names;
-    for (const auto& f : layout.fields) names.push_back(f.name);
     // On PostgreSQL a duplicate adds nothing and returns no row instead of failing, so that the
     // insert needs no savepoint of its own inside a transaction.
-    return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
-           (returning ? ") ON CONFLICT DO NOTHING RETURNING _rid" : ")");
+    return insertSql(record_.layout()) + (returning ? " ON CONFLICT DO NOTHING RETURNING _rid" : "");
   });
+}
+
+// A long run of adds inside a transaction on PostgreSQL does not have the row id returned with
+// each add, which would cost the server a result row every time: the row is found by a unique key
+// when its position is wanted, at the latest once before the transaction ends. The first adds of
+// a transaction return it still, so that a short one pays no search. The conflict is named where
+// one unique key is the only one, so that the server checks that key alone before adding. A file
+// without a unique key, or with numbered fields (whose adds make a transaction of their own), has
+// its adds return the id.
+Statement* FileManager::unreturnedAddStatement() {
+  constexpr int kReturnedAdds = 16;  // a search costs about as much as this many returned ids
+  const FileLayout& layout = record_.layout();
+  if (!Transaction::open() || hasNumberedFields(layout) || findingKey(layout) < 0) return nullptr;
+  if (addsSerial_ != Transaction::serial()) {
+    addsSerial_ = Transaction::serial();
+    addsInTransaction_ = 0;
+  }
+  if (addsInTransaction_ < kReturnedAdds) {
+    ++addsInTransaction_;
+    return nullptr;
+  }
+  return &prepared(kUnreturnedInsertSlot, [&] {
+    long unique = std::count_if(layout.keys.begin(), layout.keys.end(), [](const KeyDesc& k) { return k.unique; });
+    std::string target;
+    if (unique == 1)
+      target = " (" + joined(keySql(layout, layout.keys[static_cast<std::size_t>(findingKey(layout))], Dialect::PostgreSQL).columns, ", ") + ")";
+    return insertSql(layout) + " ON CONFLICT" + target + " DO NOTHING";
+  });
+}
+
+// The row just added is found again by its key's values as they were added.
+void FileManager::keepUnresolved() {
+  const FileLayout& layout = record_.layout();
+  const std::vector<int>& fields = layout.keys[static_cast<std::size_t>(findingKey(layout))].fields;
+  unresolvedKey_.resize(fields.size());
+  if (scratch_.size() != layout.fields.size()) scratch_.resize(layout.fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    ValueView v = record_.view(fields[i], scratch_[static_cast<std::size_t>(fields[i])]);
+    // A text goes into the room of the one kept before.
+    if (auto* text = std::get_if<std::string>(&unresolvedKey_[i]); text && v.kind == ValueView::Kind::Text) text->assign(v.bytes);
+    else unresolvedKey_[i] = valueOf(v);
+  }
+  position_ = kUnresolved;
+}
+
+// A row added inside a transaction: where the add did not return its position, it is found
+// before the transaction ends, while no other writer can see the row, let alone change it or add
+// another with its key; when the transaction is undone the position is forgotten, so that no
+// later write goes to a row that took its place.
+void FileManager::watchTransactionEnd() {
+  addedInTransaction_ = position_;
+  if (endingKept_ || !Transaction::open()) return;
+  Transaction::whenEnding(this, [this](bool committing) {
+    endingKept_ = false;
+    if (committing && position_ == kUnresolved) resolvePosition();
+    else if (!committing && (position_ == kUnresolved || position_ == addedInTransaction_)) position_ = 0;
+  });
+  endingKept_ = true;
+}
+
+// 0 when the row is not there (a savepoint that held it was undone).
+std::int64_t FileManager::resolvePosition() {
+  position_ = 0;
+  try {
+    const FileLayout& layout = record_.layout();
+    const KeyDesc& key = layout.keys[static_cast<std::size_t>(findingKey(layout))];
+    Statement& st = prepared(kFindAddedSlot, [&] {
+      KeySql k = keySql(layout, key, Dialect::PostgreSQL);
+      std::vector<std::string> conds;
+      for (std::size_t i = 0; i < k.columns.size(); ++i) {
+        bool lowered = key.noCase && isText(layout.fields[static_cast<std::size_t>(k.fields[i])]);
+        conds.push_back(k.columns[i] + (lowered ? " = lower(?)" : " = ?"));
+      }
+      return "SELECT _rid FROM " + prefix() + " WHERE " + joined(conds, " AND ");
+    });
+    for (std::size_t i = 0; i < unresolvedKey_.size(); ++i) st.bind(static_cast<int>(i) + 1, unresolvedKey_[i]);
+    if (st.step()) position_ = viewToInt(st.columnView(0));
+    st.reset();
+  } catch (const std::exception& e) {
+    errorStatus().set(e, prefix());
+  }
+  return position_;
 }
 
 Level FileManager::insert() { return named(doInsert(true)); }
@@ -836,6 +938,7 @@ std::vector<FileManager::QueuedRecord> FileManager::takeQueued() {
 Level FileManager::doUpdate(bool reporting) {
   try {
     requireOpen();
+    if (position_ == kUnresolved) resolvePosition();
     if (position_ == 0) {
       errorStatus().set(ErrorCode::NoCurrentRecord, prefix());
       return reporting ? report(Level::Notify) : Level::Notify;
@@ -894,6 +997,7 @@ Level FileManager::tryUpdate() { return named(doUpdate(false)); }
 Level FileManager::doRemove(bool reporting) {
   try {
     requireOpen();
+    if (position_ == kUnresolved) resolvePosition();
     if (position_ == 0) {
       errorStatus().set(ErrorCode::NoCurrentRecord, prefix());
       return reporting ? report(Level::Notify) : Level::Notify;

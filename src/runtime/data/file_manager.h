@@ -118,8 +118,9 @@ class FileManager {
   // Benign and the status names none yet; returns `level`.
   Level named(Level level) const;
 
-  // Position of the record last read or added (its row id), 0 when none.
-  std::int64_t position() const { return position_; }
+  // Position of the record last read or added (its row id), 0 when none. Of a row added late in
+  // a long transaction the database is asked on the first call (see unreturnedAddStatement).
+  std::int64_t position() { return position_ == kUnresolved ? resolvePosition() : position_; }
   // Reads the record at a position again.
   Level reget(std::int64_t position);
   // The same for a write that follows in the caller's transaction: the row stays locked against
@@ -143,6 +144,10 @@ class FileManager {
   Level fetchByKey(const Key& key, bool reporting);
   Level doInsert(bool reporting);
   Statement& addStatement();
+  Statement* unreturnedAddStatement();
+  void keepUnresolved();
+  void watchTransactionEnd();
+  std::int64_t resolvePosition();
   Level giveNumbers(bool onlyZero);
   long highestNumber(int field);
   Level doUpdate(bool reporting);
@@ -170,7 +175,15 @@ class FileManager {
   Record& record_;
   ErrorClass* errors_ = nullptr;
   int openCount_ = 0;
+  // After an add that returned no row id: the row is found by the values of a unique key, kept
+  // in unresolvedKey_, when its position is first asked for or before its transaction ends.
+  static constexpr std::int64_t kUnresolved = -1;
   std::int64_t position_ = 0;
+  std::vector<Value> unresolvedKey_;
+  long addsSerial_ = 0;                  // the transaction addsInTransaction_ counts in
+  int addsInTransaction_ = 0;            // adds that returned their id, up to the first few
+  std::int64_t addedInTransaction_ = 0;  // the position the last add inside a transaction gave
+  bool endingKept_ = false;              // the transaction's end will see to them
   long generation_ = -1;
   std::unique_ptr<Cursor> cursor_;
   std::optional<Record> pageRow_;

@@ -6,10 +6,13 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +29,7 @@ constexpr Oid kInt8Oid = 20;
 constexpr Oid kInt2Oid = 21;
 constexpr Oid kInt4Oid = 23;
 constexpr Oid kTextOid = 25;
+constexpr Oid kVarcharOid = 1043;
 constexpr Oid kFloat4Oid = 700;
 constexpr Oid kFloat8Oid = 701;
 constexpr Oid kNumericOid = 1700;
@@ -167,28 +171,41 @@ class PlaceholderNumbering {
   int parameters_ = 0;
 };
 
-// BEGIN, COMMIT, SAVEPOINT and their kind run as they are, never under a savepoint of ours.
-bool controlsTransaction(std::string_view sql) {
+// The statement's first word, in lower case.
+std::string firstWord(std::string_view sql) {
   std::size_t start = sql.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return false;
+  if (start == std::string_view::npos) return {};
   std::size_t end = start;
   while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end]))) ++end;
   std::string word;
   for (char c : sql.substr(start, end - start)) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* keyword : {"begin", "start", "commit", "end", "rollback", "abort", "savepoint", "release"})
-    if (word == keyword) return true;
-  return false;
+  return word;
 }
 
-// An INSERT that skips rows with a duplicate key cannot fail on one: it needs no savepoint of its
-// own, which would cost a subtransaction per row of a long run. Any other failure of it fails the
-// transaction, and the commit says so.
+bool startsWithOneOf(std::string_view sql, std::initializer_list<const char*> keywords) {
+  std::string word = firstWord(sql);
+  return std::any_of(keywords.begin(), keywords.end(), [&](const char* k) { return word == k; });
+}
+
+// BEGIN, COMMIT, SAVEPOINT and their kind run as they are, never under a savepoint of ours.
+bool controlsTransaction(std::string_view sql) {
+  return startsWithOneOf(sql, {"begin", "start", "commit", "end", "rollback", "abort", "savepoint", "release"});
+}
+
+// Writes are what long runs repeat row after row: their parameters' types are asked for once, so
+// that each run sends its numbers and texts in binary. A read keeps to one round trip to prepare.
+bool writes(std::string_view sql) { return startsWithOneOf(sql, {"insert", "update", "delete"}); }
+
+// An INSERT that skips rows with a duplicate key (of any unique index, or of the one it names)
+// cannot fail on one: it needs no savepoint of its own, which would cost a subtransaction per row
+// of a long run. Any other failure of it fails the transaction, and the commit says so.
 bool skipsDuplicates(std::string_view sql) {
   std::string lower;
   for (char c : sql) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::size_t start = lower.find_first_not_of(" \t\r\n");
-  return start != std::string::npos && lower.compare(start, 6, "insert") == 0 &&
-         lower.find("on conflict do nothing") != std::string::npos;
+  std::size_t conflict = lower.find("on conflict");
+  return start != std::string::npos && lower.compare(start, 6, "insert") == 0 && conflict != std::string::npos &&
+         lower.find("do nothing", conflict) != std::string::npos;
 }
 
 // Identifiers without quotes are folded to lower case by the server.
@@ -199,28 +216,34 @@ std::string foldedIdentifier(std::string name) {
 }
 
 // The type a parameter is declared with when the server cannot infer it.
-Oid declaredType(const Value& v) {
-  if (std::holds_alternative<std::int64_t>(v)) return kInt8Oid;
-  if (std::holds_alternative<double>(v)) return kFloat8Oid;
-  if (std::holds_alternative<Blob>(v)) return kByteaOid;
-  return kTextOid;
+Oid declaredType(const ValueView& v) {
+  switch (v.kind) {
+    case ValueView::Kind::Integer: return kInt8Oid;
+    case ValueView::Kind::Real: return kFloat8Oid;
+    case ValueView::Kind::Bytes: return kByteaOid;
+    default: return kTextOid;
+  }
 }
 
-// Values as libpq takes them: text, except bytes in binary; null as a null pointer. Filled
-// again for every run, in the room of the run before.
+// `v` as `bytes` bytes, most significant first: the binary form of the server's numbers.
+void writeBigEndian(std::uint64_t v, int bytes, char* out) {
+  for (int k = bytes - 1; k >= 0; --k, v >>= 8) out[k] = static_cast<char>(v & 0xff);
+}
+
+// Values as libpq takes them, null as a null pointer. Where the server told the parameter's type,
+// a number of that type and a text without a zero byte go in binary, straight from where they lie;
+// anything else as its text, which the server converts or refuses as it always did. Filled again
+// for every run, in the room of the run before.
 class BoundParameters {
  public:
-  void assign(const std::vector<Value>& params) {
-    numbers_.clear();
-    values_.clear();
-    lengths_.clear();
-    formats_.clear();
-    // The numbers' texts never move while the pointers to them are taken.
-    numbers_.reserve(params.size());
-    values_.reserve(params.size());
-    lengths_.reserve(params.size());
-    formats_.reserve(params.size());
-    for (const Value& v : params) add(v);
+  void assign(const std::vector<ValueView>& params, const std::vector<Oid>& types) {
+    std::size_t n = params.size();
+    values_.resize(n);
+    lengths_.resize(n);
+    formats_.resize(n);
+    binary_.resize(n);
+    texts_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) add(i, params[i], i < types.size() ? types[i] : 0);
   }
   int count() const { return static_cast<int>(values_.size()); }
   const char* const* values() const { return values_.data(); }
@@ -228,28 +251,54 @@ class BoundParameters {
   const int* formats() const { return formats_.data(); }
 
  private:
-  void add(const Value& v) {
-    int length = 0, format = 0;
-    const char* text = nullptr;
-    if (auto s = std::get_if<std::string>(&v)) {
-      text = s->c_str();
-    } else if (auto b = std::get_if<Blob>(&v)) {
-      static const char empty = 0;  // an empty value, not a null one
-      text = b->bytes.empty() ? &empty : reinterpret_cast<const char*>(b->bytes.data());
-      length = static_cast<int>(b->bytes.size());
-      format = 1;
-    } else if (!std::holds_alternative<std::monostate>(v)) {
-      numbers_.push_back(valueToText(v));
-      text = numbers_.back().c_str();
+  void add(std::size_t i, const ValueView& v, Oid type) {
+    static const char empty = 0;  // an empty value, not a null one
+    values_[i] = nullptr, lengths_[i] = 0, formats_[i] = 0;
+    switch (v.kind) {
+      case ValueView::Kind::Null: return;
+      case ValueView::Kind::Bytes: return asBinary(i, v.bytes.empty() ? &empty : v.bytes.data(), v.bytes.size());
+      case ValueView::Kind::Text:
+        if ((type == kTextOid || type == kVarcharOid) && v.bytes.find('\0') == std::string_view::npos)
+          return asBinary(i, v.bytes.empty() ? &empty : v.bytes.data(), v.bytes.size());
+        texts_[i].assign(v.bytes);
+        values_[i] = texts_[i].c_str();
+        return;
+      case ValueView::Kind::Integer:
+        if (integerAsBinary(i, v.integer, type)) return;
+        break;
+      case ValueView::Kind::Real:
+        if (type == kFloat8Oid) {
+          std::uint64_t bits;
+          std::memcpy(&bits, &v.real, sizeof bits);
+          writeBigEndian(bits, 8, binary_[i].data());
+          return asBinary(i, binary_[i].data(), 8);
+        }
+        break;
     }
-    values_.push_back(text);
-    lengths_.push_back(length);
-    formats_.push_back(format);
+    texts_[i] = valueToText(valueOf(v));
+    values_[i] = texts_[i].c_str();
   }
 
-  std::vector<std::string> numbers_;
+  void asBinary(std::size_t i, const char* data, std::size_t size) {
+    values_[i] = data;
+    lengths_[i] = static_cast<int>(size);
+    formats_[i] = 1;
+  }
+
+  // Only a number the type holds: the server refuses any other in its own words.
+  bool integerAsBinary(std::size_t i, std::int64_t n, Oid type) {
+    int bytes = type == kInt2Oid ? 2 : type == kInt4Oid ? 4 : type == kInt8Oid ? 8 : 0;
+    if (bytes == 0 || (bytes < 8 && (n < -(std::int64_t{1} << (8 * bytes - 1)) || n >= (std::int64_t{1} << (8 * bytes - 1)))))
+      return false;
+    writeBigEndian(static_cast<std::uint64_t>(n), bytes, binary_[i].data());
+    asBinary(i, binary_[i].data(), static_cast<std::size_t>(bytes));
+    return true;
+  }
+
   std::vector<const char*> values_;
   std::vector<int> lengths_, formats_;
+  std::vector<std::array<char, 8>> binary_;  // by parameter: a number's binary form
+  std::vector<std::string> texts_;           // by parameter: a value's text, ending in a zero byte
 };
 
 template <typename Number>
@@ -297,6 +346,7 @@ struct Prepared {
   bool unguarded = false;  // runs without the statement savepoint (transaction control, skipsDuplicates)
   // The server could not infer the parameters' types: each run prepares by the values' types.
   bool typedByValues = false;
+  std::vector<Oid> parameterTypes;  // as the server inferred them; empty when not known
   std::optional<std::vector<std::string>> columns;  // described on demand
 };
 
@@ -344,6 +394,7 @@ class Session {
     p->unguarded = p->transactionControl || skipsDuplicates(sql);
     p->name = prepareOnServer(*p, nullptr);
     if (p->name.empty()) p->typedByValues = true;
+    else if (p->parameters > 0 && writes(sql)) describe(*p);
     cache_[sql] = p;
     return p;
   }
@@ -354,11 +405,11 @@ class Session {
 
   // Sends an add into the pipeline; its outcome is read with the others' when anything else is
   // done on the connection, or when it is taken.
-  std::uint64_t queue(const Prepared& p, const std::vector<Value>& params, BoundParameters& bound) {
+  std::uint64_t queue(const Prepared& p, const std::vector<ValueView>& params, BoundParameters& bound) {
     if (p.typedByValues || !p.unguarded || !inTransaction())
       throw DbError(DbErrorKind::Other, "only an add that skips duplicates, in a transaction, is queued");
     if (inFlight_.size() >= kMostInFlight) takePipelineResults();
-    bound.assign(params);
+    bound.assign(params, p.parameterTypes);
     if (bound.count() > kMostParameters) throw DbError(DbErrorKind::Other, "too many parameters in one statement");
     if (inFlight_.empty() && !PQenterPipelineMode(conn_)) fail(conn_, nullptr);
     if (!PQsendQueryPrepared(conn_, p.name.c_str(), bound.count(), bound.values(), bound.lengths(), bound.formats(), 0)) {
@@ -394,25 +445,23 @@ class Session {
     firstFailure_.reset();
   }
 
-  Result run(const Prepared& p, const std::vector<Value>& params, BoundParameters& bound) {
+  Result run(const Prepared& p, const std::vector<ValueView>& params, BoundParameters& bound) {
     std::string typed;
     const std::string* name = &p.name;
     if (p.typedByValues) name = &(typed = typedName(p, params));
-    bound.assign(params);
+    bound.assign(params, p.parameterTypes);
     if (bound.count() > kMostParameters) throw DbError(DbErrorKind::Other, "too many parameters in one statement");
     return runGuarded(p.unguarded, [&] {
       return PQsendQueryPrepared(conn_, name->c_str(), bound.count(), bound.values(), bound.lengths(), bound.formats(), 0);
     });
   }
 
-  const std::vector<std::string>& columns(Prepared& p, const std::vector<Value>& params) {
+  const std::vector<std::string>& columns(Prepared& p, const std::vector<ValueView>& params) {
     if (!p.columns) {
       settle();
       std::string name = p.typedByValues ? typedName(p, params) : p.name;
       Result r = checked(conn_, Result(PQdescribePrepared(conn_, name.c_str())));
-      std::vector<std::string> names;
-      for (int i = 0; i < PQnfields(r.get()); ++i) names.emplace_back(PQfname(r.get(), i));
-      p.columns = std::move(names);
+      p.columns = columnNames(r.get());
     }
     return *p.columns;
   }
@@ -448,12 +497,27 @@ class Session {
     fail(conn_, r.get());
   }
 
+  static std::vector<std::string> columnNames(const PGresult* r) {
+    std::vector<std::string> names;
+    for (int i = 0; i < PQnfields(r); ++i) names.emplace_back(PQfname(r, i));
+    return names;
+  }
+
+  // The types the server gave the parameters of `p`, and its columns while at it. Not known
+  // (the values go as text) when the server does not say.
+  void describe(Prepared& p) {
+    Result r = runGuarded(p.transactionControl, [&] { return PQsendDescribePrepared(conn_, p.name.c_str()); });
+    if (!succeeded(r.get())) return;
+    for (int i = 0; i < PQnparams(r.get()); ++i) p.parameterTypes.push_back(PQparamtype(r.get(), i));
+    p.columns = columnNames(r.get());
+  }
+
   // The statement prepared for the types of `params`.
-  std::string typedName(const Prepared& p, const std::vector<Value>& params) {
+  std::string typedName(const Prepared& p, const std::vector<ValueView>& params) {
     std::vector<Oid> types;
     std::string key = p.sql;
     key += '\0';
-    for (const Value& v : params) {
+    for (const ValueView& v : params) {
       types.push_back(declaredType(v));
       key += std::to_string(types.back()) + ",";
     }
@@ -573,12 +637,23 @@ class PgStatement : public Statement {
   PgStatement(std::shared_ptr<Session> session, std::string sql)
       : session_(session), sql_(std::move(sql)), prepared_(session->prepared(sql_)) {
     params_.resize(static_cast<std::size_t>(prepared_->parameters));
+    owned_.resize(params_.size());
   }
 
-  void bind(int index, const Value& value) override { parameter(index) = value; }
+  void bind(int index, const Value& value) override {
+    std::size_t i = parameter(index);
+    owned_[i] = value;
+    params_[i] = viewOf(owned_[i]);
+    holdsOwned_ = true;
+  }
 
-  // Copied all the same: libpq takes the values when the statement runs.
-  void bindView(int index, const ValueView& value) override { parameter(index) = valueOf(value); }
+  // Not copied: libpq takes the values where they lie when the statement runs.
+  void bindView(int index, const ValueView& value) override { params_[parameter(index)] = value; }
+  void bindViews(int first, const ValueView* values, std::size_t count) override {
+    if (count == 0) return;
+    parameter(first + static_cast<int>(count) - 1);
+    std::copy(values, values + count, params_.begin() + parameter(first));
+  }
 
   bool step() override {
     if (!result_) {
@@ -619,7 +694,9 @@ class PgStatement : public Statement {
   void reset() override {
     result_.reset();
     row_ = 0;
-    std::fill(params_.begin(), params_.end(), Value{});
+    std::fill(params_.begin(), params_.end(), ValueView{});
+    if (holdsOwned_) std::fill(owned_.begin(), owned_.end(), Value{});
+    holdsOwned_ = false;
   }
 
  private:
@@ -629,11 +706,11 @@ class PgStatement : public Statement {
     return s;
   }
 
-  Value& parameter(int index) {
+  std::size_t parameter(int index) const {
     if (index < 1 || index > static_cast<int>(params_.size()))
       throw DbError(DbErrorKind::Other, "parameter " + std::to_string(index) + " out of range (the statement has " +
                                             std::to_string(params_.size()) + ")");
-    return params_[static_cast<std::size_t>(index - 1)];
+    return static_cast<std::size_t>(index - 1);
   }
 
   void requireColumn(int index) const {
@@ -657,7 +734,9 @@ class PgStatement : public Statement {
   std::weak_ptr<Session> session_;
   std::string sql_;
   std::shared_ptr<Prepared> prepared_;
-  std::vector<Value> params_;
+  std::vector<ValueView> params_;  // as bound: a bound Value's view points into owned_
+  std::vector<Value> owned_;       // by parameter: the values bound with bind()
+  bool holdsOwned_ = false;        // any of owned_ is bound
   BoundParameters bound_;
   Result result_;
   std::int64_t changed_ = 0;  // of the last run

@@ -129,6 +129,45 @@ TEST_F(PostgresDriverTest, ParametersTheServerCannotTypeTakeTheTypeOfTheirValue)
   EXPECT_EQ(single("SELECT ? + ?", {2.5, 0.25}), Value(2.75));
 }
 
+// A value bound to a parameter of another type than its own (a column of a narrower number, a
+// number into text, text into a number) is stored or refused by the server as its text would be.
+TEST_F(PostgresDriverTest, AValueOfAnotherTypeThanItsParameterIsTakenAsItsText) {
+  db->execute("CREATE TABLE m (k SERIAL PRIMARY KEY, s SMALLINT, n INTEGER, t TEXT, v VARCHAR(6), d NUMERIC(9,2))");
+  struct Case {
+    const char* column;
+    Value value;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"s", std::int64_t{32767}, "32767"},
+      {"s", std::int64_t{-32768}, "-32768"},
+      {"s", std::int64_t{32768}, nullptr},
+      {"n", std::int64_t{-2147483648LL}, "-2147483648"},
+      {"n", std::int64_t{2147483648LL}, nullptr},
+      {"n", std::string("12"), "12"},
+      {"n", 1.5, nullptr},
+      {"t", std::int64_t{42}, "42"},
+      {"t", 0.25, "0.25"},
+      {"t", std::string(), ""},
+      {"t", std::string("a\0b", 3), "a"},
+      {"v", std::string("ñandú"), "ñandú"},
+      {"v", std::string("ñandú y"), nullptr},
+      {"d", 12.345, "12.35"},
+      {"d", std::int64_t{7}, "7.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " = " + valueToText(c.value));
+    auto add = db->prepare(std::string("INSERT INTO m (") + c.column + ") VALUES (?) RETURNING k");
+    add->bind(1, c.value);
+    if (!c.stored) {
+      EXPECT_THROW(add->step(), DbError);
+      continue;
+    }
+    ASSERT_TRUE(add->step());
+    Value k = add->column(0);
+    EXPECT_EQ(single(std::string("SELECT ") + c.column + "::text FROM m WHERE k = ?", {k}), Value(std::string(c.stored)));
+  }
+}
+
 TEST_F(PostgresDriverTest, ErrorsTellTheirKindAndState) {
   db->execute("CREATE TABLE t (id BIGINT PRIMARY KEY)");
   insertId(1);
