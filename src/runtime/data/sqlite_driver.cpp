@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "runtime/data/driver.h"
 #include "runtime/data/lock_wait.h"
@@ -39,10 +42,86 @@ struct WaitOver {
 // SQLite's busy handler: the lock another connection holds is waited for up to the limit.
 int waitForLock(void* wait, int attempt) { return static_cast<LockWait*>(wait)->again(attempt) ? 1 : 0; }
 
+// The tables a statement reads and writes, by their number in the connection's ReadsInProgress,
+// as SQLite's authorizer names them while it prepares the statement (the statements of the
+// triggers it fires included).
+struct TablesTouched {
+  std::vector<int> read, written;
+  bool touchesAll = false;  // anything but reading, adding, changing or removing rows
+};
+
+class ReadStatement;
+
+// The reads of a connection that have begun and not ended, each yielding its rows straight from
+// the database while nothing it reads is written. A write on the connection that touches a table
+// one of them reads first takes the rest of that read whole, so that what a read yields is what
+// the tables held at its first step. So does the end of the transaction: no read goes on past it
+// (the connection would keep the snapshot of the transaction as long as it did).
+class ReadsInProgress {
+ public:
+  // The number of `table` (SQLite's table names know no case).
+  int tableNumber(std::string_view table) {
+    std::string name(table);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto it = std::find(tables_.begin(), tables_.end(), name);
+    if (it != tables_.end()) return static_cast<int>(it - tables_.begin());
+    tables_.push_back(std::move(name));
+    return static_cast<int>(tables_.size() - 1);
+  }
+
+  // What the statements prepared meanwhile touch goes into `touched`; none while null.
+  void collectInto(TablesTouched* touched) { collecting_ = touched; }
+  static int authorize(void* self, int action, const char* first, const char*, const char*, const char*) {
+    auto* reads = static_cast<ReadsInProgress*>(self);
+    if (reads->collecting_) reads->note(action, first);
+    return SQLITE_OK;
+  }
+
+  bool any() const { return !reads_.empty(); }
+  void begun(ReadStatement* read) { reads_.push_back(read); }
+  void ended(ReadStatement* read) { reads_.erase(std::remove(reads_.begin(), reads_.end(), read), reads_.end()); }
+  // Before a statement that writes `touched` runs.
+  void beforeWrite(const TablesTouched& touched);
+  // Before the transaction ends, or anything else runs whose writes are not known.
+  void takeAllWhole();
+
+ private:
+  void note(int action, const char* table) {
+    TablesTouched& t = *collecting_;
+    switch (action) {
+      case SQLITE_SELECT:
+      case SQLITE_FUNCTION:
+      case SQLITE_RECURSIVE: return;
+      case SQLITE_READ: return add(t.read, table);
+      case SQLITE_INSERT:
+      case SQLITE_UPDATE:
+      case SQLITE_DELETE: return add(t.written, table);
+      default: t.touchesAll = true;
+    }
+  }
+  // A read names its table once per column: the last one is known at once.
+  void add(std::vector<int>& tables, const char* table) {
+    if (!table) return;
+    if (last_ != table) {
+      last_ = table;
+      lastNumber_ = tableNumber(table);
+    }
+    if (std::find(tables.begin(), tables.end(), lastNumber_) == tables.end()) tables.push_back(lastNumber_);
+  }
+
+  std::vector<std::string> tables_;  // by number, in lower case
+  std::string last_;  // the table named last, as named
+  int lastNumber_ = 0;
+  std::vector<ReadStatement*> reads_;
+  TablesTouched* collecting_ = nullptr;
+};
+
 class SqliteStatement : public Statement {
  public:
-  SqliteStatement(sqlite3* db, sqlite3_stmt* st, std::shared_ptr<LockWait> wait)
-      : db_(db), st_(st), wait_(std::move(wait)) {}
+  SqliteStatement(sqlite3* db, sqlite3_stmt* st, std::shared_ptr<LockWait> wait, std::shared_ptr<ReadsInProgress> reads,
+                  TablesTouched touched)
+      : db_(db), st_(st), wait_(std::move(wait)), reads_(std::move(reads)), touched_(std::move(touched)),
+        mayWrite_(!sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0) {}
   ~SqliteStatement() override { sqlite3_finalize(st_); }
 
   void bind(int index, const Value& v) override {
@@ -76,6 +155,7 @@ class SqliteStatement : public Statement {
   }
 
   bool step() override {
+    if (mayWrite_ && !ran_ && reads_->any()) reads_->beforeWrite(touched_);
     WaitOver over{*wait_};
     ran_ = true;
     int rc = sqlite3_step(st_);
@@ -132,27 +212,39 @@ class SqliteStatement : public Statement {
   }
   bool keepsBindings() const override { return true; }
   std::int64_t rowsChanged() const override { return changed_; }
+  const TablesTouched& touched() const { return touched_; }
 
  private:
   sqlite3* db_;
   sqlite3_stmt* st_;
-  std::shared_ptr<LockWait> wait_;  // the connection's
+  std::shared_ptr<LockWait> wait_;         // the connection's
+  std::shared_ptr<ReadsInProgress> reads_;  // the connection's
+  TablesTouched touched_;
+  bool mayWrite_;  // not a read: it writes, or ends a transaction, or does what is not known
   std::int64_t changed_ = 0;
   bool ran_ = false;  // stepped since it was prepared or last reset
 };
 
-// Rows of a statement taken whole before the caller sees the first one, so that the caller can
-// write to the same tables while it reads them. They are kept compactly, as a reading of every
-// item of a large budget may hold tens of thousands of rows: a cell of 16 bytes per column, the
-// texts and bytes in blocks of their own. Neither ever moves once written (nothing is copied
-// when they grow, so a large result never needs twice its room).
-class MaterializedStatement : public Statement {
+// A statement that reads rows. Inside a transaction it yields them straight from the database
+// until a write touches what it reads (see ReadsInProgress); outside one, where nothing holds
+// the snapshot between rows, it takes them whole at its first step. Rows taken whole are kept
+// compactly, as the items of a large budget may be tens of thousands: a cell of 16 bytes per
+// column, the texts and bytes in blocks of their own. Neither ever moves once written (nothing
+// is copied when they grow, so a large result never needs twice its room).
+class ReadStatement : public Statement {
  public:
-  explicit MaterializedStatement(std::unique_ptr<SqliteStatement> inner) : inner_(std::move(inner)) {}
+  ReadStatement(std::unique_ptr<SqliteStatement> inner, sqlite3* db, std::shared_ptr<ReadsInProgress> reads)
+      : inner_(std::move(inner)), db_(db), reads_(std::move(reads)) {}
+  ~ReadStatement() override { reads_->ended(this); }
   void bind(int index, const Value& v) override { inner_->bind(index, v); }
   void bindView(int index, const ValueView& v) override { inner_->bindView(index, v); }
   bool step() override {
-    if (!ran_) run();
+    switch (state_) {
+      case State::Ready: return first();
+      case State::Streaming: return streamed();
+      case State::Taken: break;
+    }
+    if (failure_) throw *failure_;
     if (next_ >= rows_) return false;
     current_ = next_++;
     return true;
@@ -161,6 +253,7 @@ class MaterializedStatement : public Statement {
   std::string columnName(int index) const override { return inner_->columnName(index); }
   Value column(int index) const override { return valueOf(columnView(index)); }
   ValueView columnView(int index) const override {
+    if (state_ == State::Streaming) return inner_->columnView(index);
     const Cell& c = cells_[current_ * columns_ + static_cast<std::size_t>(index)];
     switch (c.kind) {
       case ValueView::Kind::Integer: return ValueView::of(c.integer);
@@ -173,16 +266,35 @@ class MaterializedStatement : public Statement {
   }
   std::int64_t rowsChanged() const override { return 0; }  // reads only
   void reset() override {
+    reads_->ended(this);
     inner_->reset();
     cells_ = {};
     blocks_.clear();
     free_ = nullptr;
     room_ = 0;
-    ran_ = false;
+    state_ = State::Ready;
+    failure_.reset();
     rows_ = next_ = current_ = 0;
   }
 
+  bool readsAnyOf(const std::vector<int>& tables) const {
+    for (int table : inner_->touched().read)
+      if (std::find(tables.begin(), tables.end(), table) != tables.end()) return true;
+    return false;
+  }
+
+  // The rest of the rows, from the current one on, taken whole now; the read ends on the database.
+  void takeRestWhole() {
+    reads_->ended(this);
+    if (state_ != State::Streaming) return;
+    keepRow();
+    current_ = 0;
+    next_ = 1;
+    takeWhole();
+  }
+
  private:
+  enum class State { Ready, Streaming, Taken };
   struct Cell {
     ValueView::Kind kind;
     std::uint32_t size;  // of a text or bytes
@@ -194,14 +306,54 @@ class MaterializedStatement : public Statement {
   };
   static constexpr std::size_t kBlock = 64 * 1024;
 
-  void run() {
-    ran_ = true;
+  bool first() {
     columns_ = static_cast<std::size_t>(inner_->columnCount());
-    while (inner_->step()) {
-      for (std::size_t i = 0; i < columns_; ++i) cells_.push_back(cellOf(inner_->columnView(static_cast<int>(i))));
-      ++rows_;
+    if (sqlite3_get_autocommit(db_)) {
+      takeWhole();
+      return step();
+    }
+    state_ = State::Streaming;
+    reads_->begun(this);
+    return streamed();
+  }
+
+  bool streamed() {
+    bool row = false;
+    try {
+      row = inner_->step();
+    } catch (const DbError& e) {
+      failed(e);
+      throw;
+    }
+    if (row) return true;
+    reads_->ended(this);
+    inner_->reset();
+    state_ = State::Taken;  // with no row left
+    return false;
+  }
+
+  void takeWhole() {
+    state_ = State::Taken;
+    try {
+      while (inner_->step()) keepRow();
+    } catch (const DbError& e) {
+      failed(e);
+      throw;
     }
     inner_->reset();
+  }
+
+  // The read ends on the database; every later step fails as it did, and none yields a row.
+  void failed(const DbError& e) {
+    reads_->ended(this);
+    inner_->reset();
+    state_ = State::Taken;
+    failure_ = e;
+  }
+
+  void keepRow() {
+    for (std::size_t i = 0; i < columns_; ++i) cells_.push_back(cellOf(inner_->columnView(static_cast<int>(i))));
+    ++rows_;
   }
 
   Cell cellOf(const ValueView& v) {
@@ -233,14 +385,31 @@ class MaterializedStatement : public Statement {
   }
 
   std::unique_ptr<SqliteStatement> inner_;
+  sqlite3* db_;
+  std::shared_ptr<ReadsInProgress> reads_;  // the connection's
+  State state_ = State::Ready;
+  std::optional<DbError> failure_;
   std::deque<Cell> cells_;  // columns_ per row
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;  // where the last block's room starts
   std::size_t room_ = 0;  // left in the last block
   std::size_t columns_ = 0, rows_ = 0;
-  bool ran_ = false;
   std::size_t next_ = 0, current_ = 0;
 };
+
+void ReadsInProgress::beforeWrite(const TablesTouched& touched) {
+  if (touched.touchesAll) return takeAllWhole();
+  std::vector<ReadStatement*> touching;
+  for (ReadStatement* read : reads_)
+    if (read->readsAnyOf(touched.written)) touching.push_back(read);
+  for (ReadStatement* read : touching) read->takeRestWhole();
+}
+
+void ReadsInProgress::takeAllWhole() {
+  std::vector<ReadStatement*> reads;
+  reads.swap(reads_);
+  for (ReadStatement* read : reads) read->takeRestWhole();
+}
 
 // A missing database file is made here, readable by the user only (its -wal and -shm files take
 // its permissions), and never through a symlink, dangling or not, at its path.
@@ -273,6 +442,7 @@ class SqliteConnection : public Connection {
       throw DbError(DbErrorKind::Other, path + ": " + message, std::to_string(rc));
     }
     sqlite3_busy_handler(db_, waitForLock, wait_.get());
+    sqlite3_set_authorizer(db_, ReadsInProgress::authorize, reads_.get());
     sqlite3_extended_result_codes(db_, 1);
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
@@ -288,6 +458,7 @@ class SqliteConnection : public Connection {
   Dialect dialect() const override { return Dialect::SQLite; }
 
   void execute(const std::string& sql) override {
+    if (reads_->any() && !leavesReads(sql)) reads_->takeAllWhole();
     WaitOver over{*wait_};
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
@@ -298,12 +469,15 @@ class SqliteConnection : public Connection {
   std::unique_ptr<Statement> prepare(const std::string& sql) override {
     sqlite3_stmt* st = nullptr;
     WaitOver over{*wait_};
+    TablesTouched touched;
+    reads_->collectInto(&touched);
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    reads_->collectInto(nullptr);
     if (rc != SQLITE_OK) fail(db_, rc);
     if (!st) throw DbError(DbErrorKind::Syntax, "empty statement");
-    auto inner = std::make_unique<SqliteStatement>(db_, st, wait_);
+    auto inner = std::make_unique<SqliteStatement>(db_, st, wait_, reads_, std::move(touched));
     if (sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0 && !cursorStatement(sql))
-      return std::make_unique<MaterializedStatement>(std::move(inner));
+      return std::make_unique<ReadStatement>(std::move(inner), db_, reads_);
     return inner;
   }
 
@@ -340,15 +514,26 @@ class SqliteConnection : public Connection {
   std::string sessionUser() override { return {}; }
 
  private:
-  // Key-order page reads and reads of one row are small and run on their own; everything else
-  // is taken whole.
+  // Key-order page reads and reads of one row are small and run on their own, as plain
+  // statements; every other read is a ReadStatement.
   static bool cursorStatement(const std::string& sql) {
     return sql.rfind("/*page*/", 0) == 0 || sql.rfind("/*row*/", 0) == 0;
   }
+  // A savepoint set or released writes nothing: the reads in progress go on across it.
+  static bool leavesReads(const std::string& sql) {
+    auto starts = [&](std::string_view word) {
+      return sql.size() >= word.size() && std::equal(word.begin(), word.end(), sql.begin(), [](char a, char b) {
+               return a == std::toupper(static_cast<unsigned char>(b));
+             });
+    };
+    return starts("SAVEPOINT ") || starts("RELEASE ");
+  }
   // A transaction's BEGIN, COMMIT or ROLLBACK, each prepared once per connection: runs of many
-  // short transactions (a closing's one per entry) do not parse them again every time.
+  // short transactions (a closing's one per entry) do not parse them again every time. No read
+  // that has begun goes on past it.
   enum Control { kBegin, kCommit, kRollback };
   void control(Control which, const char* sql) {
+    reads_->takeAllWhole();
     WaitOver over{*wait_};
     sqlite3_stmt*& st = control_[which];
     if (!st) {
@@ -360,6 +545,7 @@ class SqliteConnection : public Connection {
     if (rc != SQLITE_DONE) fail(db_, rc);
   }
   std::shared_ptr<LockWait> wait_ = std::make_shared<LockWait>();
+  std::shared_ptr<ReadsInProgress> reads_ = std::make_shared<ReadsInProgress>();
   sqlite3* db_ = nullptr;
   std::array<sqlite3_stmt*, 3> control_{};
 };
