@@ -447,8 +447,11 @@ class SqliteConnection : public Connection {
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
     execute("PRAGMA foreign_keys=OFF");
-    execute("PRAGMA cache_size=-32768");
-    execute("PRAGMA mmap_size=268435456");
+    // Pages are read through a page cache of 16 MiB and not mapped: mapped pages a run touches
+    // count in the process's memory for as long as the mapping lasts, so a long run over a large
+    // file would grow with it; the cache stays at its size.
+    execute("PRAGMA cache_size=-16384");
+    execute("PRAGMA mmap_size=0");
   }
   ~SqliteConnection() override {
     for (sqlite3_stmt* st : control_) sqlite3_finalize(st);
