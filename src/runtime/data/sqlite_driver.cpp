@@ -284,13 +284,17 @@ class ReadStatement : public Statement {
   }
 
   // The rest of the rows, from the current one on, taken whole now; the read ends on the database.
+  // A failure to read them is the read's: its next step fails with it, and what made it take
+  // them (a write, the end of the transaction) goes on.
   void takeRestWhole() {
     reads_->ended(this);
     if (state_ != State::Streaming) return;
-    keepRow();
     current_ = 0;
     next_ = 1;
-    takeWhole();
+    try {
+      takeWhole(/*current=*/true);
+    } catch (const DbError&) {
+    }
   }
 
  private:
@@ -332,9 +336,11 @@ class ReadStatement : public Statement {
     return false;
   }
 
-  void takeWhole() {
+  // The rows left (and the current one too, when told) into cells_.
+  void takeWhole(bool current = false) {
     state_ = State::Taken;
     try {
+      if (current) keepRow();
       while (inner_->step()) keepRow();
     } catch (const DbError& e) {
       failed(e);
