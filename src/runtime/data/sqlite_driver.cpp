@@ -59,16 +59,6 @@ class ReadStatement;
 // (the connection would keep the snapshot of the transaction as long as it did).
 class ReadsInProgress {
  public:
-  // The number of `table` (SQLite's table names know no case).
-  int tableNumber(std::string_view table) {
-    std::string name(table);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto it = std::find(tables_.begin(), tables_.end(), name);
-    if (it != tables_.end()) return static_cast<int>(it - tables_.begin());
-    tables_.push_back(std::move(name));
-    return static_cast<int>(tables_.size() - 1);
-  }
-
   // What the statements prepared meanwhile touch goes into `touched`; none while null.
   void collectInto(TablesTouched* touched) { collecting_ = touched; }
   static int authorize(void* self, int action, const char* first, const char*, const char*, const char*) {
@@ -98,6 +88,15 @@ class ReadsInProgress {
       case SQLITE_DELETE: return add(t.written, table);
       default: t.touchesAll = true;
     }
+  }
+  // The number of `table` (SQLite's table names know no case).
+  int tableNumber(std::string_view table) {
+    std::string name(table);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto it = std::find(tables_.begin(), tables_.end(), name);
+    if (it != tables_.end()) return static_cast<int>(it - tables_.begin());
+    tables_.push_back(std::move(name));
+    return static_cast<int>(tables_.size() - 1);
   }
   // A read names its table once per column: the last one is known at once.
   void add(std::vector<int>& tables, const char* table) {
