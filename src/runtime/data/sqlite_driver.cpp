@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "runtime/data/driver.h"
 #include "runtime/data/lock_wait.h"
@@ -75,6 +76,40 @@ class ReadsInProgress {
   // Before the transaction ends, or anything else runs whose writes are not known.
   void takeAllWhole();
 
+  // Reads whose statement is gone stay prepared for the next read of the same text (a loop runs
+  // the same few reads again and again), reset and with no value bound, until the connection
+  // closes.
+  struct Idle {
+    std::string sql;
+    sqlite3_stmt* st;
+    TablesTouched touched;
+  };
+  std::optional<Idle> takeIdle(const std::string& sql) {
+    auto it = std::find_if(idle_.begin(), idle_.end(), [&](const Idle& i) { return i.sql == sql; });
+    if (it == idle_.end()) return std::nullopt;
+    Idle idle = std::move(*it);
+    idle_.erase(it);
+    return idle;
+  }
+  void keepIdle(Idle idle) {
+    constexpr std::size_t kMostIdle = 16;
+    if (closed_) return static_cast<void>(sqlite3_finalize(idle.st));
+    if (idle_.size() == kMostIdle) {
+      sqlite3_finalize(idle_.front().st);
+      idle_.erase(idle_.begin());
+    }
+    idle_.push_back(std::move(idle));
+  }
+  // When the schema may change: a read prepared again then is refused as it is prepared.
+  void dropIdle() {
+    for (Idle& idle : idle_) sqlite3_finalize(idle.st);
+    idle_.clear();
+  }
+  void close() {
+    dropIdle();
+    closed_ = true;
+  }
+
  private:
   void note(int action, const char* table) {
     TablesTouched& t = *collecting_;
@@ -113,6 +148,8 @@ class ReadsInProgress {
   int lastNumber_ = 0;
   std::vector<ReadStatement*> reads_;
   TablesTouched* collecting_ = nullptr;
+  std::vector<Idle> idle_;  // the oldest first
+  bool closed_ = false;
 };
 
 class SqliteStatement : public Statement {
@@ -122,6 +159,13 @@ class SqliteStatement : public Statement {
       : db_(db), st_(st), wait_(std::move(wait)), reads_(std::move(reads)), touched_(std::move(touched)),
         mayWrite_(!sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0) {}
   ~SqliteStatement() override { sqlite3_finalize(st_); }
+
+  // The statement, reset and with no value bound, for another; this one is done.
+  sqlite3_stmt* release() {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    return std::exchange(st_, nullptr);
+  }
 
   void bind(int index, const Value& v) override {
     int rc = SQLITE_OK;
@@ -154,7 +198,10 @@ class SqliteStatement : public Statement {
   }
 
   bool step() override {
-    if (mayWrite_ && !ran_ && reads_->any()) reads_->beforeWrite(touched_);
+    if (mayWrite_ && !ran_) {
+      if (touched_.touchesAll) reads_->dropIdle();
+      if (reads_->any()) reads_->beforeWrite(touched_);
+    }
     WaitOver over{*wait_};
     ran_ = true;
     int rc = sqlite3_step(st_);
@@ -232,9 +279,14 @@ class SqliteStatement : public Statement {
 // is copied when they grow, so a large result never needs twice its room).
 class ReadStatement : public Statement {
  public:
-  ReadStatement(std::unique_ptr<SqliteStatement> inner, sqlite3* db, std::shared_ptr<ReadsInProgress> reads)
-      : inner_(std::move(inner)), db_(db), reads_(std::move(reads)) {}
-  ~ReadStatement() override { reads_->ended(this); }
+  ReadStatement(std::unique_ptr<SqliteStatement> inner, sqlite3* db, std::shared_ptr<ReadsInProgress> reads,
+                std::string sql)
+      : inner_(std::move(inner)), db_(db), reads_(std::move(reads)), sql_(std::move(sql)) {}
+  ~ReadStatement() override {
+    reads_->ended(this);
+    TablesTouched touched = inner_->touched();
+    reads_->keepIdle({std::move(sql_), inner_->release(), std::move(touched)});
+  }
   void bind(int index, const Value& v) override { inner_->bind(index, v); }
   void bindView(int index, const ValueView& v) override { inner_->bindView(index, v); }
   bool step() override {
@@ -392,6 +444,7 @@ class ReadStatement : public Statement {
   std::unique_ptr<SqliteStatement> inner_;
   sqlite3* db_;
   std::shared_ptr<ReadsInProgress> reads_;  // the connection's
+  std::string sql_;
   State state_ = State::Ready;
   std::optional<DbError> failure_;
   std::deque<Cell> cells_;  // columns_ per row
@@ -459,6 +512,7 @@ class SqliteConnection : public Connection {
     execute("PRAGMA mmap_size=0");
   }
   ~SqliteConnection() override {
+    reads_->close();
     for (sqlite3_stmt* st : control_) sqlite3_finalize(st);
     sqlite3_close_v2(db_);
   }
@@ -466,7 +520,10 @@ class SqliteConnection : public Connection {
   Dialect dialect() const override { return Dialect::SQLite; }
 
   void execute(const std::string& sql) override {
-    if (reads_->any() && !leavesReads(sql)) reads_->takeAllWhole();
+    if (!leavesReads(sql)) {
+      reads_->takeAllWhole();
+      if (!controlsTransaction(sql)) reads_->dropIdle();
+    }
     WaitOver over{*wait_};
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
@@ -475,6 +532,10 @@ class SqliteConnection : public Connection {
   }
 
   std::unique_ptr<Statement> prepare(const std::string& sql) override {
+    if (auto idle = reads_->takeIdle(sql)) {
+      auto inner = std::make_unique<SqliteStatement>(db_, idle->st, wait_, reads_, std::move(idle->touched));
+      return std::make_unique<ReadStatement>(std::move(inner), db_, reads_, sql);
+    }
     sqlite3_stmt* st = nullptr;
     WaitOver over{*wait_};
     TablesTouched touched;
@@ -485,7 +546,7 @@ class SqliteConnection : public Connection {
     if (!st) throw DbError(DbErrorKind::Syntax, "empty statement");
     auto inner = std::make_unique<SqliteStatement>(db_, st, wait_, reads_, std::move(touched));
     if (sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0 && !cursorStatement(sql))
-      return std::make_unique<ReadStatement>(std::move(inner), db_, reads_);
+      return std::make_unique<ReadStatement>(std::move(inner), db_, reads_, sql);
     return inner;
   }
 
@@ -527,14 +588,17 @@ class SqliteConnection : public Connection {
   static bool cursorStatement(const std::string& sql) {
     return sql.rfind("/*page*/", 0) == 0 || sql.rfind("/*row*/", 0) == 0;
   }
+  // True when `sql` starts with `word` (in capitals), whatever its case.
+  static bool startsWith(const std::string& sql, std::string_view word) {
+    return sql.size() >= word.size() && std::equal(word.begin(), word.end(), sql.begin(), [](char a, char b) {
+             return a == std::toupper(static_cast<unsigned char>(b));
+           });
+  }
   // A savepoint set or released writes nothing: the reads in progress go on across it.
-  static bool leavesReads(const std::string& sql) {
-    auto starts = [&](std::string_view word) {
-      return sql.size() >= word.size() && std::equal(word.begin(), word.end(), sql.begin(), [](char a, char b) {
-               return a == std::toupper(static_cast<unsigned char>(b));
-             });
-    };
-    return starts("SAVEPOINT ") || starts("RELEASE ");
+  static bool leavesReads(const std::string& sql) { return startsWith(sql, "SAVEPOINT ") || startsWith(sql, "RELEASE "); }
+  // Transaction control, which changes no table.
+  static bool controlsTransaction(const std::string& sql) {
+    return startsWith(sql, "BEGIN") || startsWith(sql, "COMMIT") || startsWith(sql, "ROLLBACK") || startsWith(sql, "END");
   }
   // A transaction's BEGIN, COMMIT or ROLLBACK, each prepared once per connection: runs of many
   // short transactions (a closing's one per entry) do not parse them again every time. No read

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,32 @@ TEST_P(ReadUnderWritesTest, AReadLeftHalfDoneAndClosedLeavesTheTableFreeAndHolds
     }
     db().execute("DROP TABLE r");
     EXPECT_FALSE(db().tableExists("r"));
+  }
+}
+
+// The same read prepared again, after its statement is gone, runs afresh: with no value bound
+// but those bound now, on the table as it is now, and refused once its table is gone.
+TEST_P(ReadUnderWritesTest, AReadPreparedAgainRunsAfreshOnTheTablesAsTheyAreNow) {
+  const std::string byId = "SELECT id, v FROM r WHERE id = ? OR v IS NULL";
+  auto rowsById = [&](std::optional<std::int64_t> id) {
+    auto st = db().prepare(byId);
+    if (id) st->bind(1, *id);
+    Rows rows;
+    while (st->step()) rows.push_back(rowOf(*st));
+    return rows;
+  };
+  EXPECT_EQ(rowsById(2), (Rows{{2, "b"}}));
+  EXPECT_EQ(rowsById(std::nullopt), Rows{});  // nothing is left bound
+  write("UPDATE r SET v = 'new' WHERE id = 3");
+  EXPECT_EQ(rowsById(3), (Rows{{3, "new"}}));
+  db().execute("DROP TABLE r");
+  db().execute("CREATE TABLE r (v TEXT, id BIGINT PRIMARY KEY)");
+  db().execute("INSERT INTO r VALUES ('again', 3)");
+  EXPECT_EQ(rowsById(3), (Rows{{3, "again"}}));  // its columns now in another order
+  db().execute("DROP TABLE r");
+  EXPECT_THROW(rowsById(3), DbError);
+  if (kind() == DbKind::SQLite) {
+    EXPECT_THROW(db().prepare(byId), DbError);  // refused as it is prepared
   }
 }
 
