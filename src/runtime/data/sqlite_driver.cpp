@@ -43,7 +43,7 @@ struct WaitOver {
 // SQLite's busy handler: the lock another connection holds is waited for up to the limit.
 int waitForLock(void* wait, int attempt) { return static_cast<LockWait*>(wait)->again(attempt) ? 1 : 0; }
 
-// The tables a statement reads and writes, by their number in the connection's ReadsInProgress,
+// The tables a statement reads and writes, by their number in the connection's reads,
 // as SQLite's authorizer names them while it prepares the statement (the statements of the
 // triggers it fires included).
 struct TablesTouched {
@@ -53,17 +53,18 @@ struct TablesTouched {
 
 class ReadStatement;
 
-// The reads of a connection that have begun and not ended, each yielding its rows straight from
-// the database while nothing it reads is written. A write on the connection that touches a table
-// one of them reads first takes the rest of that read whole, so that what a read yields is what
-// the tables held at its first step. So does the end of the transaction: no read goes on past it
+// The reads of a connection: those that have begun and not ended, each yielding its rows straight
+// from the database while nothing it reads is written, and the statements of those gone, kept for
+// the next read of the same text. A write on the connection that touches a table a read in
+// progress reads first takes the rest of that read whole, so that what a read yields is what the
+// tables held at its first step. So does the end of the transaction: no read goes on past it
 // (the connection would keep the snapshot of the transaction as long as it did).
-class ReadsInProgress {
+class ConnectionReads {
  public:
   // What the statements prepared meanwhile touch goes into `touched`; none while null.
   void collectInto(TablesTouched* touched) { collecting_ = touched; }
   static int authorize(void* self, int action, const char* first, const char*, const char*, const char*) {
-    auto* reads = static_cast<ReadsInProgress*>(self);
+    auto* reads = static_cast<ConnectionReads*>(self);
     if (reads->collecting_) reads->note(action, first);
     return SQLITE_OK;
   }
@@ -154,7 +155,7 @@ class ReadsInProgress {
 
 class SqliteStatement : public Statement {
  public:
-  SqliteStatement(sqlite3* db, sqlite3_stmt* st, std::shared_ptr<LockWait> wait, std::shared_ptr<ReadsInProgress> reads,
+  SqliteStatement(sqlite3* db, sqlite3_stmt* st, std::shared_ptr<LockWait> wait, std::shared_ptr<ConnectionReads> reads,
                   TablesTouched touched)
       : db_(db), st_(st), wait_(std::move(wait)), reads_(std::move(reads)), touched_(std::move(touched)),
         mayWrite_(!sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0) {}
@@ -264,7 +265,7 @@ class SqliteStatement : public Statement {
   sqlite3* db_;
   sqlite3_stmt* st_;
   std::shared_ptr<LockWait> wait_;         // the connection's
-  std::shared_ptr<ReadsInProgress> reads_;  // the connection's
+  std::shared_ptr<ConnectionReads> reads_;  // the connection's
   TablesTouched touched_;
   bool mayWrite_;  // not a read: it writes, or ends a transaction, or does what is not known
   std::int64_t changed_ = 0;
@@ -272,14 +273,14 @@ class SqliteStatement : public Statement {
 };
 
 // A statement that reads rows. Inside a transaction it yields them straight from the database
-// until a write touches what it reads (see ReadsInProgress); outside one, where nothing holds
+// until a write touches what it reads (see ConnectionReads); outside one, where nothing holds
 // the snapshot between rows, it takes them whole at its first step. Rows taken whole are kept
 // compactly, as the items of a large budget may be tens of thousands: a cell of 16 bytes per
 // column, the texts and bytes in blocks of their own. Neither ever moves once written (nothing
 // is copied when they grow, so a large result never needs twice its room).
 class ReadStatement : public Statement {
  public:
-  ReadStatement(std::unique_ptr<SqliteStatement> inner, sqlite3* db, std::shared_ptr<ReadsInProgress> reads,
+  ReadStatement(std::unique_ptr<SqliteStatement> inner, sqlite3* db, std::shared_ptr<ConnectionReads> reads,
                 std::string sql)
       : inner_(std::move(inner)), db_(db), reads_(std::move(reads)), sql_(std::move(sql)) {}
   ~ReadStatement() override {
@@ -443,7 +444,7 @@ class ReadStatement : public Statement {
 
   std::unique_ptr<SqliteStatement> inner_;
   sqlite3* db_;
-  std::shared_ptr<ReadsInProgress> reads_;  // the connection's
+  std::shared_ptr<ConnectionReads> reads_;  // the connection's
   std::string sql_;
   State state_ = State::Ready;
   std::optional<DbError> failure_;
@@ -455,7 +456,7 @@ class ReadStatement : public Statement {
   std::size_t next_ = 0, current_ = 0;
 };
 
-void ReadsInProgress::beforeWrite(const TablesTouched& touched) {
+void ConnectionReads::beforeWrite(const TablesTouched& touched) {
   if (touched.touchesAll) return takeAllWhole();
   std::vector<ReadStatement*> touching;
   for (ReadStatement* read : reads_)
@@ -463,7 +464,7 @@ void ReadsInProgress::beforeWrite(const TablesTouched& touched) {
   for (ReadStatement* read : touching) read->takeRestWhole();
 }
 
-void ReadsInProgress::takeAllWhole() {
+void ConnectionReads::takeAllWhole() {
   std::vector<ReadStatement*> reads;
   reads.swap(reads_);
   for (ReadStatement* read : reads) read->takeRestWhole();
@@ -500,7 +501,7 @@ class SqliteConnection : public Connection {
       throw DbError(DbErrorKind::Other, path + ": " + message, std::to_string(rc));
     }
     sqlite3_busy_handler(db_, waitForLock, wait_.get());
-    sqlite3_set_authorizer(db_, ReadsInProgress::authorize, reads_.get());
+    sqlite3_set_authorizer(db_, ConnectionReads::authorize, reads_.get());
     sqlite3_extended_result_codes(db_, 1);
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
@@ -617,7 +618,7 @@ class SqliteConnection : public Connection {
     if (rc != SQLITE_DONE) fail(db_, rc);
   }
   std::shared_ptr<LockWait> wait_ = std::make_shared<LockWait>();
-  std::shared_ptr<ReadsInProgress> reads_ = std::make_shared<ReadsInProgress>();
+  std::shared_ptr<ConnectionReads> reads_ = std::make_shared<ConnectionReads>();
   sqlite3* db_ = nullptr;
   std::array<sqlite3_stmt*, 3> control_{};
 };
