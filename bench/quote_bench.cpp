@@ -232,16 +232,17 @@ double statusMiB(const char* name) {
   return 0;
 }
 
-// The peak resident memory of the process while a generation of range(0) lines runs on SQLite
-// (the peak is reset when it starts), and of it what SQLite itself took (its page cache); run
-// each size in a process of its own, e.g.
-//   bench_quote_bench --benchmark_filter='PeakMemory/6720000'
+// The peak resident memory of the process while a generation of range(0) lines runs on the
+// database range(1) (the peak is reset when it starts), and of it what SQLite itself took (its
+// page cache); run each in a process of its own, e.g.
+//   bench_quote_bench --benchmark_filter='PeakMemory/6720000/0'
 void BM_GenerationPeakMemory(benchmark::State& state) {
   const long lines = state.range(0);
-  use(0, lines);
+  use(static_cast<int>(state.range(1)), lines);
   rawDelete(kBudget);
   for (auto _ : state) {
-    double before = statusMiB("VmRSS:");
+    double before = statusMiB("VmRSS:"), beforeAnon = statusMiB("RssAnon:"), beforeFile = statusMiB("RssFile:");
+    double sqliteBefore = static_cast<double>(sqlite3_memory_used()) / (1 << 20);
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
     sqlite3_memory_highwater(1);                    // and SQLite's own
     generate();
@@ -249,6 +250,9 @@ void BM_GenerationPeakMemory(benchmark::State& state) {
     state.counters["sqlite_peak_MiB"] = static_cast<double>(sqlite3_memory_highwater(0)) / (1 << 20);
     state.counters["sqlite_end_MiB"] = static_cast<double>(sqlite3_memory_used()) / (1 << 20);
     state.counters["start_MiB"] = before;
+    state.counters["start_anon_MiB"] = beforeAnon;
+    state.counters["start_file_MiB"] = beforeFile;
+    state.counters["sqlite_start_MiB"] = sqliteBefore;
     state.counters["end_anon_MiB"] = statusMiB("RssAnon:");
     state.counters["end_file_MiB"] = statusMiB("RssFile:");
     state.counters["end_shmem_MiB"] = statusMiB("RssShmem:");
@@ -269,7 +273,13 @@ void BM_ExistenceTest(benchmark::State& state) {
 BENCHMARK(BM_GenerateBudget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GenerateBudgetJournal)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GenerateVersusPlain)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
-BENCHMARK(BM_GenerationPeakMemory)->Arg(kLines)->Arg(kLines * 100)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GenerationPeakMemory)
+    ->Args({kLines, 0})
+    ->Args({kLines * 100, 0})
+    ->Args({kLines, 1})
+    ->Args({kLines * 100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_DeleteBudget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawDelete)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExistenceTest)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);

@@ -45,7 +45,7 @@ inline sqlite3* openRawSqlite(const std::string& path) {
     throw std::runtime_error(path + ": " + sqlite3_errmsg(db));
   sqlite3_busy_timeout(db, 10000);
   rawRun(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; "
-             "PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456");
+             "PRAGMA cache_size=-16384; PRAGMA mmap_size=0");
   return db;
 }
 
