@@ -185,6 +185,22 @@ std::uint64_t word(const unsigned char* bytes) {
   return w;
 }
 
+// The first byte from `at` on where images `a` and `b` (of `size` bytes) differ; `size` when none
+// does. Thirty-two bytes are compared at a time while they are the same, then eight: the lowest
+// differing byte of a word is found in its difference.
+std::size_t firstDifference(const unsigned char* a, const unsigned char* b, std::size_t at, std::size_t size) {
+  auto differs = [&](std::size_t i) { return word(a + i) ^ word(b + i); };
+  for (; at + 32 <= size; at += 32)
+    if (differs(at) | differs(at + 8) | differs(at + 16) | differs(at + 24)) break;
+  for (; at + 8 <= size; at += 8)
+    if (std::uint64_t d = differs(at)) {
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
+      return at + static_cast<std::size_t>(bit / 8);
+    }
+  while (at < size && a[at] == b[at]) ++at;
+  return at;
+}
+
 // For each byte of an image, the field it belongs to (-1: none); empty when fields share bytes.
 std::vector<int> fieldsOfBytes(const std::vector<FieldDesc>& fields, std::size_t size) {
   std::vector<int> owner(size, -1);
@@ -208,26 +224,31 @@ void FileManager::bindAdd(Statement& st) {
   const unsigned char* image = record_.data();
   const std::size_t size = record_.size();
   if (fieldOfByte_.size() != size) fieldOfByte_ = fieldsOfBytes(fields, size);
-  if (st.keepsBindings() && boundAddAt_ == image && boundAdd_.size() == size && !fieldOfByte_.empty()) {
-    const unsigned char* bound = boundAdd_.data();
-    int rebound = -1;  // the field bound last: a field's bytes lie together
-    for (std::size_t at = 0; at < size; at += 8) {
-      std::size_t end = std::min(size, at + 8);
-      if (end - at == 8 && word(image + at) == word(bound + at)) continue;
-      for (std::size_t byte = at; byte < end; ++byte) {
-        int field = fieldOfByte_[byte];
-        if (image[byte] == bound[byte] || field < 0 || field == rebound) continue;
-        rebound = field;
-        st.bindView(field + 1, record_.view(field, addScratch_[static_cast<std::size_t>(field)]));
+  const bool keeps = st.keepsBindings();
+  if (keeps && boundAddAt_ == image && boundAdd_.size() == size && !fieldOfByte_.empty()) {
+    // From each changed byte on, its field is bound again and taken as bound; the comparison
+    // goes on after the field's last byte.
+    unsigned char* bound = boundAdd_.data();
+    for (std::size_t at = firstDifference(image, bound, 0, size); at < size; at = firstDifference(image, bound, at, size)) {
+      const int field = fieldOfByte_[at];
+      if (field < 0) {
+        bound[at] = image[at];
+        ++at;
+        continue;
       }
+      const FieldDesc& f = fields[static_cast<std::size_t>(field)];
+      st.bindView(field + 1, record_.view(field, addScratch_[static_cast<std::size_t>(field)]));
+      const auto offset = static_cast<std::size_t>(f.offset), end = offset + static_cast<std::size_t>(f.size);
+      std::memcpy(bound + offset, image + offset, end - offset);
+      at = end;
     }
-  } else {
-    views_.resize(n);
-    record_.views(views_.data(), addScratch_.data());
-    st.bindViews(1, views_.data(), n);
+    return;
   }
-  if (!st.keepsBindings()) return;
-  boundAdd_.assign(image, image + record_.size());
+  views_.resize(n);
+  record_.views(views_.data(), addScratch_.data());
+  st.bindViews(1, views_.data(), n);
+  if (!keeps) return;
+  boundAdd_.assign(image, image + size);
   boundAddAt_ = image;
 }
 
