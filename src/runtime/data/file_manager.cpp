@@ -32,6 +32,8 @@ std::string lowerName(std::string s) {
   return s;
 }
 
+bool hasNumberedFields(const FileLayout& layout);
+
 std::string columnList(const FileLayout& layout) {
   std::string out = "_rid";
   for (const auto& f : layout.fields) out += ", " + f.name;
@@ -65,7 +67,7 @@ struct FileManager::Cursor {
   std::vector<int> columnToField;  // -1 for columns that fill no field, -2 for the row id
 };
 
-FileManager::FileManager(Record& buffer) : record_(buffer) {}
+FileManager::FileManager(Record& buffer) : record_(buffer), numbered_(hasNumberedFields(buffer.layout())) {}
 FileManager::~FileManager() = default;
 
 Level FileManager::open() {
@@ -252,9 +254,7 @@ void FileManager::bindAdd(Statement& st) {
   boundAddAt_ = image;
 }
 
-void FileManager::requireOpen() {
-  if (openCount_ == 0) throw DbError(DbErrorKind::Other, prefix() + " is not open");
-}
+void FileManager::notOpen() const { throw DbError(DbErrorKind::Other, prefix() + " is not open"); }
 
 namespace {
 
@@ -732,11 +732,10 @@ Level FileManager::primeAutoNumber() {
 Level FileManager::doInsert(bool reporting) {
   try {
     requireOpen();
-    const FileLayout& layout = record_.layout();
     // The numbers are given and the row added in one transaction that other writers of the file
     // wait for (the write lock on SQLite, a lock of the file's own on PostgreSQL).
     std::optional<Transaction> numbering;
-    if (hasNumberedFields(layout)) {
+    if (numbered_) {
       numbering.emplace();
       Database::connection().serializeWriters(prefix());
       if (Level l = giveNumbers(false); l != Level::Benign) return reporting ? report(l) : l;
@@ -781,7 +780,10 @@ Statement& FileManager::addStatement() {
   });
 }
 
-Level FileManager::insert() { return named(doInsert(true)); }
+Level FileManager::insert() {
+  Level level = doInsert(true);
+  return level == Level::Benign ? level : named(level);
+}
 Level FileManager::tryInsert() { return named(doInsert(false)); }
 
 Level FileManager::queueInsert() {

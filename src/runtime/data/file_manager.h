@@ -161,9 +161,13 @@ class FileManager {
   void loadRow(Statement& st, int firstColumn);
   void bindField(Statement& st, int index, int field);
   void bindAdd(Statement& st);
-  void requireOpen();
+  void requireOpen() const {
+    if (openCount_ == 0) notOpen();
+  }
+  [[noreturn]] void notOpen() const;
 
   Record& record_;
+  const bool numbered_;  // the layout has fields numbered on add
   ErrorClass* errors_ = nullptr;
   int openCount_ = 0;
   std::int64_t position_ = 0;

@@ -276,16 +276,6 @@ Field::Field(Record& record, std::string_view name) : record_(&record), index_(r
   if (index_ < 0) throw std::logic_error(record.layout().prefix + ": no field " + std::string(name));
 }
 
-Field& Field::operator=(double v) {
-  record_->setReal(index_, v);
-  return *this;
-}
-
-Field& Field::setNumber(long v) {
-  record_->setInteger(index_, v);
-  return *this;
-}
-
 Field& Field::assign(const Field& other) {
   if (this == &other) return *this;
   if (record_->isTextField(index_)) {

@@ -42,7 +42,7 @@ int waitForLock(void* wait, int attempt) { return static_cast<LockWait*>(wait)->
 class SqliteStatement : public Statement {
  public:
   SqliteStatement(sqlite3* db, sqlite3_stmt* st, std::shared_ptr<LockWait> wait)
-      : db_(db), st_(st), wait_(std::move(wait)) {}
+      : db_(db), st_(st), wait_(std::move(wait)), readOnly_(sqlite3_stmt_readonly(st) != 0) {}
   ~SqliteStatement() override { sqlite3_finalize(st_); }
 
   void bind(int index, const Value& v) override {
@@ -81,7 +81,7 @@ class SqliteStatement : public Statement {
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
-      changed_ = sqlite3_stmt_readonly(st_) ? 0 : sqlite3_changes64(db_);
+      changed_ = readOnly_ ? 0 : sqlite3_changes64(db_);
       return false;
     }
     sqlite3_reset(st_);
@@ -137,6 +137,7 @@ class SqliteStatement : public Statement {
   sqlite3* db_;
   sqlite3_stmt* st_;
   std::shared_ptr<LockWait> wait_;  // the connection's
+  const bool readOnly_;              // writes nothing: changes no rows
   std::int64_t changed_ = 0;
   bool ran_ = false;  // stepped since it was prepared or last reset
 };
