@@ -84,6 +84,7 @@ Level FileManager::close() {
   if (openCount_ == 0) return Level::Notify;
   if (--openCount_ == 0) {
     cursor_.reset();
+    addKept_ = nullptr;
     statements_.clear();
     conditioned_.clear();
   }
@@ -112,6 +113,7 @@ Level FileManager::failed(const std::exception& e, bool reporting) {
 void FileManager::dropStale() {
   long generation = Database::generation();
   if (generation == generation_) return;
+  addKept_ = nullptr;
   statements_.clear();
   conditioned_.clear();
   unjoinable_.clear();
@@ -228,22 +230,27 @@ void FileManager::bindAdd(Statement& st) {
   if (fieldOfByte_.size() != size) fieldOfByte_ = fieldsOfBytes(fields, size);
   const bool keeps = st.keepsBindings();
   if (keeps && boundAddAt_ == image && boundAdd_.size() == size && !fieldOfByte_.empty()) {
-    // From each changed byte on, its field is bound again and taken as bound; the comparison
-    // goes on after the field's last byte.
+    // From each changed byte on, its field is bound again; the comparison goes on after the
+    // field's last byte. The image is then the one bound; after a failed binding nothing is
+    // taken as bound.
     unsigned char* bound = boundAdd_.data();
-    for (std::size_t at = firstDifference(image, bound, 0, size); at < size; at = firstDifference(image, bound, at, size)) {
-      const int field = fieldOfByte_[at];
-      if (field < 0) {
-        bound[at] = image[at];
-        ++at;
-        continue;
+    try {
+      for (std::size_t at = firstDifference(image, bound, 0, size); at < size;
+           at = firstDifference(image, bound, at, size)) {
+        const int field = fieldOfByte_[at];
+        if (field < 0) {
+          ++at;
+          continue;
+        }
+        st.bindView(field + 1, record_.view(field, addScratch_[static_cast<std::size_t>(field)]));
+        const FieldDesc& f = fields[static_cast<std::size_t>(field)];
+        at = static_cast<std::size_t>(f.offset + f.size);
       }
-      const FieldDesc& f = fields[static_cast<std::size_t>(field)];
-      st.bindView(field + 1, record_.view(field, addScratch_[static_cast<std::size_t>(field)]));
-      const auto offset = static_cast<std::size_t>(f.offset), end = offset + static_cast<std::size_t>(f.size);
-      std::memcpy(bound + offset, image + offset, end - offset);
-      at = end;
+    } catch (...) {
+      boundAdd_.clear();
+      throw;
     }
+    std::memcpy(bound, image, size);
     return;
   }
   views_.resize(n);
@@ -767,8 +774,13 @@ Level FileManager::doInsert(bool reporting) {
   }
 }
 
+// Kept apart as well as in its slot: each add of a long run finds it at once.
 Statement& FileManager::addStatement() {
-  return prepared(kInsertSlot, [&] {
+  if (addKept_ && generation_ == Database::generation()) {
+    addKept_->reset();
+    return *addKept_;
+  }
+  return *(addKept_ = &prepared(kInsertSlot, [&] {
     const FileLayout& layout = record_.layout();
     bool returning = Database::connection().dialect() == Dialect::PostgreSQL;
     std::vector<std::string> names;
@@ -777,7 +789,7 @@ Statement& FileManager::addStatement() {
     // insert needs no savepoint of its own inside a transaction.
     return "INSERT INTO " + prefix() + " (" + joined(names, ", ") + ") VALUES (" + placeholders(names.size(), false) +
            (returning ? ") ON CONFLICT DO NOTHING RETURNING _rid" : ")");
-  });
+  }));
 }
 
 Level FileManager::insert() {

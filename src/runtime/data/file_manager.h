@@ -188,6 +188,7 @@ class FileManager {
   };
   std::vector<Sent> queued_;  // adds sent whose outcome was not taken
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
+  Statement* addKept_ = nullptr;  // the add's, of statements_
   std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
   std::unordered_set<std::string> unjoinable_;  // key and condition of the joins the database refused
 };
