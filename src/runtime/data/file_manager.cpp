@@ -205,6 +205,12 @@ std::size_t firstDifference(const unsigned char* a, const unsigned char* b, std:
   return at;
 }
 
+// Two texts or two runs of bytes that lie in the same place with the same length.
+bool sameBytes(const ValueView& a, const ValueView& b) {
+  const bool bytes = a.kind == ValueView::Kind::Text || a.kind == ValueView::Kind::Bytes;
+  return bytes && a.kind == b.kind && a.bytes.data() == b.bytes.data() && a.bytes.size() == b.bytes.size();
+}
+
 // For each byte of an image, the field it belongs to (-1: none); empty when fields share bytes.
 std::vector<int> fieldsOfBytes(const std::vector<FieldDesc>& fields, std::size_t size) {
   std::vector<int> owner(size, -1);
@@ -230,10 +236,12 @@ void FileManager::bindAdd(Statement& st) {
   if (fieldOfByte_.size() != size) fieldOfByte_ = fieldsOfBytes(fields, size);
   const bool keeps = st.keepsBindings();
   if (keeps && boundAddAt_ == image && boundAdd_.size() == size && !fieldOfByte_.empty()) {
-    // From each changed byte on, its field is bound again; the comparison goes on after the
-    // field's last byte. The image is then the one bound; after a failed binding nothing is
-    // taken as bound.
+    // From each changed byte on, its field is bound again, unless it is a text or bytes of the
+    // same length in the same place and the statement reads those from there; the comparison
+    // goes on after the field's last byte. The image is then the one bound; after a failed
+    // binding nothing is taken as bound.
     unsigned char* bound = boundAdd_.data();
+    const bool inPlace = st.readsBoundInPlace();
     try {
       for (std::size_t at = firstDifference(image, bound, 0, size); at < size;
            at = firstDifference(image, bound, at, size)) {
@@ -242,7 +250,10 @@ void FileManager::bindAdd(Statement& st) {
           ++at;
           continue;
         }
-        st.bindView(field + 1, record_.view(field, addScratch_[static_cast<std::size_t>(field)]));
+        const ValueView view = record_.view(field, addScratch_[static_cast<std::size_t>(field)]);
+        ValueView& was = views_[static_cast<std::size_t>(field)];
+        if (!inPlace || !sameBytes(view, was)) st.bindView(field + 1, view);
+        was = view;
         const FieldDesc& f = fields[static_cast<std::size_t>(field)];
         at = static_cast<std::size_t>(f.offset + f.size);
       }

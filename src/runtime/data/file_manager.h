@@ -175,7 +175,7 @@ class FileManager {
   std::unique_ptr<Cursor> cursor_;
   std::unordered_map<int, long> primed_;  // numbers shown by primeAutoNumber, by field
   std::vector<std::string> scratch_;      // by field: its text converted for binding
-  std::vector<ValueView> views_;          // by field: the values an add binds
+  std::vector<ValueView> views_;          // by field: the values the add's statement holds bound
   // The add's own scratch texts, and the image its kept statement holds bound (empty: none), so
   // that the next add binds only the fields that changed since.
   std::vector<std::string> addScratch_;

@@ -30,6 +30,19 @@ namespace {
   throw DbError(kind, message, std::to_string(extended));
 }
 
+// True when the database keeps its texts in UTF-8, the encoding of the texts bound to it.
+bool keptInUtf8(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) != SQLITE_OK) return false;
+  bool utf8 = false;
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* encoding = sqlite3_column_text(st, 0);
+    utf8 = encoding && std::strcmp(reinterpret_cast<const char*>(encoding), "UTF-8") == 0;
+  }
+  sqlite3_finalize(st);
+  return utf8;
+}
+
 // Ends the lock wait of a call, if it waited, on every way out of it.
 struct WaitOver {
   LockWait& wait;
@@ -131,6 +144,12 @@ class SqliteStatement : public Statement {
     ran_ = false;
   }
   bool keepsBindings() const override { return true; }
+  // SQLite keeps a pointer to a text bound as static unless it converts the text to the
+  // database's own encoding; bytes it never converts. Asked once per statement.
+  bool readsBoundInPlace() const override {
+    if (inPlace_ < 0) inPlace_ = keptInUtf8(db_) ? 1 : 0;
+    return inPlace_ == 1;
+  }
   std::int64_t rowsChanged() const override { return changed_; }
 
  private:
@@ -140,6 +159,7 @@ class SqliteStatement : public Statement {
   const bool readOnly_;              // writes nothing: changes no rows
   std::int64_t changed_ = 0;
   bool ran_ = false;  // stepped since it was prepared or last reset
+  mutable int inPlace_ = -1;  // readsBoundInPlace(), once known
 };
 
 // Rows of a statement taken whole before the caller sees the first one, so that the caller can

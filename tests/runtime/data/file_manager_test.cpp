@@ -1,6 +1,7 @@
 // The data runtime over both drivers: keys, key-order reads, adds, puts, deletes, SQL
 // pass-through with bound literals, transactions and per-thread buffers.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -263,6 +264,7 @@ TEST_P(FileManagerTest, AnAddChangingAnyFieldOrNeighbouringFieldsStoresTheWholeB
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"the first letter of NAME, next to the code", [] { TST.NAME = "x" + std::string(38, 'n'); }},
       {"the last letter of NAME", [] { TST.NAME = std::string(39, 'n'); }},
+      {"a letter of NAME, the length kept", [] { TST.NAME = std::string(20, 'n') + "x" + std::string(17, 'n'); }},
       {"PAD", [] { TST.PAD = "ppz"; }},
       {"B alone", [] { TST.B = 7; }},
       {"B and S", [] { TST.B = 8, TST.S = -2; }},
@@ -311,6 +313,39 @@ TEST_P(FileManagerTest, AnAddChangingAnyFieldOrNeighbouringFieldsStoresTheWholeB
     ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
     EXPECT_TRUE(TST.sameImage(image));
   }
+}
+
+// A run of adds whose texts change in place, their lengths kept (a code as it lies in the buffer,
+// a name converted for the database), stores each text as the buffer held it; so too on a
+// database kept in UTF-16, which takes a copy of each text bound to it.
+TEST_P(FileManagerTest, AddsChangingTextsInPlaceStoreEachText) {
+  auto addAndRead = [this](const std::string& prefix) {
+    {
+      Transaction tx;
+      for (int i = 1; i <= 9; ++i) add(prefix + std::to_string(i), "Señal " + std::to_string(i));
+      tx.commit();
+    }
+    for (int i = 1; i <= 9; ++i) {
+      TST.clear();
+      TST.CODE = prefix + std::to_string(i);
+      ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign) << prefix << i;
+      EXPECT_EQ(TST.NAME.clip(), "Señal " + std::to_string(i)) << prefix << i;
+    }
+  };
+  addAndRead("A");
+  if (kind() != DbKind::SQLite) return;
+  AccessTST.close();
+  const std::string path = (tempDir() / "utf16.sqlite").string();
+  sqlite3* made = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &made), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(made, "PRAGMA encoding = 'UTF-16le'; CREATE TABLE made_first (x)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(made);
+  Database::closeThreadConnection();
+  Database::resetSchemaCache();
+  Database::configure({DatabaseConfig::Kind::SQLite, path});
+  ASSERT_EQ(AccessTST.open(), Level::Benign);
+  addAndRead("B");
 }
 
 // Adds sent in a batch: a read in between sees them, and each outcome is known once, at once or
