@@ -72,18 +72,6 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-// Eight bytes at a time: a word with no high bit set is all ASCII.
-std::size_t asciiPrefix(std::string_view text) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  std::size_t n = 0;
-  for (std::uint64_t word; n + sizeof word <= text.size(); n += sizeof word) {
-    std::memcpy(&word, text.data() + n, sizeof word);
-    if (word & kHighBits) break;
-  }
-  while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
-  return n;
-}
-
 std::size_t toCodePageInto(std::string_view utf8, char* out, std::size_t room) {
   // A leading run of ASCII is the same bytes in both.
   std::size_t written = std::min(asciiPrefix(utf8), room);

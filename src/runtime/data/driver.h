@@ -55,6 +55,9 @@ class Statement {
   // True when a parameter keeps the value last bound to it through reset() and later runs (it is
   // bound where it lies: that must stay as it was).
   virtual bool keepsBindings() const { return false; }
+  // True when a text or bytes parameter bound where it lies is read from there at each run, not
+  // copied when it is bound: new bytes of the same length in the same place need no new binding.
+  virtual bool readsBoundInPlace() const { return false; }
   // The rows its last run added, changed or removed (an INSERT, UPDATE or DELETE); 0 for others.
   virtual std::int64_t rowsChanged() const = 0;
 };

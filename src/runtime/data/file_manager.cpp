@@ -33,6 +33,8 @@ std::string lowerName(std::string s) {
   return s;
 }
 
+bool hasNumberedFields(const FileLayout& layout);
+
 std::string columnList(const FileLayout& layout) {
   std::string out = "_rid";
   for (const auto& f : layout.fields) out += ", " + f.name;
@@ -71,7 +73,7 @@ struct FileManager::Cursor {
   std::vector<int> columnToField;  // -1 for columns that fill no field, -2 for the row id
 };
 
-FileManager::FileManager(Record& buffer) : record_(buffer) {}
+FileManager::FileManager(Record& buffer) : record_(buffer), numbered_(hasNumberedFields(buffer.layout())) {}
 FileManager::~FileManager() {
   if (endingKept_) Transaction::forget(this);
 }
@@ -90,6 +92,7 @@ Level FileManager::close() {
   if (openCount_ == 0) return Level::Notify;
   if (--openCount_ == 0) {
     cursor_.reset();
+    addKept_ = nullptr;
     statements_.clear();
     conditioned_.clear();
   }
@@ -118,6 +121,7 @@ Level FileManager::failed(const std::exception& e, bool reporting) {
 void FileManager::dropStale() {
   long generation = Database::generation();
   if (generation == generation_) return;
+  addKept_ = nullptr;
   statements_.clear();
   conditioned_.clear();
   unjoinable_.clear();
@@ -193,6 +197,28 @@ std::uint64_t word(const unsigned char* bytes) {
   return w;
 }
 
+// The first byte from `at` on where images `a` and `b` (of `size` bytes) differ; `size` when none
+// does. Thirty-two bytes are compared at a time while they are the same, then eight: the lowest
+// differing byte of a word is found in its difference.
+std::size_t firstDifference(const unsigned char* a, const unsigned char* b, std::size_t at, std::size_t size) {
+  auto differs = [&](std::size_t i) { return word(a + i) ^ word(b + i); };
+  for (; at + 32 <= size; at += 32)
+    if (differs(at) | differs(at + 8) | differs(at + 16) | differs(at + 24)) break;
+  for (; at + 8 <= size; at += 8)
+    if (std::uint64_t d = differs(at)) {
+      int bit = std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
+      return at + static_cast<std::size_t>(bit / 8);
+    }
+  while (at < size && a[at] == b[at]) ++at;
+  return at;
+}
+
+// Two texts or two runs of bytes that lie in the same place with the same length.
+bool sameBytes(const ValueView& a, const ValueView& b) {
+  const bool bytes = a.kind == ValueView::Kind::Text || a.kind == ValueView::Kind::Bytes;
+  return bytes && a.kind == b.kind && a.bytes.data() == b.bytes.data() && a.bytes.size() == b.bytes.size();
+}
+
 // For each byte of an image, the field it belongs to (-1: none); empty when fields share bytes.
 std::vector<int> fieldsOfBytes(const std::vector<FieldDesc>& fields, std::size_t size) {
   std::vector<int> owner(size, -1);
@@ -216,32 +242,45 @@ void FileManager::bindAdd(Statement& st) {
   const unsigned char* image = record_.data();
   const std::size_t size = record_.size();
   if (fieldOfByte_.size() != size) fieldOfByte_ = fieldsOfBytes(fields, size);
-  if (st.keepsBindings() && boundAddAt_ == image && boundAdd_.size() == size && !fieldOfByte_.empty()) {
-    const unsigned char* bound = boundAdd_.data();
-    int rebound = -1;  // the field bound last: a field's bytes lie together
-    for (std::size_t at = 0; at < size; at += 8) {
-      std::size_t end = std::min(size, at + 8);
-      if (end - at == 8 && word(image + at) == word(bound + at)) continue;
-      for (std::size_t byte = at; byte < end; ++byte) {
-        int field = fieldOfByte_[byte];
-        if (image[byte] == bound[byte] || field < 0 || field == rebound) continue;
-        rebound = field;
-        st.bindView(field + 1, record_.view(field, addScratch_[static_cast<std::size_t>(field)]));
+  const bool keeps = st.keepsBindings();
+  if (keeps && boundAddAt_ == image && boundAdd_.size() == size && !fieldOfByte_.empty()) {
+    // From each changed byte on, its field is bound again, unless it is a text or bytes of the
+    // same length in the same place and the statement reads those from there; the comparison
+    // goes on after the field's last byte. The image is then the one bound; after a failed
+    // binding nothing is taken as bound.
+    unsigned char* bound = boundAdd_.data();
+    const bool inPlace = st.readsBoundInPlace();
+    try {
+      for (std::size_t at = firstDifference(image, bound, 0, size); at < size;
+           at = firstDifference(image, bound, at, size)) {
+        const int field = fieldOfByte_[at];
+        if (field < 0) {
+          ++at;
+          continue;
+        }
+        const ValueView view = record_.view(field, addScratch_[static_cast<std::size_t>(field)]);
+        ValueView& was = views_[static_cast<std::size_t>(field)];
+        if (!inPlace || !sameBytes(view, was)) st.bindView(field + 1, view);
+        was = view;
+        const FieldDesc& f = fields[static_cast<std::size_t>(field)];
+        at = static_cast<std::size_t>(f.offset + f.size);
       }
+    } catch (...) {
+      boundAdd_.clear();
+      throw;
     }
-  } else {
-    views_.resize(n);
-    record_.views(views_.data(), addScratch_.data());
-    st.bindViews(1, views_.data(), n);
+    std::memcpy(bound, image, size);
+    return;
   }
-  if (!st.keepsBindings()) return;
-  boundAdd_.assign(image, image + record_.size());
+  views_.resize(n);
+  record_.views(views_.data(), addScratch_.data());
+  st.bindViews(1, views_.data(), n);
+  if (!keeps) return;
+  boundAdd_.assign(image, image + size);
   boundAddAt_ = image;
 }
 
-void FileManager::requireOpen() {
-  if (openCount_ == 0) throw DbError(DbErrorKind::Other, prefix() + " is not open");
-}
+void FileManager::notOpen() const { throw DbError(DbErrorKind::Other, prefix() + " is not open"); }
 
 namespace {
 
@@ -762,11 +801,10 @@ Level FileManager::primeAutoNumber() {
 Level FileManager::doInsert(bool reporting) {
   try {
     requireOpen();
-    const FileLayout& layout = record_.layout();
     // The numbers are given and the row added in one transaction that other writers of the file
     // wait for (the write lock on SQLite, a lock of the file's own on PostgreSQL).
     std::optional<Transaction> numbering;
-    if (hasNumberedFields(layout)) {
+    if (numbered_) {
       numbering.emplace();
       Database::connection().serializeWriters(prefix());
       if (Level l = giveNumbers(false); l != Level::Benign) return reporting ? report(l) : l;
@@ -801,13 +839,18 @@ Level FileManager::doInsert(bool reporting) {
   }
 }
 
+// Kept apart as well as in its slot: each add of a long run finds it at once.
 Statement& FileManager::addStatement() {
-  return prepared(kInsertSlot, [&] {
+  if (addKept_ && generation_ == Database::generation()) {
+    addKept_->reset();
+    return *addKept_;
+  }
+  return *(addKept_ = &prepared(kInsertSlot, [&] {
     bool returning = Database::connection().dialect() == Dialect::PostgreSQL;
     // On PostgreSQL a duplicate adds nothing and returns no row instead of failing, so that the
     // insert needs no savepoint of its own inside a transaction.
     return insertSql(record_.layout()) + (returning ? " ON CONFLICT DO NOTHING RETURNING _rid" : "");
-  });
+  }));
 }
 
 // A long run of adds inside a transaction on PostgreSQL does not have the row id returned with
@@ -892,7 +935,10 @@ std::int64_t FileManager::resolvePosition() {
   return position_;
 }
 
-Level FileManager::insert() { return named(doInsert(true)); }
+Level FileManager::insert() {
+  Level level = doInsert(true);
+  return level == Level::Benign ? level : named(level);
+}
 Level FileManager::tryInsert() { return named(doInsert(false)); }
 
 Level FileManager::queueInsert() {

@@ -170,9 +170,13 @@ class FileManager {
   void loadRow(Statement& st, int firstColumn);
   void bindField(Statement& st, int index, int field);
   void bindAdd(Statement& st);
-  void requireOpen();
+  void requireOpen() const {
+    if (openCount_ == 0) notOpen();
+  }
+  [[noreturn]] void notOpen() const;
 
   Record& record_;
+  const bool numbered_;  // the layout has fields numbered on add
   ErrorClass* errors_ = nullptr;
   int openCount_ = 0;
   // After an add that returned no row id: the row is found by the values of a unique key, kept
@@ -189,7 +193,7 @@ class FileManager {
   std::optional<Record> pageRow_;
   std::unordered_map<int, long> primed_;  // numbers shown by primeAutoNumber, by field
   std::vector<std::string> scratch_;      // by field: its text converted for binding
-  std::vector<ValueView> views_;          // by field: the values an add binds
+  std::vector<ValueView> views_;          // by field: the values the add's statement holds bound
   // The add's own scratch texts, and the image its kept statement holds bound (empty: none), so
   // that the next add binds only the fields that changed since.
   std::vector<std::string> addScratch_;
@@ -202,6 +206,7 @@ class FileManager {
   };
   std::vector<Sent> queued_;  // adds sent whose outcome was not taken
   std::unordered_map<int, std::unique_ptr<Statement>> statements_;
+  Statement* addKept_ = nullptr;  // the add's, of statements_
   std::unordered_map<std::string, std::unique_ptr<Statement>> conditioned_;  // page reads with a condition
   std::unordered_set<std::string> unjoinable_;  // key and condition of the joins the database refused
 };

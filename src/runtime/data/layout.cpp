@@ -1,5 +1,6 @@
 #include "runtime/data/layout.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "runtime/core/decimal.h"
@@ -22,6 +23,15 @@ const FieldDesc& FileLayout::field(std::string_view name) const {
   int i = fieldIndex(name);
   if (i < 0) throw std::out_of_range(prefix + ": no field " + std::string(name));
   return fields[static_cast<std::size_t>(i)];
+}
+
+std::vector<unsigned char> blankImage(const FileLayout& layout) {
+  std::vector<unsigned char> image(static_cast<std::size_t>(layout.size), 0);
+  for (const auto& f : layout.fields) {
+    if (f.type == FieldType::String) std::fill_n(image.begin() + f.offset, f.size, ' ');
+    if (f.type == FieldType::Decimal) Decimal(0, f.scale).toPacked(image.data() + f.offset, f.precision);
+  }
+  return image;
 }
 
 LayoutBuilder::LayoutBuilder(std::string prefix) { layout_.prefix = std::move(prefix); }
@@ -93,6 +103,7 @@ FileLayout LayoutBuilder::build(int expectedSize) {
   if (layout_.size != expectedSize)
     throw std::logic_error(layout_.prefix + ": record of " + std::to_string(layout_.size) + " bytes, expected " +
                            std::to_string(expectedSize));
+  layout_.blank = blankImage(layout_);
   return layout_;
 }
 

@@ -44,11 +44,16 @@ struct FileLayout {
   int size = 0;        // bytes of the record image
   std::vector<FieldDesc> fields;
   std::vector<KeyDesc> keys;
+  // The image of a cleared record (blankImage), made once by the builder.
+  std::vector<unsigned char> blank;
 
   int fieldIndex(std::string_view name) const;  // -1 when absent
   int keyIndex(std::string_view name) const;    // -1 when absent
   const FieldDesc& field(std::string_view name) const;  // throws std::out_of_range
 };
+
+// A cleared record's image: texts blank (CString all zero, String blank), numbers and dates zero.
+std::vector<unsigned char> blankImage(const FileLayout& layout);
 
 // Builds a layout field by field, computing offsets as it goes.
 class LayoutBuilder {

@@ -51,8 +51,7 @@ bool LockWait::again(int attempt) {
   return true;
 }
 
-void LockWait::over() {
-  if (!waiting_) return;
+void LockWait::stopWaiting() {
   waiting_ = false;
   tell(false);
 }

@@ -22,10 +22,13 @@ class LockWait {
   // The database found the lock held for the `attempt`-th time (from 0) in one call: sleeps a
   // little and answers true to try again, or false once the limit has passed.
   bool again(int attempt);
-  // The call that may have waited has returned.
-  void over();
+  // The call that may have waited has returned: inline, as every call of a connection ends here.
+  void over() {
+    if (waiting_) stopWaiting();
+  }
 
  private:
+  void stopWaiting();
   bool waiting_ = false;
   std::chrono::steady_clock::time_point since_;
 };

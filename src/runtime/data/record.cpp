@@ -23,6 +23,15 @@ void store(unsigned char* p, T v) {
   std::memcpy(p, &v, sizeof v);
 }
 
+// A text into `room` bytes at `p`; returns the bytes written. Plain ASCII that fits is copied as
+// it is, anything else goes through the code page.
+std::size_t storeText(std::string_view value, unsigned char* p, std::size_t room) {
+  if (value.size() > room || asciiPrefix(value) != value.size())
+    return toCodePageInto(value, reinterpret_cast<char*>(p), room);
+  if (!value.empty()) std::memcpy(p, value.data(), value.size());
+  return value.size();
+}
+
 bool isIntegerType(FieldType t) {
   return t == FieldType::Byte || t == FieldType::Short || t == FieldType::Long || t == FieldType::Date ||
          t == FieldType::Time;
@@ -45,12 +54,11 @@ void Record::setImage(const std::vector<unsigned char>& image) {
   image_ = image;
 }
 
+// A copy of the layout's blank image, into the image where it lies (made anew for a layout its
+// builder did not finish).
 void Record::clear() {
-  std::fill(image_.begin(), image_.end(), 0);
-  for (const auto& f : layout_->fields) {
-    if (f.type == FieldType::String) std::fill_n(image_.begin() + f.offset, f.size, ' ');
-    if (f.type == FieldType::Decimal) Decimal(0, f.scale).toPacked(image_.data() + f.offset, f.precision);
-  }
+  if (layout_->blank.size() == image_.size()) std::copy(layout_->blank.begin(), layout_->blank.end(), image_.begin());
+  else std::ranges::copy(blankImage(*layout_), image_.begin());
 }
 
 bool Record::isTextField(int field) const {
@@ -79,12 +87,12 @@ void Record::setText(int field, std::string_view value) {
   switch (f.type) {
     case FieldType::CString: {
       const auto room = static_cast<std::size_t>(std::max(f.size - 1, 0));
-      std::size_t n = toCodePageInto(value, reinterpret_cast<char*>(p), room);
+      std::size_t n = storeText(value, p, room);
       std::fill(p + n, p + f.size, 0);
       return;
     }
     case FieldType::String: {
-      std::size_t n = toCodePageInto(value, reinterpret_cast<char*>(p), static_cast<std::size_t>(f.size));
+      std::size_t n = storeText(value, p, static_cast<std::size_t>(f.size));
       std::fill(p + n, p + f.size, ' ');
       return;
     }
@@ -266,16 +274,6 @@ void Record::views(ValueView* out, std::string* scratch) const {
 
 Field::Field(Record& record, std::string_view name) : record_(&record), index_(record.layout().fieldIndex(name)) {
   if (index_ < 0) throw std::logic_error(record.layout().prefix + ": no field " + std::string(name));
-}
-
-Field& Field::operator=(double v) {
-  record_->setReal(index_, v);
-  return *this;
-}
-
-Field& Field::setNumber(long v) {
-  record_->setInteger(index_, v);
-  return *this;
 }
 
 Field& Field::assign(const Field& other) {

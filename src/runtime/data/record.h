@@ -74,7 +74,7 @@ class Field {
   Field& operator=(const char* v) { record_->setText(index_, v); return *this; }
   Field& operator=(int v) { return setNumber(v); }
   Field& operator=(long v) { return setNumber(v); }
-  Field& operator=(double v);
+  Field& operator=(double v) { record_->setReal(index_, v); return *this; }
   Field& operator=(const Decimal& v) { record_->setDecimal(index_, v); return *this; }
   Field& assign(const Field& other);  // text to text, number to number
 
@@ -95,7 +95,7 @@ class Field {
   int width() const { return desc().size; }
 
  private:
-  Field& setNumber(long v);
+  Field& setNumber(long v) { record_->setInteger(index_, v); return *this; }
   Record* record_;
   int index_;
 };

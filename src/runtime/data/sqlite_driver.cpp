@@ -34,6 +34,19 @@ namespace {
   throw DbError(kind, message, std::to_string(extended));
 }
 
+// True when the database keeps its texts in UTF-8, the encoding of the texts bound to it.
+bool keptInUtf8(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) != SQLITE_OK) return false;
+  bool utf8 = false;
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* encoding = sqlite3_column_text(st, 0);
+    utf8 = encoding && std::strcmp(reinterpret_cast<const char*>(encoding), "UTF-8") == 0;
+  }
+  sqlite3_finalize(st);
+  return utf8;
+}
+
 // Ends the lock wait of a call, if it waited, on every way out of it.
 struct WaitOver {
   LockWait& wait;
@@ -158,7 +171,7 @@ class SqliteStatement : public Statement {
   SqliteStatement(sqlite3* db, sqlite3_stmt* st, std::shared_ptr<LockWait> wait, std::shared_ptr<ConnectionReads> reads,
                   TablesTouched touched)
       : db_(db), st_(st), wait_(std::move(wait)), reads_(std::move(reads)), touched_(std::move(touched)),
-        mayWrite_(!sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0) {}
+        readOnly_(sqlite3_stmt_readonly(st) != 0), mayWrite_(!readOnly_ || sqlite3_column_count(st) == 0) {}
   ~SqliteStatement() override { sqlite3_finalize(st_); }
 
   // The statement, reset and with no value bound, for another; this one is done.
@@ -208,7 +221,7 @@ class SqliteStatement : public Statement {
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
-      changed_ = sqlite3_stmt_readonly(st_) ? 0 : sqlite3_changes64(db_);
+      changed_ = readOnly_ ? 0 : sqlite3_changes64(db_);
       return false;
     }
     sqlite3_reset(st_);
@@ -258,6 +271,12 @@ class SqliteStatement : public Statement {
     ran_ = false;
   }
   bool keepsBindings() const override { return true; }
+  // SQLite keeps a pointer to a text bound as static unless it converts the text to the
+  // database's own encoding; bytes it never converts. Asked once per statement.
+  bool readsBoundInPlace() const override {
+    if (inPlace_ < 0) inPlace_ = keptInUtf8(db_) ? 1 : 0;
+    return inPlace_ == 1;
+  }
   std::int64_t rowsChanged() const override { return changed_; }
   const TablesTouched& touched() const { return touched_; }
 
@@ -267,9 +286,11 @@ class SqliteStatement : public Statement {
   std::shared_ptr<LockWait> wait_;         // the connection's
   std::shared_ptr<ConnectionReads> reads_;  // the connection's
   TablesTouched touched_;
-  bool mayWrite_;  // not a read: it writes, or ends a transaction, or does what is not known
+  const bool readOnly_;  // writes nothing: changes no rows
+  const bool mayWrite_;  // not a read: it writes, or ends a transaction, or does what is not known
   std::int64_t changed_ = 0;
   bool ran_ = false;  // stepped since it was prepared or last reset
+  mutable int inPlace_ = -1;  // readsBoundInPlace(), once known
 };
 
 // A statement that reads rows. Inside a transaction it yields them straight from the database

@@ -1,6 +1,7 @@
 // The data runtime over both drivers: keys, key-order reads, adds, puts, deletes, SQL
 // pass-through with bound literals, transactions and per-thread buffers.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -252,6 +253,99 @@ TEST_P(FileManagerTest, EachAddOfARunHoldsWhatTheBufferHeldWhateverCameBetween) 
     EXPECT_EQ(TST.DT.lng(), a.dt);
     EXPECT_EQ(TST.L.lng(), 0);
   }
+}
+
+// Adds that differ from the one before in a single field, or in two fields whose bytes lie side
+// by side, wherever the change falls: in the first or last byte of a field, in the bytes that
+// end the image (numbers, and texts made longer, since a text is bound where it lies).
+// Each row holds the whole image the buffer held, fields left alone included.
+TEST_P(FileManagerTest, AnAddChangingAnyFieldOrNeighbouringFieldsStoresTheWholeBuffer) {
+  const int reserved = testLayout().fieldIndex("RES");
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"the first letter of NAME, next to the code", [] { TST.NAME = "x" + std::string(38, 'n'); }},
+      {"the last letter of NAME", [] { TST.NAME = std::string(39, 'n'); }},
+      {"a letter of NAME, the length kept", [] { TST.NAME = std::string(20, 'n') + "x" + std::string(17, 'n'); }},
+      {"PAD", [] { TST.PAD = "ppz"; }},
+      {"B alone", [] { TST.B = 7; }},
+      {"B and S", [] { TST.B = 8, TST.S = -2; }},
+      {"S and L", [] { TST.S = 300, TST.L = 70000L; }},
+      {"R", [] { TST.R = 0.5; }},
+      {"R and D", [] { TST.R = -1e300, TST.D = Decimal(-1, 2); }},
+      {"DT", [] { TST.DT = 90000L; }},
+      {"TM and the reserved bytes", [reserved] {
+         TST.TM = 1L;
+         TST.setText(reserved, "\x01\x02");
+       }},
+      {"the last byte of the image", [reserved] { TST.setText(reserved, std::string("\0\0\0\0\x09", 5)); }},
+      {"TM and the last byte of the image", [reserved] {
+         TST.TM = 2L;
+         TST.setText(reserved, std::string("\0\0\0\0\x0A", 5));
+       }},
+  };
+  auto base = [](const std::string& code) {
+    TST.clear();
+    TST.CODE = code;
+    TST.NAME = std::string(38, 'n');
+    TST.PAD = "pp";
+    TST.B = 1, TST.S = 2, TST.L = 3L, TST.R = 4.0, TST.D = Decimal(5, 2), TST.DT = 6L, TST.TM = 7L;
+  };
+  std::vector<std::pair<std::string, Record>> written;
+  auto addAs = [&](const std::string& code) {
+    ASSERT_EQ(AccessTST.insert(), Level::Benign) << errorStatus().fileError;
+    written.emplace_back(code, TST);
+  };
+  Transaction tx;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const std::string code = "C" + std::to_string(i);
+    base(code + "a");
+    addAs(code + "a");
+    base(code + "b");
+    changes[i].second();
+    addAs(code + "b");
+    base(code + "c");
+    addAs(code + "c");
+  }
+  tx.commit();
+  for (const auto& [code, image] : written) {
+    SCOPED_TRACE(code + ": " + changes[static_cast<std::size_t>(std::stoi(code.substr(1)))].first);
+    TST.clear();
+    TST.CODE = code;
+    ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign);
+    EXPECT_TRUE(TST.sameImage(image));
+  }
+}
+
+// A run of adds whose texts change in place, their lengths kept (a code as it lies in the buffer,
+// a name converted for the database), stores each text as the buffer held it; so too on a
+// database kept in UTF-16, which takes a copy of each text bound to it.
+TEST_P(FileManagerTest, AddsChangingTextsInPlaceStoreEachText) {
+  auto addAndRead = [this](const std::string& prefix) {
+    {
+      Transaction tx;
+      for (int i = 1; i <= 9; ++i) add(prefix + std::to_string(i), "Señal " + std::to_string(i));
+      tx.commit();
+    }
+    for (int i = 1; i <= 9; ++i) {
+      TST.clear();
+      TST.CODE = prefix + std::to_string(i);
+      ASSERT_EQ(AccessTST.fetch(TST.TSTKEY), Level::Benign) << prefix << i;
+      EXPECT_EQ(TST.NAME.clip(), "Señal " + std::to_string(i)) << prefix << i;
+    }
+  };
+  addAndRead("A");
+  if (kind() != DbKind::SQLite) return;
+  AccessTST.close();
+  const std::string path = (tempDir() / "utf16.sqlite").string();
+  sqlite3* made = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &made), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(made, "PRAGMA encoding = 'UTF-16le'; CREATE TABLE made_first (x)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(made);
+  Database::closeThreadConnection();
+  Database::resetSchemaCache();
+  Database::configure({DatabaseConfig::Kind::SQLite, path});
+  ASSERT_EQ(AccessTST.open(), Level::Benign);
+  addAndRead("B");
 }
 
 // Adds sent in a batch: a read in between sees them, and each outcome is known once, at once or
