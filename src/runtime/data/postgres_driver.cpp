@@ -1,8 +1,10 @@
 // A PostgreSQL server through libpq, for a firm whose users share one database. Statements are
-// prepared once per connection and text; every run fetches its whole result before the caller
-// sees the first row, so the caller may write to the tables it is reading. Inside a transaction
-// each statement runs under a savepoint: a failed statement leaves the transaction usable, as it
-// does in SQLite.
+// prepared once per connection and text. A read outside a transaction fetches its whole result
+// before the caller sees the first row; inside one it runs through a cursor of the server, a
+// chunk of rows at a time, so that a long read holds little while the caller writes. Either way
+// the caller may write to the tables it is reading: the read yields the rows of its start.
+// Inside a transaction each statement runs under a savepoint: a failed statement leaves the
+// transaction usable, as it does in SQLite.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -196,6 +198,25 @@ bool controlsTransaction(std::string_view sql) {
 // that each run sends its numbers and texts in binary. A read keeps to one round trip to prepare.
 bool writes(std::string_view sql) { return startsWithOneOf(sql, {"insert", "update", "delete"}); }
 
+// A read of the tables that locks nothing (FOR UPDATE and its kind lock the rows a cursor has
+// reached only).
+bool streamable(std::string_view sql) {
+  if (firstWord(sql) != "select") return false;
+  std::string lower;
+  for (char c : sql) lower += std::isspace(static_cast<unsigned char>(c)) ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* locking : {"for update", "for share", "for no key update", "for key share"})
+    if (lower.find(locking) != std::string::npos) return false;
+  return true;
+}
+
+// What leaves the server's cursors as they are: reads, writes of rows, a savepoint taken or
+// released. Anything else (the end of a transaction or a savepoint rolled back, which close
+// cursors; a schema change, refused on a table a cursor reads) runs once the open cursors are
+// fetched to their end.
+bool keepsCursors(std::string_view sql) {
+  return startsWithOneOf(sql, {"select", "insert", "update", "delete", "savepoint", "release", "begin", "start", "set"});
+}
+
 // An INSERT that skips rows with a duplicate key (of any unique index, or of the one it names)
 // cannot fail on one: it needs no savepoint of its own, which would cost a subtransaction per row
 // of a long run. Any other failure of it fails the transaction, and the commit says so.
@@ -348,6 +369,16 @@ struct Prepared {
   bool typedByValues = false;
   std::vector<Oid> parameterTypes;  // as the server inferred them; empty when not known
   std::optional<std::vector<std::string>> columns;  // described on demand
+  bool streams = false;  // a read that, in a transaction, runs through a cursor
+};
+
+// A read run through a cursor of the server, a chunk of rows at a time. Its rows are those of the
+// cursor's start whatever the transaction writes later, as the server's cursors are insensitive.
+struct CursorRead {
+  std::string name;
+  bool open = true;  // rows may be left on the server
+  Result drained;    // the rest, fetched at once before something that would close the cursor
+  std::optional<DbError> lost;  // the rest could not be fetched: the transaction had failed
 };
 
 // The connection itself, shared by the statements prepared on it; they outlive it harmlessly.
@@ -361,12 +392,15 @@ class Session {
   // Runs a command with no parameters as it is, outside any savepoint of ours.
   Result command(const std::string& sql) {
     settle();
-    return checked(conn_, Result(PQexec(conn_, sql.c_str())));
+    Result r(PQexec(conn_, sql.c_str()));
+    forgetEndedCursors();
+    return checked(conn_, std::move(r));
   }
 
   // Runs text that may hold several commands.
   void execute(const std::string& sql) {
     settle();
+    beforeStatement(sql);
     if (!guarded(sql)) {
       command(sql);
       return;
@@ -392,6 +426,7 @@ class Session {
     p->parameters = numbered.parameters();
     p->transactionControl = controlsTransaction(sql);
     p->unguarded = p->transactionControl || skipsDuplicates(sql);
+    p->streams = streamable(sql);
     p->name = prepareOnServer(*p, nullptr);
     if (p->name.empty()) p->typedByValues = true;
     else if (p->parameters > 0 && writes(sql)) describe(*p);
@@ -454,6 +489,87 @@ class Session {
     return runGuarded(p.unguarded, [&] {
       return PQsendQueryPrepared(conn_, name->c_str(), bound.count(), bound.values(), bound.lengths(), bound.formats(), 0);
     });
+  }
+
+  // What `sql` may do to the open cursors is done to them first.
+  void beforeStatement(std::string_view sql) {
+    if (keepsCursors(sql)) return;
+    std::string word = firstWord(sql);
+    drainCursors(word == "commit" || word == "end");
+  }
+
+  bool streamsNow(const Prepared& p) const { return p.streams && !p.typedByValues && inTransaction(); }
+
+  // Declares a cursor for `p` and fetches its first chunk, in the round trip a whole fetch takes;
+  // a result that ends within the chunk leaves no cursor to read.
+  Result openCursor(const Prepared& p, const std::vector<ValueView>& params, BoundParameters& bound,
+                    std::shared_ptr<CursorRead>& cursor) {
+    bound.assign(params, p.parameterTypes);
+    if (bound.count() > kMostParameters) throw DbError(DbErrorKind::Other, "too many parameters in one statement");
+    std::string name = "qt1cv_cursor_" + std::to_string(++cursorCount_);
+    std::string declare = "DECLARE " + name + " NO SCROLL CURSOR FOR " + p.sql;
+    std::string fetch = fetchChunk(name);
+    std::vector<Result> results = runGuardedBatch(false, [&] {
+      bool sent = PQsendQueryParams(conn_, declare.c_str(), bound.count(), nullptr, bound.values(), bound.lengths(),
+                                    bound.formats(), 0) &&
+                  sendSimple(fetch);
+      return sent ? 2 : -1;
+    });
+    if (results.size() < 2) return std::move(results.front());
+    cursor = std::make_shared<CursorRead>();
+    cursor->name = name;
+    cursors_[name] = cursor;
+    noteChunk(*cursor, results[1].get());
+    return std::move(results[1]);
+  }
+
+  // The next chunk of an open cursor.
+  Result fetchMore(CursorRead& cursor) {
+    Result r = checked(conn_, runGuarded(false, [&] { return sendSimple(fetchChunk(cursor.name)); }));
+    noteChunk(cursor, r.get());
+    return r;
+  }
+
+  // A read left before its end: its cursor is closed with the next statement.
+  void abandon(CursorRead& cursor) {
+    if (!cursor.open) return;
+    cursor.open = false;
+    if (cursors_.erase(cursor.name) && inTransaction()) closing_.push_back(cursor.name);
+  }
+
+  // Fetches the rest of every open cursor and closes it, with those of reads left (unless the
+  // transaction's end is to close them), in one round trip: the reads go on from what they
+  // fetched. In a failed transaction nothing can be fetched: the reads say so when they come to
+  // the rows they lack.
+  void drainCursors(bool transactionEnds) {
+    if (!inTransaction()) return forgetEndedCursors();
+    if (cursors_.empty() && (closing_.empty() || transactionEnds)) return;
+    std::vector<std::shared_ptr<CursorRead>> open;
+    for (auto& [name, cursor] : cursors_) open.push_back(cursor);
+    cursors_.clear();
+    try {
+      std::vector<Result> results = runGuardedBatch(false, [&] {
+        for (const auto& cursor : open)
+          if (!sendSimple("FETCH ALL FROM " + cursor->name) || !sendSimple("CLOSE " + cursor->name)) return -1;
+        return static_cast<int>(2 * open.size());
+      });
+      if (results.size() != 2 * open.size()) fail(conn_, results.front().get());
+      for (std::size_t i = 0; i < open.size(); ++i) {
+        open[i]->drained = std::move(results[2 * i]);
+        open[i]->open = false;
+      }
+    } catch (const DbError& e) {
+      for (const auto& cursor : open) lose(*cursor, e);
+    }
+  }
+
+  // Once the transaction has ended its cursors are gone with it.
+  void forgetEndedCursors() {
+    if ((cursors_.empty() && closing_.empty()) || inTransaction()) return;
+    DbError ended(DbErrorKind::Other, "the read's transaction ended before its rows were fetched");
+    for (auto& [name, cursor] : cursors_) lose(*cursor, ended);
+    cursors_.clear();
+    closing_.clear();
   }
 
   const std::vector<std::string>& columns(Prepared& p, const std::vector<ValueView>& params) {
@@ -532,29 +648,59 @@ class Session {
   // between a savepoint and its release, all in one round trip.
   template <typename Send>
   Result runGuarded(bool controls, const Send& send) {
+    return std::move(runGuardedBatch(controls, [&] { return send() ? 1 : -1; }).back());
+  }
+
+  // The same for the messages `send` sends (it returns how many, or -1 when the connection took
+  // none): their results in order, or the first failure alone. Inside a transaction the cursors
+  // left to close are closed first, in the same round trip.
+  template <typename Send>
+  std::vector<Result> runGuardedBatch(bool controls, const Send& send) {
     settle();
+    std::vector<Result> results;
     if (!inTransaction() || controls) {
-      if (!send()) fail(conn_, nullptr);
+      if (send() != 1) fail(conn_, nullptr);
       Result last;
       while (PGresult* r = PQgetResult(conn_)) last.reset(r);
-      return last;
+      results.push_back(std::move(last));
+      forgetEndedCursors();
+      return results;
     }
     if (!PQenterPipelineMode(conn_)) fail(conn_, nullptr);
     std::string savepoint = std::string("SAVEPOINT ") + kGuardSavepoint;
     std::string release = std::string("RELEASE SAVEPOINT ") + kGuardSavepoint;
+    std::vector<std::string> closes = std::move(closing_);
+    closing_.clear();
     // Only a broken connection fails to take a message.
-    bool sent = PQsendQueryParams(conn_, savepoint.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) && send() &&
-                PQsendQueryParams(conn_, release.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    bool sent = sendSimple(savepoint);
+    for (const std::string& name : closes) sent = sent && sendSimple("CLOSE " + name);
+    int messages = sent ? send() : -1;
+    sent = messages >= 0 && sendSimple(release);
     std::string sendError = sent ? "" : PQerrorMessage(conn_);
-    std::vector<Result> results;
-    if (PQpipelineSync(conn_)) results = pipelineResults(3);
+    int expected = 2 + static_cast<int>(closes.size()) + std::max(messages, 0);
+    if (PQpipelineSync(conn_)) results = pipelineResults(expected);
     PQexitPipelineMode(conn_);
     if (!sent) throw DbError(DbErrorKind::Other, trimmed(sendError));
-    if (results.size() < 2) fail(conn_, nullptr);
+    if (static_cast<int>(results.size()) < expected) fail(conn_, nullptr);
     // The first failure is the one to report; what followed it was skipped.
-    Result outcome = std::move(succeeded(results[0].get()) ? results[1] : results[0]);
-    if (!succeeded(outcome.get())) restoreGuard();
-    return outcome;
+    auto failed = std::find_if(results.begin(), results.end(), [](const Result& r) { return !succeeded(r.get()); });
+    if (failed != results.end()) {
+      Result outcome = std::move(*failed);
+      restoreGuard();
+      // A cursor not closed is closed with the next statement (a close is not undone).
+      for (std::size_t i = 0; i < closes.size(); ++i)
+        if (!succeeded(results[i + 1].get())) closing_.push_back(closes[i]);
+      results.clear();
+      results.push_back(std::move(outcome));
+      return results;
+    }
+    std::size_t first = 1 + closes.size();
+    return std::vector<Result>(std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(first)),
+                               std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(first + messages)));
+  }
+
+  bool sendSimple(const std::string& sql) {
+    return PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
   }
 
   std::vector<Result> pipelineResults(int commands) {
@@ -622,12 +768,33 @@ class Session {
     if (!deallocate.empty()) command(deallocate);
   }
 
+  // Rows a cursor fetches at a time.
+  static constexpr int kChunkRows = 1000;
+
+  static std::string fetchChunk(const std::string& cursor) {
+    return "FETCH FORWARD " + std::to_string(kChunkRows) + " FROM " + cursor;
+  }
+
+  // A chunk shorter than asked for is the cursor's last.
+  void noteChunk(CursorRead& cursor, const PGresult* chunk) {
+    if (PQntuples(chunk) < kChunkRows) abandon(cursor);
+  }
+
+  static void lose(CursorRead& cursor, const DbError& why) {
+    if (!cursor.open) return;
+    cursor.open = false;
+    cursor.lost = why;
+  }
+
   PGconn* conn_;
   std::uint64_t lastTicket_ = 0;
   std::vector<std::uint64_t> inFlight_;                // queued adds sent, their outcomes not read
   std::unordered_map<std::uint64_t, QueuedAdd> done_;  // outcomes read and not yet taken
   std::optional<DbError> firstFailure_;                // of a queued add, until the transaction ends
   long statementCount_ = 0;
+  long cursorCount_ = 0;
+  std::unordered_map<std::string, std::shared_ptr<CursorRead>> cursors_;  // open, by name
+  std::vector<std::string> closing_;  // cursors of reads left, closed with the next statement
   std::unordered_map<std::string, std::shared_ptr<Prepared>> cache_;
   std::unordered_map<std::string, std::string> typed_;
 };
@@ -655,6 +822,8 @@ class PgStatement : public Statement {
     std::copy(values, values + count, params_.begin() + parameter(first));
   }
 
+  ~PgStatement() override { closeCursor(); }
+
   bool step() override {
     if (!result_) {
       run();
@@ -662,6 +831,7 @@ class PgStatement : public Statement {
     } else if (row_ < PQntuples(result_.get())) {
       ++row_;
     }
+    if (row_ >= PQntuples(result_.get()) && cursor_) nextChunk();
     return row_ < PQntuples(result_.get());
   }
 
@@ -692,6 +862,7 @@ class PgStatement : public Statement {
 
   // The values bound are forgotten: a parameter not bound again is null.
   void reset() override {
+    closeCursor();
     result_.reset();
     row_ = 0;
     std::fill(params_.begin(), params_.end(), ValueView{});
@@ -720,6 +891,12 @@ class PgStatement : public Statement {
 
   void run() {
     auto s = session();
+    if (prepared_->transactionControl) s->beforeStatement(sql_);
+    if (s->streamsNow(*prepared_)) {
+      result_ = s->checkedResult(s->openCursor(*prepared_, params_, bound_, cursor_));
+      changed_ = 0;
+      return;
+    }
     Result r = s->run(*prepared_, params_, bound_);
     // A table changed since the statement was prepared ("cached plan must not change result type").
     if (!succeeded(r.get()) && sqlStateOf(r.get()) == "0A000") {
@@ -731,6 +908,27 @@ class PgStatement : public Statement {
     if (const char* rows = PQcmdTuples(result_.get()); rows && *rows) changed_ = std::strtoll(rows, nullptr, 10);
   }
 
+  // The rows after the chunk read: fetched from the cursor, or taken from what was fetched at once.
+  void nextChunk() {
+    if (cursor_->lost) throw *cursor_->lost;
+    if (cursor_->drained) {
+      result_ = std::move(cursor_->drained);
+      cursor_.reset();
+    } else if (cursor_->open) {
+      result_ = session()->fetchMore(*cursor_);
+    } else {
+      cursor_.reset();  // its last chunk was read
+      return;
+    }
+    row_ = 0;
+  }
+
+  void closeCursor() {
+    if (!cursor_) return;
+    if (auto s = session_.lock()) s->abandon(*cursor_);
+    cursor_.reset();
+  }
+
   std::weak_ptr<Session> session_;
   std::string sql_;
   std::shared_ptr<Prepared> prepared_;
@@ -738,7 +936,8 @@ class PgStatement : public Statement {
   std::vector<Value> owned_;       // by parameter: the values bound with bind()
   bool holdsOwned_ = false;        // any of owned_ is bound
   BoundParameters bound_;
-  Result result_;
+  Result result_;                        // the rows of the last run, or of its cursor's chunk read
+  std::shared_ptr<CursorRead> cursor_;  // of the last run, while rows may be left on the server
   std::int64_t changed_ = 0;  // of the last run
   int row_ = 0;
   mutable std::vector<unsigned char> bytes_;  // the last bytes value read
@@ -757,6 +956,7 @@ class PgConnection : public Connection {
   void begin() override { session_->command("BEGIN"); }
   void commit() override {
     session_->requireQueuedTaken();
+    session_->drainCursors(true);
     Result r = session_->command("COMMIT");
     session_->forgetQueued();
     // The server answers a COMMIT of a failed transaction by rolling it back.
@@ -765,6 +965,7 @@ class PgConnection : public Connection {
   }
   void rollback() override {
     session_->forgetQueued();
+    session_->drainCursors(true);
     session_->command("ROLLBACK");
   }
 

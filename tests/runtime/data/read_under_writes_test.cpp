@@ -2,6 +2,7 @@
 // while it is read, inside a transaction or not, and whatever happens to a read left half-done.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -218,6 +219,200 @@ TEST_P(ReadUnderWritesTest, AReadPreparedAgainRunsAfreshOnTheTablesAsTheyAreNow)
 }
 
 QT1CV_INSTANTIATE_DB_SUITE(ReadUnderWritesTest);
+
+// A read of many rows: more than a driver holds at a time, so that most of them are still to be
+// fetched when the connection does something else half-way through.
+constexpr std::int64_t kRows = 2500;
+constexpr std::size_t kHalfWay = 500;
+
+class LongReadTest : public ReadUnderWritesTest {
+ protected:
+  void SetUp() override {
+    ReadUnderWritesTest::SetUp();
+    db().execute("DELETE FROM r");
+    db().begin();
+    auto add = db().prepare("INSERT INTO r VALUES (?, ?)");
+    for (std::int64_t id = 1; id <= kRows; ++id) {
+      add->bind(1, id);
+      add->bind(2, "v" + std::to_string(id));
+      add->step();
+      add->reset();
+    }
+    db().commit();
+  }
+  static Rows longRows() {
+    Rows rows;
+    for (std::int64_t id = 1; id <= kRows; ++id) rows.push_back({id, "v" + std::to_string(id)});
+    return rows;
+  }
+  // Reads r to its end, running `halfWay` after kHalfWay rows.
+  static Rows readDoing(const std::function<void()>& halfWay) {
+    auto st = db().prepare(kReadAll);
+    Rows seen;
+    while (st->step()) {
+      seen.push_back(rowOf(*st));
+      if (seen.size() == kHalfWay) halfWay();
+    }
+    return seen;
+  }
+  // A transaction begun and an add into o to queue in it; none where adds are not queued.
+  static std::unique_ptr<Statement> queuedAddInTransaction() {
+    db().begin();
+    if (db().queuesAdds()) return db().prepare("INSERT INTO o VALUES (?, ?) ON CONFLICT DO NOTHING RETURNING id");
+    db().rollback();
+    return nullptr;
+  }
+  static std::int64_t count(const std::string& table) {
+    auto st = db().prepare("SELECT COUNT(*) FROM " + table);
+    st->step();
+    return valueToInt(st->column(0));
+  }
+};
+
+struct HalfWayCase {
+  const char* what;
+  std::function<void()> before;   // in the transaction, before the read starts
+  std::function<void()> halfWay;
+  bool ends;               // halfWay ends the transaction
+  std::int64_t rowsAfter;  // in r once the transaction is committed
+};
+
+const std::vector<HalfWayCase>& halfWayCases() {
+  auto none = [] {};
+  auto exec = [](std::vector<std::string> statements) {
+    return [statements] {
+      for (const std::string& sql : statements) Database::connection().execute(sql);
+    };
+  };
+  static const std::vector<HalfWayCase> cases = {
+      {"rows changed, removed and added", none,
+       [] {
+         auto& c = Database::connection();
+         c.prepare("UPDATE r SET v = 'changed'")->step();
+         c.prepare("DELETE FROM r WHERE id > 2000")->step();
+         c.prepare("INSERT INTO r VALUES (0, 'z')")->step();
+       },
+       false, 2001},
+      {"a write that fails", none,
+       [] { EXPECT_THROW(Database::connection().prepare("INSERT INTO r VALUES (1, 'again')")->step(), DbError); },
+       false, kRows},
+      {"the schema changed", none, exec({"CREATE INDEX r_v ON r (v)", "ALTER TABLE r ADD COLUMN w TEXT"}),
+       false, kRows},
+      {"a savepoint taken later rolled back", none,
+       exec({"SAVEPOINT s1", "DELETE FROM r WHERE id > 10", "ROLLBACK TO SAVEPOINT s1", "RELEASE SAVEPOINT s1"}),
+       false, kRows},
+      {"the savepoint the read began in rolled back", exec({"SAVEPOINT s1", "DELETE FROM o"}),
+       exec({"ROLLBACK TO SAVEPOINT s1", "RELEASE SAVEPOINT s1", "DELETE FROM r WHERE id > 10"}), false, 10},
+      {"the transaction committed", none, [] { Database::connection().commit(); }, true, kRows},
+      {"the transaction rolled back", none,
+       [] {
+         Database::connection().prepare("DELETE FROM r WHERE id > 10")->step();
+         Database::connection().rollback();
+       },
+       true, kRows},
+      {"the same read run to its end meanwhile", none,
+       [] {
+         auto again = Database::connection().prepare(kReadAll);
+         std::int64_t rows = 0;
+         while (again->step()) ++rows;
+         EXPECT_EQ(rows, kRows);
+       },
+       false, kRows},
+      {"another read left half-done and gone, its table dropped", none,
+       [] {
+         auto other = Database::connection().prepare("SELECT r.id, o.v FROM o, r ORDER BY r.id, o.id");
+         for (int i = 0; i < 1500; ++i) ASSERT_TRUE(other->step());
+         other.reset();
+         Database::connection().execute("DROP TABLE o");
+       },
+       false, kRows},
+  };
+  return cases;
+}
+
+TEST_P(LongReadTest, WhatTheConnectionDoesHalfWayThroughALongReadLeavesWhatItYieldsUnchanged) {
+  for (const HalfWayCase& c : halfWayCases()) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    db().begin();
+    c.before();
+    EXPECT_EQ(readDoing(c.halfWay), longRows());
+    if (!c.ends) db().commit();
+    EXPECT_EQ(count("r"), c.rowsAfter);
+  }
+}
+
+// A read run again and again in one long transaction, read to its end or left after a row,
+// holds nothing open on the server past the statement that follows it.
+TEST_P(LongReadTest, ReadsRunAgainAndLeftInALongTransactionLeaveNoCursorOpen) {
+  if (kind() != DbKind::PostgreSQL) GTEST_SKIP() << "cursors are the server's";
+  db().begin();
+  auto byId = db().prepare("SELECT id, v FROM r WHERE id >= ? ORDER BY id");
+  for (std::int64_t i = 1; i <= 3000; ++i) {
+    byId->bind(1, kRows - i % 3);  // to its end
+    while (byId->step()) {
+    }
+    byId->reset();
+    byId->bind(1, 1);  // left after a row
+    ASSERT_TRUE(byId->step());
+    EXPECT_EQ(rowOf(*byId), (Row{1, "v1"}));
+    byId->reset();
+  }
+  auto left = db().prepare(kReadAll);
+  ASSERT_TRUE(left->step());
+  EXPECT_LE(count("pg_cursors"), 3);
+  db().commit();
+  for (std::int64_t id = 2; id <= kRows; ++id) ASSERT_TRUE(left->step());
+  EXPECT_FALSE(left->step());
+}
+
+// Adds queued while a long read goes on: the read fetches its rows past them, and every add's
+// outcome is the one it would have had.
+TEST_P(LongReadTest, AddsQueuedDuringALongReadKeepTheirOutcomesAndTheRead) {
+  auto add = queuedAddInTransaction();
+  if (!add) GTEST_SKIP() << "adds are queued where the database sends them without waiting";
+  auto st = db().prepare(kReadAll);
+  Rows seen;
+  std::vector<std::uint64_t> tickets;
+  while (st->step()) {
+    seen.push_back(rowOf(*st));
+    add->bind(1, seen.back().first);
+    add->bind(2, seen.back().second);
+    tickets.push_back(db().queueAdd(*add));
+    add->reset();
+  }
+  EXPECT_EQ(seen, longRows());
+  for (std::size_t i = 0; i < tickets.size(); ++i) {
+    QueuedAdd outcome = db().takeQueued(tickets[i]);
+    EXPECT_FALSE(outcome.failure);
+    EXPECT_EQ(outcome.added, i >= 2) << "row " << i + 1;  // o held ids 1 and 2
+  }
+  db().commit();
+  EXPECT_EQ(count("o"), kRows);
+}
+
+// A queued add that fails fails the transaction: a long read can fetch no more of it, and says
+// why when it comes to the rows it lacks rather than stopping as if it had ended.
+TEST_P(LongReadTest, ALongReadAfterAFailedQueuedAddReportsTheFailure) {
+  auto add = queuedAddInTransaction();
+  if (!add) GTEST_SKIP() << "adds are queued where the database sends them without waiting";
+  auto st = db().prepare(kReadAll);
+  std::size_t seen = 0;
+  while (seen < kHalfWay && st->step()) ++seen;
+  add->bind(1, Value());  // no id: refused
+  std::uint64_t ticket = db().queueAdd(*add);
+  try {
+    while (st->step()) ++seen;
+    ADD_FAILURE() << "the read ended after " << seen << " rows";
+  } catch (const DbError&) {
+  }
+  EXPECT_TRUE(db().takeQueued(ticket).failure);
+  db().rollback();
+  EXPECT_EQ(count("o"), 2);
+}
+
+QT1CV_INSTANTIATE_DB_SUITE(LongReadTest);
+
 
 }  // namespace
 }  // namespace qt1cv
