@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,11 +90,20 @@ struct FileManager::Cursor {
   // Of that file, the columns a page walks in the order of the key read; none: the page is read
   // as written. Set with the condition, emptied when the database refuses the join.
   std::vector<std::string> walked;
-  struct Row {
-    std::int64_t id;
-    std::vector<unsigned char> image;
+  // The rows of the page read that are not taken yet: their ids, and their images one after
+  // another in one block (an allocation a page, not one a row).
+  struct Page {
+    std::vector<std::int64_t> ids;
+    std::vector<unsigned char> images;
+    std::size_t next = 0;  // the first row not taken
+    bool empty() const { return next == ids.size(); }
+    void clear() {
+      ids.clear();
+      images.clear();
+      next = 0;
+    }
   };
-  std::deque<Row> rows;
+  Page rows;
   std::size_t pageSize = file_manager_internals::kFirstPage;
   bool exhausted = false;
   // SQL pass-through

@@ -190,6 +190,9 @@ void FileManager::keepPage(Statement& st, bool once) {
   std::size_t got = 0;
   int n = static_cast<int>(record_.layout().fields.size());
   std::int64_t last = 0;
+  c.rows.clear();
+  c.rows.ids.reserve(c.pageSize);
+  c.rows.images.reserve(c.pageSize * row.size());
   while (st.step()) {
     ++got;
     std::int64_t id = viewToInt(st.columnView(0));
@@ -197,7 +200,8 @@ void FileManager::keepPage(Statement& st, bool once) {
     if (once && got > 1 && id == last) continue;
     last = id;
     for (int i = 0; i < n; ++i) row.load(i, st.columnView(i + 1));
-    c.rows.push_back({id, row.image()});
+    c.rows.ids.push_back(id);
+    c.rows.images.insert(c.rows.images.end(), row.data(), row.data() + row.size());
   }
   st.reset();
   if (got < c.pageSize) c.exhausted = true;
@@ -363,14 +367,13 @@ Level FileManager::takeRow() {
     errorStatus().set(ErrorCode::RecordNotAvailable, prefix());
     return Level::Notify;
   }
-  Cursor::Row row = std::move(c.rows.front());
-  c.rows.pop_front();
-  position_ = row.id;
-  record_.setImage(row.image);
+  const unsigned char* image = c.rows.images.data() + c.rows.next * record_.size();
+  position_ = c.rows.ids[c.rows.next++];
+  record_.setImage(image);
   // The next page continues after this row, its key values read from it only when that page is.
   c.anchor = Cursor::Anchor::AfterRow;
   c.keyValues.clear();
-  c.last = std::move(row.image);
+  c.last.assign(image, image + record_.size());
   if (c.key < 0) c.inclusive = false;
   c.rowId = position_;
   errorStatus().clear();

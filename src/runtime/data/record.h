@@ -23,6 +23,8 @@ class Record {
   unsigned char* data() { return image_.data(); }
   const std::vector<unsigned char>& image() const { return image_; }
   void setImage(const std::vector<unsigned char>& image);
+  // The same from the size() bytes at `image` (of another buffer of this layout).
+  void setImage(const unsigned char* image) { std::memcpy(image_.data(), image, image_.size()); }
 
   // CLEAR: texts blank (CString all zero, String blank), numbers and dates zero.
   void clear();

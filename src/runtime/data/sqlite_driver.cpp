@@ -247,17 +247,21 @@ class SqliteStatement : public Statement {
     }
   }
 
+  // Every column of every row read passes here: its value is taken once from the row and read
+  // by itself, not through the statement at each call. The connection is opened without a mutex,
+  // where such a value reads as one the statement's own calls give.
   ValueView columnView(int index) const override {
-    switch (sqlite3_column_type(st_, index)) {
-      case SQLITE_INTEGER: return ValueView::of(static_cast<std::int64_t>(sqlite3_column_int64(st_, index)));
-      case SQLITE_FLOAT: return ValueView::of(sqlite3_column_double(st_, index));
+    sqlite3_value* v = sqlite3_column_value(st_, index);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER: return ValueView::of(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+      case SQLITE_FLOAT: return ValueView::of(sqlite3_value_double(v));
       case SQLITE_TEXT: {
-        auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, index));
-        return ValueView::text(std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, index))));
+        auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return ValueView::text(std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))));
       }
       case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(st_, index);
-        return ValueView::bytesOf(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, index)));
+        const void* p = sqlite3_value_blob(v);
+        return ValueView::bytesOf(p, static_cast<std::size_t>(sqlite3_value_bytes(v)));
       }
       default: return {};
     }

@@ -402,6 +402,7 @@ std::vector<BrowseClass::Row> BrowseClass::read(const Anchor& a, bool forward, b
       more = true;
       break;
     }
+    if (out.empty()) out.reserve(count);  // the rows taken are moved once, not at each growth
     out.push_back(capture());
   }
   return out;
@@ -428,6 +429,7 @@ std::vector<BrowseClass::Row> BrowseClass::readSorted(const Anchor& a, bool forw
       more = true;
       break;
     }
+    if (out.empty()) out.reserve(count);  // the rows taken are moved once, not at each growth
     out.push_back(capture());
   }
   return out;
