@@ -137,8 +137,10 @@ TEST_F(ControlsTest, WhatTheProgramHidesDisablesAndRelabelsShowsSo) {
   EXPECT_EQ(logo->pixmap().size(), QSize(48, 48));
   EXPECT_TRUE(logo->isVisible());
   QTest::mouseClick(child<QPushButton>(window_, "?Change"), Qt::LeftButton);
+  // The program's three changes reach the display one after another: each is waited for.
   EXPECT_TRUE(waitUntil([&] { return !logo->isVisible(); }));
-  EXPECT_FALSE(child<QCheckBox>(window_, "?Inactivos")->isEnabled());
+  EXPECT_TRUE(waitUntil([&] { return !child<QCheckBox>(window_, "?Inactivos")->isEnabled(); }));
+  EXPECT_TRUE(waitUntil([&] { return child<QPushButton>(window_, "?Run")->text() == "&Reprocesar"; }));
   EXPECT_EQ(child<QPushButton>(window_, "?Run")->text(), "&Reprocesar");
   QTest::keyClick(window_, Qt::Key_R, Qt::AltModifier);  // the new accelerator
   EXPECT_TRUE(saw("Accepted ?Run"));
