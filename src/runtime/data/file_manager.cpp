@@ -13,7 +13,6 @@
 namespace qt1cv {
 
 using file_manager_internals::columnList;
-using file_manager_internals::hasNumberedFields;
 using file_manager_internals::joined;
 using file_manager_internals::KeySql;
 using file_manager_internals::keySql;
@@ -24,6 +23,10 @@ using file_manager_internals::kLockedRegetSlot;
 using file_manager_internals::kRegetSlot;
 
 namespace {
+
+bool hasNumberedFields(const FileLayout& layout) {
+  return std::any_of(layout.fields.begin(), layout.fields.end(), [](const FieldDesc& f) { return f.autoNumber; });
+}
 
 std::string lowerName(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

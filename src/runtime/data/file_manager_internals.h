@@ -30,10 +30,6 @@ constexpr int kPageSlot = 1024;  // + key, anchor, direction and page size
 
 inline bool isText(const FieldDesc& f) { return f.type == FieldType::CString || f.type == FieldType::String; }
 
-inline bool hasNumberedFields(const FileLayout& layout) {
-  return std::any_of(layout.fields.begin(), layout.fields.end(), [](const FieldDesc& f) { return f.autoNumber; });
-}
-
 inline std::string columnList(const FileLayout& layout) {
   std::string out = "_rid";
   for (const auto& f : layout.fields) out += ", " + f.name;

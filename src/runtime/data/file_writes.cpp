@@ -12,7 +12,6 @@
 
 namespace qt1cv {
 
-using file_manager_internals::hasNumberedFields;
 using file_manager_internals::isText;
 using file_manager_internals::joined;
 using file_manager_internals::KeySql;
@@ -254,7 +253,7 @@ Statement& FileManager::addStatement() {
 Statement* FileManager::unreturnedAddStatement() {
   constexpr int kReturnedAdds = 16;  // a search costs about as much as this many returned ids
   const FileLayout& layout = record_.layout();
-  if (!Transaction::open() || hasNumberedFields(layout) || findingKey(layout) < 0) return nullptr;
+  if (!Transaction::open() || numbered_ || findingKey(layout) < 0) return nullptr;
   if (addsSerial_ != Transaction::serial()) {
     addsSerial_ = Transaction::serial();
     addsInTransaction_ = 0;
@@ -336,7 +335,7 @@ Level FileManager::queueInsert() {
   try {
     requireOpen();
     Connection& connection = Database::connection();
-    if (!connection.queuesAdds() || hasNumberedFields(record_.layout())) return tryInsert();
+    if (!connection.queuesAdds() || numbered_) return tryInsert();
     Statement& st = addStatement();
     bindAdd(st);
     std::uint64_t ticket = connection.queueAdd(st);
